@@ -1,0 +1,30 @@
+#pragma once
+// The runshot command's subcommands register themselves here, one file each.
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+// Options every subcommand shares.
+struct AppOptions {
+    std::string dataDir;     // --data-dir: where progress is stored
+    std::string tuningFile;  // --tuning: the tuning file
+    bool verbose = false;    // --verbose: echo the diagnostic log to stderr
+};
+
+struct AppCommand {
+    std::string name;
+    std::string description;
+    // Adds the subcommand's options; returns the action run when the subcommand is chosen.
+    std::function<std::function<int()>(CLI::App& sub, AppOptions& shared)> setup;
+};
+
+std::vector<AppCommand>& AppCommands();
+
+struct AppCommandRegistration {
+    explicit AppCommandRegistration(AppCommand command) { AppCommands().push_back(std::move(command)); }
+};
+
+}  // namespace rs

@@ -1,0 +1,39 @@
+// runshot: play the game in a window, run it headless, check levels, take screenshots.
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <map>
+
+#include "app/AppCommand.h"
+#include "platform/core/Log.h"
+
+namespace rs {
+std::vector<AppCommand>& AppCommands() {
+    static std::vector<AppCommand> commands;
+    return commands;
+}
+}  // namespace rs
+
+int main(int argc, char** argv) {
+    CLI::App app{"Runshot: a runner-shooter. Steer by dragging; the gun fires by itself."};
+    app.require_subcommand(0, 1);
+    rs::AppOptions shared;
+    app.add_option("--data-dir", shared.dataDir, "Folder of the stored progress (default: $XDG_DATA_HOME/runshot)");
+    app.add_option("--tuning", shared.tuningFile, "Tuning file (a JSON object of key to value)");
+    app.add_flag("-v,--verbose", shared.verbose, "Echo the diagnostic log to stderr");
+
+    std::map<std::string, std::function<int()>> actions;
+    std::map<std::string, CLI::App*> subs;
+    for (auto& command : rs::AppCommands()) {
+        CLI::App* sub = app.add_subcommand(command.name, command.description);
+        subs[command.name] = sub;
+        actions[command.name] = command.setup(*sub, shared);
+    }
+    CLI11_PARSE(app, argc, argv);
+    rs::Log::SetEcho(shared.verbose);
+    for (auto& [name, sub] : subs)
+        if (sub->parsed()) return actions[name]();
+    // No subcommand: play.
+    if (actions.count("play")) return actions["play"]();
+    std::printf("%s", app.help().c_str());
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace rs {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+
+Engine::~Engine() {
+    active_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+void Engine::AddScene(SceneEntry entry) { scenes_.push_back(std::move(entry)); }
+void Engine::ClearScenes() { scenes_.clear(); }
+
+const SceneEntry* Engine::SceneAt(int index) const {
+    if (index < 0 || index >= SceneCount()) return nullptr;
+    return &scenes_[static_cast<std::size_t>(index)];
+}
+
+void Engine::LoadScene(int index) {
+    if (!SceneAt(index)) {
+        Log::Printf("scene load abandoned: no scene with index %d (the list has %d)", index, SceneCount());
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+bool Engine::LoadSceneNow(int index) {
+    const SceneEntry* entry = SceneAt(index);
+    if (!entry) {
+        Log::Printf("scene load abandoned: no scene with index %d (the list has %d)", index, SceneCount());
+        return false;
+    }
+    pendingLoad_ = -1;
+    active_.reset();  // the old scene goes whole before the new one is built
+    fixedAccumulator_ = 0.0;
+    auto scene = std::make_unique<Scene>(entry->name, index);
+    Scene& s = *scene;
+    active_ = std::move(scene);
+    ++loads_;
+    s.BlockWaking();
+    const bool ok = entry->build ? entry->build(s) : true;
+    if (!ok) {
+        Log::Printf("scene '%s' could not be built; it stays empty", entry->name.c_str());
+        active_ = std::make_unique<Scene>(entry->name, index);
+        for (auto& hook : sceneHooks_) hook(*active_);
+        return false;
+    }
+    for (auto& hook : sceneHooks_) hook(s);
+    s.UnblockWaking();
+    s.WakeAll();
+    return true;
+}
+
+void Engine::Frame(float dt) {
+    Time::BeginFrame(dt);
+    Input::BeginFrame();
+    Scene* s = active_.get();
+    if (s) {
+        s->RunFirstFrames();
+        fixedAccumulator_ += dt;
+        while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
+            fixedAccumulator_ -= Time::kFixedStep;
+            s->FixedStep(Time::kFixedStep);
+        }
+        s->RunFirstFrames();
+        s->UpdateAll();
+        s->StepRoutines(dt);
+        s->AdvanceModules(dt);
+        s->LateUpdateAll(dt);
+        s->Sweep();
+    }
+    if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+}
+
+void SceneManager::LoadScene(int index) {
+    if (Engine* e = Engine::Current()) e->LoadScene(index);
+}
+int SceneManager::ActiveSceneIndex() { return Engine::Current() ? Engine::Current()->ActiveSceneIndex() : -1; }
+int SceneManager::SceneCount() { return Engine::Current() ? Engine::Current()->SceneCount() : 0; }
+Scene* SceneManager::ActiveScene() { return Engine::Current() ? Engine::Current()->ActiveScene() : nullptr; }
+
+}  // namespace rs

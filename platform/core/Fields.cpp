@@ -1,0 +1,121 @@
+#include "platform/core/Fields.h"
+
+#include <map>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+namespace rs {
+
+RemapTable::RemapTable(const std::vector<std::pair<const Object*, Object*>>& pairs) {
+    objects_.reserve(pairs.size() * 2);
+    for (const auto& [from, to] : pairs) objects_[from] = to;
+}
+
+Object* RemapTable::Map(Object* o) const {
+    if (!o) return o;
+    auto it = objects_.find(o);
+    return it == objects_.end() ? o : it->second;
+}
+
+Transform* RemapTable::Map(Transform* t) const {
+    if (!t) return t;
+    auto it = objects_.find(&t->object());
+    return it == objects_.end() ? t : &it->second->transform();
+}
+
+Component* RemapTable::Map(Component* c) const {
+    if (!c) return c;
+    auto it = objects_.find(&c->object());
+    if (it == objects_.end()) return c;
+    // Same position among the components of the same type on the copy.
+    const Object& from = c->object();
+    const std::type_index type(typeid(*c));
+    std::size_t nth = 0;
+    for (const auto& k : from.Components()) {
+        if (k.get() == c) break;
+        if (std::type_index(typeid(*k)) == type) ++nth;
+    }
+    for (const auto& k : it->second->Components()) {
+        if (std::type_index(typeid(*k)) != type) continue;
+        if (nth-- == 0) return k.get();
+    }
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const auto& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+namespace {
+struct Registry {
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+    auto& r = R();
+    auto it = r.byName.find(name);
+    if (it != r.byName.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = type;
+    TypeInfo& ref = *info;
+    r.byType[type] = &ref;
+    r.byName.emplace(std::move(name), std::move(info));
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto& r = R();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Of(std::type_index type) {
+    auto& r = R();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : R().byName) out.push_back(t.get());
+    return out;
+}
+
+void TypeRegistry::CopyFields(const TypeInfo& type, const void* from, void* to) {
+    for (const FieldInfo& f : type.fields) f.copy(from, to);
+}
+
+void TypeRegistry::RemapFields(const TypeInfo& type, void* owner, const RemapTable& table) {
+    for (const FieldInfo& f : type.fields)
+        if (f.remap) f.remap(f.address(owner), table);
+}
+
+std::unique_ptr<Component> TypeRegistry::CloneComponent(const Component& source) {
+    const TypeInfo* type = Of(std::type_index(typeid(source)));
+    if (!type || !type->create) {
+        Log::Printf("cannot copy a component of unregistered type %s on '%s'", typeid(source).name(),
+                    source.object().name().c_str());
+        return nullptr;
+    }
+    std::unique_ptr<Component> copy = type->create();
+    auto& src = const_cast<Component&>(source);
+    CopyFields(*type, type->toOwner(src), type->toOwner(*copy));
+    return copy;
+}
+
+void TypeRegistry::RemapComponent(Component& copy, const RemapTable& table) {
+    const TypeInfo* type = Of(std::type_index(typeid(copy)));
+    if (type) RemapFields(*type, type->toOwner(copy), table);
+}
+
+}  // namespace rs

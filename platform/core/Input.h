@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Math.h"
+
+namespace rs {
+
+enum class Key : int { A = 'A', C = 'C', G = 'G', L = 'L', N = 'N', P = 'P', R = 'R', Escape = 27, Space = ' ' };
+
+// The pointer (primary mouse button or the single tracked touch) and keys, sampled once per frame.
+// Screen coordinates are pixels from the bottom-left corner; viewport coordinates run 0..1.
+class Input {
+public:
+    static bool PointerDown();      // went down this frame
+    static bool PointerHeld();      // is down this frame
+    static bool PointerUp();        // was released this frame
+    static Vec2 PointerPosition();  // screen pixels
+    static Vec2 PointerViewport();  // 0..1 across the screen
+    static bool KeyDown(Key key);   // went down this frame
+    static bool KeyDown(char key) { return KeyDown(static_cast<Key>(key)); }
+    static Vec2 ScreenSize();
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+
+    // Feeding side (window, simulation scripts, tests). Events fed between two frames take effect
+    // at the next BeginFrame.
+    static void SetScreenSize(Vec2 pixels);
+    static void FeedPointer(bool down, Vec2 screenPosition);
+    static void FeedPointerViewport(bool down, Vec2 viewport);
+    static void FeedKey(Key key);
+    static void FeedKey(char key) { FeedKey(static_cast<Key>(key)); }
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace rs

@@ -1,0 +1,30 @@
+#pragma once
+// The diagnostic log. Lines are kept in a fixed ring (no heap use per line) so tests can read
+// them, and echoed to stderr when asked.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rs {
+
+class Log {
+public:
+    static constexpr std::size_t kCapacity = 8192;
+    static constexpr std::size_t kLineLength = 240;
+
+    static void Info(std::string_view line);
+    // printf-style; the line is formatted into the ring without allocating.
+    static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    static void SetEcho(bool toStderr);
+    static void Clear();
+    // Lines kept so far, oldest first (at most kCapacity).
+    static std::vector<std::string> Lines();
+    static std::size_t Count();
+    static bool Contains(std::string_view fragment);
+    static std::size_t CountContaining(std::string_view fragment);
+    static std::string Last();
+};
+
+}  // namespace rs

@@ -1,0 +1,107 @@
+#include "platform/core/Object.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace rs {
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+
+Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() {
+    // Components go first, newest first, while the scene's modules still exist.
+    while (!components_.empty()) components_.pop_back();
+}
+
+Component& Object::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    c.isBehaviour_ = dynamic_cast<Behaviour*>(&c) != nullptr;
+    components_.push_back(std::move(component));
+    c.OnAttached();
+    if (activeInHierarchy_) c.OnActiveChanged(true);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scene_.behaviourCount_++;
+        if (activeInHierarchy_ && woken_ && scene_.CanWake()) scene_.WakeBehaviour(*b);
+    }
+    return c;
+}
+
+void Object::RemoveComponent(Component& component) {
+    if (component.removed_ || component.object_ != this) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (activeInHierarchy_ && b->awake_ && b->enabled_) b->OnDisable();
+        b->StopAllRoutines();
+        if (b->awake_) b->OnDestroy();
+        scene_.behaviourCount_--;
+    }
+    if (activeInHierarchy_) component.OnActiveChanged(false);
+    component.removed_ = true;
+    hasRemovedComponents_ = true;
+    scene_.MarkNeedsSweep();
+}
+
+void Object::SweepRemovedComponents() {
+    if (!hasRemovedComponents_) return;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](const std::unique_ptr<Component>& c) { return c->removed_; }),
+                      components_.end());
+    hasRemovedComponents_ = false;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy_;
+    activeSelf_ = active;
+    HierarchyChanged(was);
+}
+
+void Object::HierarchyChanged(bool /*wasActiveInHierarchy*/) { RefreshActive(); }
+
+void Object::RefreshActive() {
+    const Transform* p = transform_.Parent();
+    const bool parentActive = p ? p->object().activeInHierarchy_ : true;
+    const bool now = activeSelf_ && parentActive && !isTemplate_ && !destroyed_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->removed_) continue;
+            c->OnActiveChanged(now);
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b) continue;
+            if (now) {
+                if (scene_.CanWake()) {
+                    woken_ = true;
+                    scene_.WakeBehaviour(*b);
+                }
+            } else {
+                if (b->awake_ && b->enabled_) b->OnDisable();
+                scene_.Routines().StopAllOf(b);
+            }
+            if (activeInHierarchy_ != now) return;  // a call changed the state again; it has handled the rest
+        }
+        if (now && scene_.CanWake()) woken_ = true;
+    }
+    const auto& children = transform_.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) children[i]->object().RefreshActive();
+}
+
+void Object::WakeTree() {
+    if (!activeInHierarchy_) return;
+    woken_ = true;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        if (components_[i]->removed_) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) scene_.WakeBehaviour(*b);
+        if (!activeInHierarchy_) return;
+    }
+    const auto& children = transform_.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) children[i]->object().WakeTree();
+}
+
+}  // namespace rs

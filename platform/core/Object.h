@@ -1,0 +1,123 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
+
+namespace rs {
+
+class Scene;
+
+// A scene object: name, tag, own active flag, transform and components.
+class Object {
+public:
+    Object(Scene& scene, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return scene_; }
+    std::uint64_t id() const { return id_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool IsTemplate() const { return isTemplate_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    // Removes at the end of the frame; the component gets no calls from now on.
+    void RemoveComponent(Component& component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->IsRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->IsRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // On this object or its nearest ancestor that has one.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->Parent())
+            if (T* c = t->object().template GetComponent<T>()) return c;
+        return nullptr;
+    }
+    // On this object or its descendants, first in depth-first order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+        if (T* c = GetComponent<T>()) return c;
+        for (Transform* child : transform_.Children())
+            if (T* c = child->object().template GetComponentInChildren<T>(includeInactive)) return c;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+        for (const auto& c : components_)
+            if (!c->IsRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : transform_.Children())
+            child->object().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+
+    // Engine side.
+    void HierarchyChanged(bool wasActiveInHierarchy);
+
+private:
+    friend class Scene;
+    Component& Attach(std::unique_ptr<Component> component);
+    void RefreshActive();
+    void WakeTree();
+    void SweepRemovedComponents();
+
+    Scene& scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t id_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool woken_ = false;  // the object has been through its first activation
+    bool isTemplate_ = false;
+    bool destroyed_ = false;
+    bool hasRemovedComponents_ = false;
+};
+
+}  // namespace rs

@@ -1,0 +1,249 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace rs {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+    objects_.reserve(1024);
+    pendingStart_.reserve(256);
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    routines_.StopAll();
+    for (auto& [k, m] : modules_) m->OnSceneTeardown();
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_ && !c->removed_) b->OnDestroy();
+    // Children hold their parents' transforms: unlink everything before deleting.
+    objects_.clear();
+    templateObjects_.clear();
+    templates_.clear();
+    modules_.clear();
+}
+
+Object& Scene::MakeObject(std::string name, Transform* parent, bool isTemplate) {
+    auto o = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *o;
+    ref.id_ = nextId_++;
+    ref.isTemplate_ = isTemplate;
+    (isTemplate ? templateObjects_ : objects_).push_back(std::move(o));
+    if (parent) {
+        ref.transform_.SetParent(parent, false);
+    } else {
+        ref.RefreshActive();
+    }
+    return ref;
+}
+
+Object& Scene::CreateObject(std::string name, Transform* parent) {
+    Object& o = MakeObject(std::move(name), parent, false);
+    return o;
+}
+
+Object& Scene::CreateTemplateObject(std::string name, Transform* parent) { return MakeObject(std::move(name), parent, true); }
+
+ObjectTemplate* Scene::FindTemplate(std::string_view name) {
+    for (auto& t : templates_)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+ObjectTemplate& Scene::AddTemplate(std::string name, Object& root) {
+    templates_.push_back(std::make_unique<ObjectTemplate>(ObjectTemplate{&root, std::move(name)}));
+    return *templates_.back();
+}
+
+Object* Scene::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->ActiveInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+Object* Scene::CopyTree(const Object& src, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map) {
+    Object& dst = MakeObject(src.name(), nullptr, false);
+    dst.tag_ = src.tag_;
+    dst.SetActive(src.activeSelf_);
+    dst.transform_.SetLocalPosition(src.transform_.LocalPosition());
+    dst.transform_.SetLocalRotation(src.transform_.LocalRotation());
+    dst.transform_.SetLocalScale(src.transform_.LocalScale());
+    if (parent) dst.transform_.SetParent(parent, false);
+    map.emplace_back(&src, &dst);
+    for (const auto& c : src.components_) {
+        if (c->removed_) continue;
+        std::unique_ptr<Component> copy = TypeRegistry::CloneComponent(*c);
+        if (copy) dst.Attach(std::move(copy));
+    }
+    for (Transform* child : src.transform_.Children()) CopyTree(child->object(), &dst.transform_, map);
+    return &dst;
+}
+
+Object* Scene::Instantiate(const Object& source, Transform* parent) {
+    std::vector<std::pair<const Object*, Object*>> map;
+    BlockWaking();
+    Object* root = CopyTree(source, parent, map);
+    RemapTable table(map);
+    for (auto& [from, to] : map) {
+        for (std::size_t i = 0; i < to->components_.size(); ++i) TypeRegistry::RemapComponent(*to->components_[i], table);
+    }
+    UnblockWaking();
+    if (CanWake()) root->WakeTree();
+    return root;
+}
+
+Object* Scene::Instantiate(const ObjectTemplate& source, Transform* parent) {
+    if (!source.root) {
+        Log::Printf("cannot copy template '%s': it holds no object", source.name.c_str());
+        return nullptr;
+    }
+    Object* copy = Instantiate(*source.root, parent);
+    return copy;
+}
+
+void Scene::MarkDestroyed(Object& o) {
+    if (o.destroyed_) return;
+    const bool was = o.activeInHierarchy_;
+    for (auto& c : o.components_) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || c->removed_) continue;
+        if (was && b->awake_ && b->enabled_) b->OnDisable();
+        routines_.StopAllOf(b);
+    }
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_ && !c->removed_) b->OnDestroy();
+    o.destroyed_ = true;
+    if (was) {
+        o.activeInHierarchy_ = false;
+        for (auto& c : o.components_)
+            if (!c->removed_) c->OnActiveChanged(false);
+    }
+    for (auto& [k, m] : modules_) m->OnObjectDestroyed(o);
+    for (Transform* child : o.transform_.Children()) MarkDestroyed(child->object());
+}
+
+void Scene::Destroy(Object& object) {
+    if (object.destroyed_ || object.isTemplate_) return;
+    MarkDestroyed(object);
+    needsSweep_ = true;
+}
+
+void Scene::WakeBehaviour(Behaviour& b) {
+    if (b.removed_) return;
+    if (!b.awake_) {
+        b.awake_ = true;
+        b.Awake();
+        if (b.removed_ || !b.object().ActiveInHierarchy()) return;
+    }
+    if (b.enabled_) b.OnEnable();
+    QueueStart(b);
+}
+
+void Scene::QueueStart(Behaviour& b) {
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStart_.push_back(&b);
+    }
+}
+
+void Scene::WakeAll() {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+        Object& o = *objects_[i];
+        if (o.woken_ || !o.activeInHierarchy_ || o.destroyed_) continue;
+        o.woken_ = true;
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            if (auto* b = dynamic_cast<Behaviour*>(o.components_[k].get())) WakeBehaviour(*b);
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+}
+
+void Scene::RunFirstFrames() {
+    if (pendingStart_.empty()) return;
+    const std::size_t n = pendingStart_.size();
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (b->removed_ || b->object().destroyed_ || b->started_) {
+            b->startQueued_ = false;
+            continue;
+        }
+        if (b->enabled_ && b->object().ActiveInHierarchy()) {
+            b->started_ = true;
+            b->startQueued_ = false;
+            b->Start();
+        } else {
+            pendingStart_[keep++] = b;
+        }
+    }
+    // Behaviours queued while the first frames ran stay behind the kept ones.
+    std::move(pendingStart_.begin() + static_cast<long>(n), pendingStart_.end(), pendingStart_.begin() + static_cast<long>(keep));
+    pendingStart_.resize(keep + (pendingStart_.size() - n));
+}
+
+void Scene::FixedStep(float step) {
+    for (auto& [k, m] : modules_) m->FixedStep(step);
+}
+
+void Scene::UpdateAll() {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Object& o = *objects_[i];
+        if (!o.activeInHierarchy_) continue;
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->removed_ || !c->isBehaviour_) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->enabled_ && b->started_) b->Update();
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+}
+
+void Scene::StepRoutines(float dt) { routines_.Step(dt, Time::FrameCount()); }
+
+void Scene::AdvanceModules(float dt) {
+    for (auto& [k, m] : modules_) m->Advance(dt);
+}
+
+void Scene::LateUpdateAll(float dt) {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Object& o = *objects_[i];
+        if (!o.activeInHierarchy_) continue;
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->removed_ || !c->isBehaviour_) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->enabled_ && b->started_) b->LateUpdate();
+            if (!o.activeInHierarchy_) break;
+        }
+    }
+    for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
+}
+
+void Scene::Sweep() {
+    if (!needsSweep_) return;
+    needsSweep_ = false;
+    // Forget queued first frames of what goes away.
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Behaviour* b) { return b->removed_ || b->object().destroyed_; }),
+                        pendingStart_.end());
+    for (auto& o : objects_) {
+        if (o->destroyed_) {
+            o->transform_.SetParent(nullptr, false);
+            for (Transform* child : std::vector<Transform*>(o->transform_.Children())) child->SetParent(nullptr, false);
+        } else {
+            o->SweepRemovedComponents();
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<Object>& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+}  // namespace rs

@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/SceneModule.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace rs {
+
+// A named object tree held outside the live scene; copies of it are made with Scene::Instantiate.
+struct ObjectTemplate {
+    Object* root = nullptr;
+    std::string name;
+    explicit operator bool() const { return root != nullptr; }
+};
+
+// One loaded scene: its objects in creation order, its templates, its routines and modules.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    // Objects.
+    Object& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of an object tree with every component's registered fields; references inside the
+    // copied tree point to the copies. The copy wakes inside this call if it is active.
+    Object* Instantiate(const Object& source, Transform* parent = nullptr);
+    Object* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
+    // Marks the object and its children destroyed; they get no more calls and go at frame end.
+    void Destroy(Object& object);
+    const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
+    Object* Find(std::string_view name) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (T* c : o->GetComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+
+    // Templates (inactive trees that never get lifecycle calls).
+    Object& CreateTemplateObject(std::string name, Transform* parent = nullptr);
+    ObjectTemplate* FindTemplate(std::string_view name);
+    ObjectTemplate& AddTemplate(std::string name, Object& root);
+
+    // Routines run by this scene's behaviours.
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Per-scene engine systems, made on first use.
+    template <class M>
+    M& Module() {
+        const std::type_index key(typeid(M));
+        for (auto& [k, m] : modules_)
+            if (k == key) return static_cast<M&>(*m);
+        auto made = std::make_unique<M>(*this);
+        M& ref = *made;
+        modules_.emplace_back(key, std::move(made));
+        return ref;
+    }
+    template <class M>
+    M* FindModule() const {
+        const std::type_index key(typeid(M));
+        for (auto& [k, m] : modules_)
+            if (k == key) return static_cast<M*>(m.get());
+        return nullptr;
+    }
+
+    // Frame steps, called by the engine in this order.
+    void WakeAll();                  // after a load: wakes every active object, in creation order
+    void RunFirstFrames();           // step 2 (and again just before step 4)
+    void FixedStep(float step);      // step 3
+    void UpdateAll();                // step 4
+    void StepRoutines(float dt);     // step 5
+    void AdvanceModules(float dt);   // step 6
+    void LateUpdateAll(float dt);    // step 7
+    void Sweep();                    // end of frame: removes destroyed objects and components
+
+    bool CanWake() const { return wakeBlock_ == 0; }
+    std::size_t BehaviourCount() const { return static_cast<std::size_t>(behaviourCount_); }
+
+    // Engine side.
+    void BlockWaking() { ++wakeBlock_; }
+    void UnblockWaking() { --wakeBlock_; }
+    void WakeBehaviour(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    void MarkNeedsSweep() { needsSweep_ = true; }
+
+private:
+    friend class Object;
+    Object& MakeObject(std::string name, Transform* parent, bool isTemplate);
+    Object* CopyTree(const Object& source, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
+    void MarkDestroyed(Object& o);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<std::unique_ptr<Object>> templateObjects_;
+    std::vector<std::unique_ptr<ObjectTemplate>> templates_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
+    RoutineScheduler routines_;
+    std::uint64_t nextId_ = 1;
+    int wakeBlock_ = 0;
+    long behaviourCount_ = 0;
+    bool needsSweep_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace rs

@@ -1,0 +1,122 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Object.h"
+
+namespace rs {
+
+void Transform::MarkDirty() {
+    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    dirty_ = false;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    dirty_ = false;
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    dirty_ = false;
+    MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Transform::Rotation() const {
+    Quat q = localRotation_;
+    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return q;
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    const Mat4& pw = parent_->LocalToWorld();
+    const float det = glm::determinant(glm::mat3(pw));
+    if (std::abs(det) < 1e-12f) {
+        // A parent scaled to zero: place by rotation and translation only.
+        const Quat pr = parent_->Rotation();
+        SetLocalPosition(glm::inverse(pr) * (p - parent_->Position()));
+        return;
+    }
+    SetLocalPosition(Vec3(glm::inverse(pw) * Vec4(p, 1.0f)));
+}
+
+void Transform::SetRotation(const Quat& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+void Transform::TranslateLocal(const Vec3& delta) { SetPosition(Position() + Rotation() * delta); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void Transform::Detach() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+std::size_t Transform::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    return static_cast<std::size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    const Vec3 wp = Position();
+    const Quat wr = Rotation();
+    const Vec3 ws = LossyScale();
+    const bool wasActive = owner_.ActiveInHierarchy();
+    Detach();
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(this);
+    }
+    dirty_ = false;
+    MarkDirty();
+    if (keepWorldPose) {
+        SetRotation(wr);
+        Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1.0f);
+        Vec3 ls;
+        for (int i = 0; i < 3; ++i) ls[i] = std::abs(ps[i]) > 1e-9f ? ws[i] / ps[i] : localScale_[i];
+        SetLocalScale(ls);
+        SetPosition(wp);
+    }
+    owner_.HierarchyChanged(wasActive);
+}
+
+}  // namespace rs

@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace rs {
+
+class Object;
+
+// Local position, rotation and scale of an object; the world pose follows the parent chain.
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& object() const { return owner_; }
+
+    // Local values.
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+    void SetLocalScale(const Vec3& s);
+
+    // World values.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    const Mat4& LocalToWorld() const;
+
+    // Moves by a vector in the object's own axes (rotation only).
+    void TranslateLocal(const Vec3& delta);
+
+    // Directions of the local axes in world space.
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    bool IsChildOf(const Transform& ancestor) const;
+    // Reparents; with keepWorldPose the world position, rotation and (approximately) scale stay.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    std::size_t SiblingIndex() const;
+
+private:
+    void MarkDirty();
+    void Detach();
+
+    Object& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace rs
