@@ -1,0 +1,24 @@
+#include "game/flow/GameSpecs.h"
+
+#include "platform/io/FieldRegistry.h"
+
+namespace rs {
+
+RS_REGISTER_RECORD(GameSpecs) {
+    type.Field("miniGamePowers", &GameSpecs::miniGamePowers)
+        .Field("_collectableCountPowerNeeded", &GameSpecs::_collectableCountPowerNeeded)
+        .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
+        .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
+        .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
+}
+
+RS_REGISTER_RECORD(UpgradePrices) {
+    type.Field("ratePrices", &UpgradePrices::ratePrices)
+        .Field("rangePrices", &UpgradePrices::rangePrices)
+        .Field("powerPrices", &UpgradePrices::powerPrices)
+        .Field("incomePrices", &UpgradePrices::incomePrices);
+}
+
+RS_REGISTER_RECORD(FinalVarilPowers) { type.Field("varilPowers", &FinalVarilPowers::varilPowers); }
+
+}  // namespace rs

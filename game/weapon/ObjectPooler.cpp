@@ -1,0 +1,84 @@
+#include "game/weapon/ObjectPooler.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
+
+namespace rs {
+
+ObjectPooler* ObjectPooler::instance = nullptr;
+
+void ObjectPooler::Awake() { instance = this; }
+
+void ObjectPooler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Object* ObjectPooler::MakeCopy(const Pool& pool) {
+    Object* copy = scene().Instantiate(pool.templateObject);
+    if (!copy) return nullptr;
+    copy->SetActive(false);
+    copy->transform().SetParent(&transform(), true);
+    return copy;
+}
+
+void ObjectPooler::Start() {
+    poolDictionary.clear();
+    for (const Pool& pool : pools) {
+        std::deque<Object*> queue;
+        for (int i = 0; i < pool.poolSize; ++i)
+            if (Object* copy = MakeCopy(pool)) queue.push_back(copy);
+        if (poolDictionary.count(pool.tag)) {
+            // A second pool under one tag: the pools after it are not built.
+            Log::Printf("pool tag '%s' is used twice; the pools after it were not built", pool.tag.c_str());
+            return;
+        }
+        poolDictionary.emplace(pool.tag, std::move(queue));
+    }
+    _counter = 0;
+    built_ = true;
+}
+
+Object* ObjectPooler::SpawnFromPool(std::string_view tag, const Vec3& position, const Quat& rotation) {
+    auto it = poolDictionary.find(std::string(tag));
+    if (it == poolDictionary.end()) {
+        Log::Printf("spawn abandoned: no pool with tag '%.*s'", static_cast<int>(tag.size()), tag.data());
+        return nullptr;
+    }
+    auto& queue = it->second;
+    if (queue.empty()) {
+        Log::Printf("spawn abandoned: the pool '%.*s' is empty", static_cast<int>(tag.size()), tag.data());
+        return nullptr;
+    }
+    Object* o = queue.front();
+    queue.pop_front();
+    o->SetActive(true);
+    o->transform().SetPosition(position);
+    o->transform().SetRotation(rotation);
+    queue.push_back(o);
+    return o;
+}
+
+void ObjectPooler::addObjectsToPool(const std::string& tag, int amount, int numberInPool) {
+    if (numberInPool < 0 || numberInPool >= static_cast<int>(pools.size())) {
+        Log::Printf("addObjectsToPool abandoned: no pool at index %d", numberInPool);
+        return;
+    }
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Log::Printf("addObjectsToPool abandoned: no pool with tag '%s'", tag.c_str());
+        return;
+    }
+    Pool& pool = pools[static_cast<std::size_t>(numberInPool)];
+    for (int i = 0; i < amount; ++i)
+        if (Object* copy = MakeCopy(pool)) it->second.push_back(copy);
+    pool.poolSize += amount;
+}
+
+RS_REGISTER_RECORD(Pool) {
+    type.Field("tag", &Pool::tag).Field("template", &Pool::templateObject).Field("poolSize", &Pool::poolSize);
+}
+
+RS_REGISTER_COMPONENT(ObjectPooler) { type.Field("pools", &ObjectPooler::pools); }
+
+}  // namespace rs

@@ -1,0 +1,45 @@
+#include "platform/io/TextAsset.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rs {
+
+bool IsPlainIdentifier(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string AssetsRoot() {
+    if (const char* env = std::getenv("RUNSHOT_ASSETS"); env && *env) return env;
+#ifdef RUNSHOT_SOURCE_DIR
+    if (std::filesystem::exists(RUNSHOT_SOURCE_DIR "/assets")) return RUNSHOT_SOURCE_DIR "/assets";
+#endif
+    return "assets";
+}
+
+bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error) {
+    if (!IsPlainIdentifier(name)) {
+        error = "text asset name '" + name + "' must be a plain name (letters, digits, _ and -)";
+        return false;
+    }
+    const std::filesystem::path file = std::filesystem::path(AssetsRoot()) / "tuning" / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "text asset '" + name + "' not found (" + file.string() + ")";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out.name = name;
+    out.text = text.str();
+    return true;
+}
+
+}  // namespace rs
