@@ -209,7 +209,9 @@ void TweenModule::Reclaim() {
     if (!needsReclaim_ || depth_ > 0) return;
     needsReclaim_ = false;
     std::size_t keep = 0;
-    for (std::uint32_t slot : active_) {
+    // By index: a destructor of a callback's captures may start a tween, which appends.
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t slot = active_[i];
         Tween& t = At(slot);
         if (t.state == TweenState::Dead) {
             t.Reset();
