@@ -72,13 +72,16 @@ bool SceneFileReader::ReadSceneDocument(const nlohmann::json& doc) {
         Error("a scene file is an object {\"objects\": [...]}, found " + JsonTypeName(doc));
         return false;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Error("unknown key '" + it.key() + "' (a scene file has only \"objects\")");
     auto objects = doc.find("objects");
     if (objects == doc.end()) {
-        Error("a scene file needs \"objects\": [...]");
+        std::string keys;
+        for (auto it = doc.begin(); it != doc.end(); ++it) keys += (keys.empty() ? "" : ", ") + it.key();
+        Error("a scene file is {\"objects\": [...]}, found " + (keys.empty() ? std::string("no keys") : "keys " + keys) +
+              (doc.contains("name") || doc.contains("components") ? " (a template file?)" : ""));
         return false;
     }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") Error("unknown key '" + it.key() + "' (a scene file has only \"objects\")");
     if (!objects->is_array()) {
         Error("\"objects\" must be a list, found " + JsonTypeName(*objects));
         return false;
