@@ -38,6 +38,14 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
     return names;
 }
 
+int FillSceneList(Engine& engine, const AssetPaths& paths) {
+    std::vector<std::string> errors;
+    const std::vector<std::string> names = ReadSceneList(paths, errors);
+    for (const auto& e : errors) Log::Printf("%s", e.c_str());
+    for (const auto& name : names) engine.AddScene(MakeSceneEntry(name, paths));
+    return static_cast<int>(names.size());
+}
+
 SceneEntry MakeSceneEntry(const std::string& name, const AssetPaths& paths) {
     return SceneEntry{name, [name, paths](Scene& scene) {
                           if (!AssetPaths::IsPlainName(name)) {
