@@ -14,7 +14,7 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
     nlohmann::json doc;
     std::string error;
     if (!JsonFile::Read(paths.SceneList(), doc, error)) {
-        errors.push_back(label + ": " + error);
+        errors.push_back(label + ": " + error + " (assets folder " + paths.root.generic_string() + ")");
         return names;
     }
     auto list = doc.is_object() ? doc.find("scenes") : doc.end();
