@@ -75,6 +75,10 @@ TEST_F(LifecycleTest, ObjectMadeAtRunTimeWakesInsideTheCallAndStartsNextFrame) {
     Step();
     EXPECT_EQ(Count("copy.Start"), 1);
     EXPECT_EQ(Count("copy.Update"), 1);
+    // A disabled behaviour's copy is disabled too.
+    tmpl.GetComponent<Recorder>()->SetEnabled(false);
+    EXPECT_FALSE(scene().Instantiate(tmpl)->GetComponent<Recorder>()->enabled());
+    tmpl.GetComponent<Recorder>()->SetEnabled(true);
     // A copy of an inactive source is inactive and wakes only when activated.
     tmpl.SetActive(false);
     Object* sleeping = scene().Instantiate(tmpl);
