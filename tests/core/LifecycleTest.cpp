@@ -75,16 +75,19 @@ TEST_F(LifecycleTest, ObjectMadeAtRunTimeWakesInsideTheCallAndStartsNextFrame) {
     Step();
     EXPECT_EQ(Count("copy.Start"), 1);
     EXPECT_EQ(Count("copy.Update"), 1);
-    // A disabled behaviour's copy is disabled too.
-    tmpl.GetComponent<Recorder>()->SetEnabled(false);
-    EXPECT_FALSE(scene().Instantiate(tmpl)->GetComponent<Recorder>()->enabled());
-    tmpl.GetComponent<Recorder>()->SetEnabled(true);
     // A copy of an inactive source is inactive and wakes only when activated.
     tmpl.SetActive(false);
     Object* sleeping = scene().Instantiate(tmpl);
     EXPECT_EQ(Count("copy.Awake"), 1);
     sleeping->SetActive(true);
     EXPECT_EQ(Count("copy.Awake"), 2);
+    // A disabled behaviour's copy is disabled too: it wakes, but gets no first frame.
+    tmpl.SetActive(true);
+    tmpl.GetComponent<Recorder>()->SetEnabled(false);
+    Object* disabled = scene().Instantiate(tmpl);
+    EXPECT_FALSE(disabled->GetComponent<Recorder>()->enabled());
+    Step();
+    EXPECT_EQ(Count("copy.Start"), 2);
 }
 
 TEST_F(LifecycleTest, CopyMadeDuringUpdateWakesAtOnceAndGetsItsFirstFrameNextFrame) {
