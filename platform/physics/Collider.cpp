@@ -16,6 +16,8 @@ namespace {
 constexpr float kNothing = 1e-6f;
 }
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (!world_) return;
     Unbuild();

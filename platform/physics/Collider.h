@@ -21,6 +21,7 @@ public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // in the object's local space
 
+    Collider();
     ~Collider() override;
 
     bool enabled() const { return enabled_; }

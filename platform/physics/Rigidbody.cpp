@@ -18,7 +18,8 @@ RS_REGISTER_COMPONENT(Rigidbody) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag);
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
 }
 
 namespace {
@@ -100,7 +101,6 @@ void Rigidbody::Insert() {
                                  : btBroadphaseProxy::AllFilter;
     }
     world_->Dynamics().addRigidBody(body_.get(), group, mask);
-    body_->clearForces();
 }
 
 void Rigidbody::Reinsert() {
@@ -233,6 +233,18 @@ void Rigidbody::SyncBefore(float step) {
         }
         pendingAngularAcceleration_ = Vec3(0);
     }
+    if (appliedKinematic_ || maxAngularVelocity <= 0) return;
+    // The spin this step would end with, torques included, stays within the cap.
+    const btVector3 torque = body_->getTotalTorque();
+    btVector3 w = body_->getAngularVelocity();
+    if (!torque.fuzzyZero()) w += body_->getInvInertiaTensorWorld() * torque * step;
+    if (w.length() <= maxAngularVelocity) return;
+    if (!torque.fuzzyZero()) {
+        const btVector3 force = body_->getTotalForce();
+        body_->clearForces();
+        body_->applyCentralForce(force);
+    }
+    body_->setAngularVelocity(w.normalized() * maxAngularVelocity);
 }
 
 void Rigidbody::WriteBack() {

@@ -25,6 +25,7 @@ public:
     bool isKinematic = false;
     float drag = 0;
     float angularDrag = 0.05f;
+    float maxAngularVelocity = 7;  // radians per second; spins are capped here
 
     Rigidbody();
     ~Rigidbody() override;
