@@ -1,0 +1,80 @@
+// runshot play: the game in a window, at the real frame time.
+#ifdef RUNSHOT_HAS_WINDOW
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/AppCommand.h"
+#include "app/DemoScene.h"
+#include "app/GameSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace rs {
+namespace {
+
+struct PlayOptions {
+    int scene = -1;
+    int width = 540;
+    int height = 960;
+};
+
+int Play(const PlayOptions& o, const AppOptions& shared) {
+    Engine engine;
+    GameSetup setup(engine, shared);
+    if (!setup.Ready()) return 1;
+    const bool demo = engine.SceneCount() == 0;
+    if (demo) engine.AddScene(DemoSceneEntry());
+    GlWindow window;
+    if (!window.Open(o.width, o.height, false, true)) return 1;
+    GlRenderer renderer;
+    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) {
+        std::fprintf(stderr, "runshot: the renderer could not start\n");
+        return 1;
+    }
+    if (o.scene >= 0) {
+        if (!engine.LoadSceneNow(o.scene)) {
+            std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", o.scene, engine.SceneCount());
+            return 1;
+        }
+    } else if (demo) {
+        engine.LoadSceneNow(0);
+    } else {
+        setup.StartFirstScene();
+    }
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (window.PumpEvents()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
+        last = now;
+        engine.Frame(dt < 0.1f ? dt : 0.1f);
+        if (Scene* s = engine.ActiveScene()) renderer.Draw(*s, window.DrawableSize());
+        window.Swap();
+        if (!window.VsyncOn()) {  // hold the frame rate the game asked for (60 by default)
+            const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+            const double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    return 0;
+}
+
+const AppCommandRegistration kPlay{AppCommand{
+    "play", "Play the game in a window (Escape or closing the window quits)",
+    [](CLI::App& sub, AppOptions& shared) -> std::function<int()> {
+        auto opts = std::make_shared<PlayOptions>();
+        sub.add_option("--scene", opts->scene, "Scene index to start in");
+        sub.add_option("--width", opts->width, "Window width")->check(CLI::Range(64, 8192));
+        sub.add_option("--height", opts->height, "Window height")->check(CLI::Range(64, 8192));
+        return [opts, &shared]() -> int { return Play(*opts, shared); };
+    }}};
+
+}  // namespace
+}  // namespace rs
+#endif

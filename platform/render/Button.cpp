@@ -1,0 +1,42 @@
+#include "platform/render/Button.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/render/RenderWorld.h"
+
+namespace rs {
+
+Button::~Button() {
+    if (listed_) RenderWorld::Unlist(scene(), &RenderWorld::buttons, this);
+}
+
+void Button::OnAttached() {
+    scene().Module<RenderWorld>().buttons.Add(this);
+    listed_ = true;
+}
+
+void Button::Press() {
+    ++presses_;
+    if (onClick) {
+        onClick();
+        return;
+    }
+    Log::Printf("button '%s' (action '%s') was pressed but nothing is attached to it", object().name().c_str(),
+                action.c_str());
+}
+
+Button* Button::FindByAction(Scene& scene, std::string_view action) {
+    for (const auto& o : scene.Objects()) {
+        if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+        for (const auto& c : o->Components())
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->IsRemoved() && b->action == action) return b;
+    }
+    Log::Printf("no active button has the action '%.*s'", static_cast<int>(action.size()), action.data());
+    return nullptr;
+}
+
+RS_REGISTER_COMPONENT(Button) {
+    type.Field("action", &Button::action).Field("interactable", &Button::interactable);
+}
+
+}  // namespace rs

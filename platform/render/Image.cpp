@@ -1,0 +1,15 @@
+#include "platform/render/Image.h"
+
+#include "platform/io/FieldRegistry.h"
+
+namespace rs {
+
+RS_REGISTER_COMPONENT(Image) {
+    type.Field("color", &Image::color)
+        .Field("sprite", &Image::sprite)
+        .Field("size", &Image::size)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("enabled", &Image::enabled);
+}
+
+}  // namespace rs

@@ -1,0 +1,41 @@
+#include "platform/render/MeshRenderer.h"
+
+// g++ 12 reports a false -Wrestrict inside std::string concatenation of the field registry (GCC bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/render/MeshRendererFields.h"
+#include "platform/render/RenderWorld.h"
+
+namespace rs {
+
+MeshRenderer::MeshRenderer() = default;
+
+MeshRenderer::~MeshRenderer() {
+    if (listed_) RenderWorld::Unlist(scene(), &RenderWorld::meshes, this);
+}
+
+void MeshRenderer::OnAttached() {
+    scene().Module<RenderWorld>().meshes.Add(this);
+    listed_ = true;
+}
+
+Material& MeshRenderer::GetMaterial(std::size_t i) {
+    if (i < materials.size()) return materials[i];
+    Log::Printf("material %zu of the renderer on '%s' does not exist (it has %zu)", i, object().name().c_str(),
+                materials.size());
+    scratch_ = Material{};
+    return scratch_;
+}
+
+const Material* MeshRenderer::MaterialForPart(int part) const {
+    if (materials.empty()) return nullptr;
+    const std::size_t i = static_cast<std::size_t>(part) < materials.size() ? static_cast<std::size_t>(part) : materials.size() - 1;
+    return &materials[i];
+}
+
+RS_REGISTER_COMPONENT(MeshRenderer) { MeshRendererFields(type); }
+
+}  // namespace rs

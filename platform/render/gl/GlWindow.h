@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/Math.h"
+
+struct SDL_Window;
+
+namespace rs {
+
+// The SDL2 window with an OpenGL ES 3.0 context; it feeds the pointer, keys and the screen size
+// to Input.
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // false (with a log line and a message on stderr) when no window or context can be made.
+    bool Open(int width, int height, bool hidden, bool vsync);
+    Vec2 DrawableSize() const;
+    // Handles pending events; false once the window is closed or Escape is pressed.
+    bool PumpEvents();
+    void Swap();
+    bool VsyncOn() const { return vsync_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool pointerDown_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace rs
