@@ -168,10 +168,10 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
     static bool Read(T*& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) { v = nullptr; return true; }
-        Component* c = ctx.ResolveComponent(j, TypeRegistry::Of<T>());
+        Component* c = ctx.ResolveComponent(j, TypeRegistry::Of<T>(),
+                                            [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; });
         if (!c) return false;
         v = dynamic_cast<T*>(c);
-        if (!v) ctx.Error("the referenced object has no " + KindName());
         return v != nullptr;
     }
     static void Remap(T*& v, const RemapTable& t) { v = v ? dynamic_cast<T*>(t.Map(static_cast<Component*>(v))) : v; }

@@ -22,7 +22,7 @@ Object* ReadContext::ResolveObject(const nlohmann::json&) {
     return nullptr;
 }
 
-Component* ReadContext::ResolveComponent(const nlohmann::json&, const TypeInfo*) {
+Component* ReadContext::ResolveComponent(const nlohmann::json&, const TypeInfo*, ComponentFilter) {
     Error("references to components are not allowed here");
     return nullptr;
 }

@@ -12,6 +12,9 @@ class Component;
 struct ObjectTemplate;
 struct TypeInfo;
 
+// Tells whether a component is of the type a reference field wants (a base class counts).
+using ComponentFilter = bool (*)(const Component&);
+
 // What a field reader needs while reading: where it is (for messages) and, in scene files, how to
 // resolve references and templates. The plain-record reader uses the base, which has no objects.
 class ReadContext {
@@ -20,6 +23,8 @@ public:
 
     // Faults are collected with the place they were found: "file: object path: field: message".
     void Error(const std::string& message);
+    // A line already placed (from another file read on this one's behalf).
+    void AddLine(std::string line) { errors_.push_back(std::move(line)); }
     const std::vector<std::string>& Errors() const { return errors_; }
     bool Failed() const { return !errors_.empty(); }
 
@@ -30,7 +35,9 @@ public:
 
     // References inside a scene file. The base knows no objects and reports an error.
     virtual Object* ResolveObject(const nlohmann::json& ref);
-    virtual Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted);
+    // `wanted` names the type for messages (nullptr for an unregistered base class); `accepts`
+    // picks the component on the referenced object.
+    virtual Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted, ComponentFilter accepts);
     virtual ObjectTemplate* ResolveTemplate(const std::string& name);
     // Components read at a later pass (references may point forward in the file). The scene loader
     // overrides this to defer; the base runs the action at once.

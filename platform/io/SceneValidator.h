@@ -1,0 +1,32 @@
+#pragma once
+// Checking a level's set-up before anyone plays it: the loader's checks, then every registered
+// component rule (TypeBuilder::Rule) on each component of the loaded scene, inactive objects
+// included, then the scene-wide rules; and for the whole game, the scene list's own rules.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/io/AssetPaths.h"
+#include "platform/io/SetupReport.h"
+
+namespace rs {
+
+class Scene;
+
+// The random level order draws from the scene list and needs at least this many scenes.
+inline constexpr std::size_t kMinScenesForRandomOrder = 5;
+
+using SceneRule = std::function<void(Scene&, SetupReport&)>;
+// A rule on a whole scene (no component of its own); registered once, at start-up.
+void RegisterSceneRule(SceneRule rule);
+
+// Runs the component and scene rules on a loaded scene; `fileLabel` starts each line.
+void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& report);
+// Loads one scene file into a fresh scene (nothing wakes) and validates it.
+void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report, int buildIndex = -1);
+// The files given (paths, or scene names for assets/scenes/NAME.json); with none, the scene list
+// and every scene in it.
+SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPaths& paths);
+
+}  // namespace rs

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/io/SceneValidator.h"
+#include "tests/io/FixtureComponents.h"
+
+namespace rs {
+namespace {
+
+const std::string kFixtures = RUNSHOT_SOURCE_DIR "/tests/io/fixtures";
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST(SceneValidatorTest, RulesReportTheirComponentsPlaceAndSeeTheScene) {
+    const AssetPaths paths = AssetPaths::At(kFixtures);
+    Scene scene("rules", 0);
+    scene.BlockWaking();
+    const char* text = R"({"objects": [
+        {"name": "Level", "children": [
+          {"name": "Gate", "components": [{"type": "TestHealth", "lives": 0}]},
+          {"name": "Gun", "active": false, "components": [{"type": "TestSpawner"}]}
+        ]}]})";
+    ASSERT_TRUE(LoadSceneText(text, "rules.json", scene, paths).ok);
+    SetupReport report;
+    ValidateScene(scene, "rules.json", report);
+    EXPECT_EQ(Joined(report.Lines()),
+              "rules.json: Level/Gate: TestHealth: lives: needs at least one life\n"
+              "rules.json: Level/Gun: TestSpawner: waves: needs at least 1 entry, has 0\n"
+              "rules.json: Level/Gun: TestSpawner: shot: names no template\n"
+              "rules.json: Level/Gun: TestSpawner: the scene has no object tagged \"Player\" to aim at\n");
+}
+
+TEST(SceneValidatorTest, TheSceneListRunsLoaderChecksRulesAndListRules) {
+    const AssetPaths paths = AssetPaths::At(kFixtures);
+    // The fixture list holds two sound scenes: only the list is short.
+    EXPECT_EQ(Joined(ValidateFiles({}, paths).Lines()),
+              "scenes.json: scenes: the random level order needs at least 5 scenes, the list has 2\n");
+    // Named files: a set-up fault, a loader fault and a missing file, each on its own line.
+    const SetupReport named = ValidateFiles({"faulty", kFixtures + "/templates/CycleA.json", "level", "nowhere"}, paths);
+    EXPECT_EQ(Joined(named.Lines()),
+              "scenes/faulty.json: Level/Gate: TestHealth: lives: needs at least one life\n"
+              "templates/CycleA.json: a scene file is {\"objects\": [...]}, found keys children, name (a template file?)\n"
+              "scenes/nowhere.json: no such file\n");
+}
+
+TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {kFixtures + "/plain/empty.json", 0, "validate: 1 file(s) sound, no faults"},
+        // The command knows only the game's components, not the tests' ones.
+        {kFixtures + "/scenes/boot.json " + kFixtures + "/plain/empty.json", 1, "scenes/boot.json: Boot: TestHealth: unknown component type"},
+        {kFixtures + "/scenes/boot.json", 1, "validate: 1 fault(s) in 1 file(s)"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "RUNSHOT_ASSETS=" + kFixtures + " " RUNSHOT_BINARY " validate " + c.args + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) out += buf.data();
+        const int status = pclose(pipe);
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.shows), std::string::npos) << out;
+    }
+}
+
+}  // namespace
+}  // namespace rs
