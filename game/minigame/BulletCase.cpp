@@ -10,6 +10,7 @@
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -173,6 +174,14 @@ void BulletCase::MiniGameHit(float hitPower) {
 }
 
 RS_REGISTER_COMPONENT(BulletCase) {
+    type.Rule([](const BulletCase& c, SetupReport& r) {
+        if (c.miniGameCase) r.RequireCount(static_cast<std::size_t>(std::max(c.bulletAmount, 0)), kHitRing, "bulletAmount");
+        if (c.bulletAmount > 0) {
+            r.Require(static_cast<bool>(c._bulletTemplate), "_bulletTemplate", "a case with bullets needs a bullet template");
+            r.Require(c._bulletTransformReference != nullptr, "_bulletTransformReference",
+                      "a case with bullets needs a reference transform");
+        }
+    });
     type.Field("bulletAmount", &BulletCase::bulletAmount)
         .Field("radius", &BulletCase::radius)
         .Field("_bulletTemplate", &BulletCase::_bulletTemplate)

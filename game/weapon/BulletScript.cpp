@@ -1,5 +1,6 @@
 #include "game/weapon/BulletScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/GameManager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -142,7 +144,28 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     }
 }
 
+void BulletScript::TipColoursRule(const GameManager& manager, SetupReport& report) {
+    report.RequireCount(manager.bulletTipColors.size(), std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
+                        "bulletTipColors");
+}
+
+namespace {
+void RequireTip(const Object& o, SetupReport& report, const char* field) {
+    const MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
+    report.Require(renderer && renderer->materials.size() >= 2, field,
+                   "a bullet needs a renderer with at least two materials (the second is the tip)");
+}
+}  // namespace
+
 RS_REGISTER_COMPONENT(BulletScript) {
+    type.Rule([](const BulletScript& b, SetupReport& r) {
+        RequireTip(b.object(), r, "");
+        if (b.decisionGateBullet) {
+            const Transform* first = b.transform().GetChild(0);
+            if (r.Require(first != nullptr, "decisionGateBullet", "a gate bullet needs a first child carrying its tip"))
+                RequireTip(first->object(), r, "decisionGateBullet");
+        }
+    });
     type.Field("zMax", &BulletScript::zMax)
         .Field("bulletPower", &BulletScript::bulletPower)
         .Field("ShowBullet", &BulletScript::ShowBullet)

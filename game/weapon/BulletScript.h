@@ -8,6 +8,8 @@
 namespace rs {
 
 class Collider;
+class GameManager;
+class SetupReport;
 class MeshRenderer;
 class Rigidbody;
 class Text3D;
@@ -38,6 +40,8 @@ public:
 
     // The last position of `thresholds` whose value `power` reaches; 0 when none is reached.
     static int TipIndex(float power, const std::vector<int>& thresholds);
+    // Set-up rule for the game manager: a tip colour for every threshold, and at least one.
+    static void TipColoursRule(const GameManager& manager, SetupReport& report);
 
 private:
     void ColourTip(MeshRenderer& renderer, const char* which);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -518,6 +519,17 @@ void ShootingScript::SetTrivane() {
 }
 
 RS_REGISTER_COMPONENT(ShootingScript) {
+    type.Rule([](const ShootingScript& g, SetupReport& r) {
+        constexpr std::size_t six = ShootingScript::kMaxCylinders;
+        r.RequireCount(g.basePositions.size(), six, "basePositions");
+        r.RequireCount(g.shootPositions.size(), six, "shootPositions");
+        r.RequireCount(g.trivaneTipXScaleByCount.size(), six, "trivaneTipXScaleByCount");
+        r.RequireCount(g.trivaneTipXPositionByCount.size(), six, "trivaneTipXPositionByCount");
+        r.RequireCount(g.trivaneCylinders.size(), six, "trivaneCylinders");
+        const BulletCase* cylinder = g.baseTemplate ? g.baseTemplate.root->GetComponent<BulletCase>() : nullptr;
+        if (r.Require(cylinder != nullptr, "baseTemplate", "the cylinder template needs a BulletCase"))
+            r.RequireCount(static_cast<std::size_t>(std::max(cylinder->bulletAmount, 0)), six, "baseTemplate.bulletAmount");
+    });
     type.Field("shootPosition", &ShootingScript::shootPosition)
         .Field("shootForce", &ShootingScript::shootForce)
         .Field("currentRange", &ShootingScript::currentRange)
