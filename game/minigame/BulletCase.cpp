@@ -43,8 +43,8 @@ void FloatText(float value, char* out, std::size_t size) {
 }
 
 void CompleteAndKill(Transform& t) {
-    Tweens::Complete(t);
-    Tweens::Kill(t);
+    Tweens::Complete(&t);
+    Tweens::Kill(&t);
 }
 
 }  // namespace

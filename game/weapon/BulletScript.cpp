@@ -23,6 +23,11 @@ namespace rs {
 
 namespace {
 constexpr float kFiredScale = 0.2f;
+
+TweenHandle TextColour(Text3D& text, Color to, float duration) {
+    return Tweens::Colour(
+        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to, duration);
+}
 }  // namespace
 
 void BulletScript::Awake() {
@@ -60,7 +65,7 @@ void BulletScript::SetBullet() {
         FormatPower(bulletPower, text_);
         text->SetText(text_);
         text->color = Colors::Green;
-        Tweens::Colour(*text, Colors::White, 0.1f).SetDelay(0.2f);
+        TextColour(*text, Colors::White, 0.1f).SetDelay(0.2f);
     }
     MeshRenderer* renderer = object().GetComponent<MeshRenderer>();
     if (renderer && renderer->enabled) ColourTip(*renderer, "bullet");
@@ -77,8 +82,8 @@ void BulletScript::SetBullet() {
 
 void BulletScript::ActivateBullet(float _power) {
     bulletPower = _power;
-    Tweens::Complete(transform());
-    Tweens::Kill(transform());
+    Tweens::Complete(&transform());
+    Tweens::Kill(&transform());
     TrailRenderer* trail = object().GetComponent<TrailRenderer>();
     if (trail) trail->Clear();
     SetBullet();
@@ -103,7 +108,7 @@ void BulletScript::Update() {
     collider->SetEnabled(false);
     // The shrink starts anew from the current scale every frame beyond the range; the previous
     // frame's shrink is dropped so that one bullet never piles up tweens.
-    Tweens::Kill(transform());
+    Tweens::Kill(&transform());
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) trail->enabled = false;
 }
@@ -118,7 +123,7 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     if (showPower && pooler) {
         if (Object* texter = pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
             Transform& t = texter->transform();
-            Tweens::Kill(t);
+            Tweens::Kill(&t);
             const float r = Random::Range(-0.2f, 0.2f);
             t.SetPosition(Vec3(p.x - r, p.y, p.z - 1.0f));
             const float dx = Random::Range(-1.0f, 1.0f);
@@ -128,14 +133,14 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
                 FormatPower(bulletPower, text_);
                 text->SetText(text_);
                 text->color = Colors::White;
-                Tweens::Colour(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
+                TextColour(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
             } else {
                 Log::Info("bullet end: the HitPowerTexter object has no 3D text");
             }
         }
     }
-    Tweens::Complete(transform());
-    Tweens::Kill(transform());
+    Tweens::Complete(&transform());
+    Tweens::Kill(&transform());
     Tweens::Scale(transform(), Vec3(0.0f), 0.1f);
     if (Collider* collider = object().GetComponent<Collider>()) collider->SetEnabled(false);
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {

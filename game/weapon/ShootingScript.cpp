@@ -228,8 +228,13 @@ void ShootingScript::GameStarted() { StartRoutine(RotateToNext()); }
 
 namespace {
 void CompleteAndKill(Transform& t) {
-    Tweens::Complete(t);
-    Tweens::Kill(t);
+    Tweens::Complete(&t);
+    Tweens::Kill(&t);
+}
+
+TweenHandle TextColour(Text3D& text, Color to, float duration) {
+    return Tweens::Colour(
+        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to, duration);
 }
 }  // namespace
 
@@ -276,7 +281,7 @@ Routine ShootingScript::RotateToNext() {
             Tweens::PunchScale(bullet->transform(), bulletPunchAmount * Vec3(1.0f), 0.2f, 10, 1.0f);
             if (Text3D* text = bullet->GetComponentInChildren<Text3D>()) {
                 text->color = Colors::Red;
-                Tweens::Colour(*text, Colors::White, 0.1f).SetDelay(0.1f);
+                TextColour(*text, Colors::White, 0.1f).SetDelay(0.1f);
             }
             currentPowers.push_back(script->bulletPower);
         }
