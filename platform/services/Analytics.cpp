@@ -1,0 +1,7 @@
+#include "platform/services/Analytics.h"
+
+namespace rs {
+
+Analytics::~Analytics() = default;
+
+}  // namespace rs

@@ -1,0 +1,7 @@
+#include "platform/services/PrefsStore.h"
+
+namespace rs {
+
+PrefsStore::~PrefsStore() = default;
+
+}  // namespace rs

@@ -1,0 +1,7 @@
+#include "platform/services/RumbleDevice.h"
+
+namespace rs {
+
+RumbleDevice::~RumbleDevice() = default;
+
+}  // namespace rs

@@ -1,0 +1,48 @@
+#include "platform/services/Services.h"
+
+#include "platform/services/MemoryAnalytics.h"
+#include "platform/services/MemoryPrefsStore.h"
+#include "platform/services/MemoryTuningConfig.h"
+#include "platform/services/RecordingHaptics.h"
+#include "platform/services/RumbleHaptics.h"
+
+namespace rs::Services {
+namespace {
+
+struct Installed {
+    std::unique_ptr<PrefsStore> prefs = std::make_unique<MemoryPrefsStore>();
+    std::unique_ptr<TuningConfig> tuning = std::make_unique<MemoryTuningConfig>();
+    std::unique_ptr<Analytics> events = std::make_unique<MemoryAnalytics>();
+    std::unique_ptr<Haptics> haptics = std::make_unique<RecordingHaptics>();
+};
+
+Installed& Current() {
+    static Installed installed;
+    return installed;
+}
+
+}  // namespace
+
+PrefsStore& Prefs() { return *Current().prefs; }
+TuningConfig& Tuning() { return *Current().tuning; }
+Analytics& Events() { return *Current().events; }
+Haptics& Haptic() { return *Current().haptics; }
+
+void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tuning,
+             std::unique_ptr<Analytics> events, std::unique_ptr<Haptics> haptics) {
+    Installed& now = Current();
+    now.prefs = prefs ? std::move(prefs) : std::make_unique<MemoryPrefsStore>();
+    now.tuning = tuning ? std::move(tuning) : std::make_unique<MemoryTuningConfig>();
+    now.events = events ? std::move(events) : std::make_unique<MemoryAnalytics>();
+    now.haptics = haptics ? std::move(haptics) : std::make_unique<RecordingHaptics>();
+}
+
+void InstallInMemory() { Install(nullptr, nullptr, nullptr, nullptr); }
+
+bool SetRumbleDevice(RumbleDevice* device) {
+    auto* rumble = dynamic_cast<RumbleHaptics*>(Current().haptics.get());
+    if (rumble) rumble->SetDevice(device);
+    return rumble != nullptr;
+}
+
+}  // namespace rs::Services

@@ -1,0 +1,28 @@
+#pragma once
+// The installed services, reached by the game. Before anything is installed each one is a fresh
+// in-memory service. Installing replaces them: references taken earlier must not be kept.
+#include <memory>
+
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/PrefsStore.h"
+#include "platform/services/RumbleDevice.h"
+#include "platform/services/TuningConfig.h"
+
+namespace rs::Services {
+
+PrefsStore& Prefs();
+TuningConfig& Tuning();
+Analytics& Events();
+Haptics& Haptic();
+
+// A null argument installs the in-memory service in its place.
+void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tuning,
+             std::unique_ptr<Analytics> events, std::unique_ptr<Haptics> haptics);
+void InstallInMemory();
+
+// Lets the installed haptics rumble `device` (null: none). The window code calls it when a
+// controller connects or goes. False when the installed haptics cannot rumble.
+bool SetRumbleDevice(RumbleDevice* device);
+
+}  // namespace rs::Services

@@ -1,0 +1,7 @@
+#include "platform/services/TuningConfig.h"
+
+namespace rs {
+
+TuningConfig::~TuningConfig() = default;
+
+}  // namespace rs

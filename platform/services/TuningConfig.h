@@ -1,0 +1,17 @@
+#pragma once
+// Remote tuning: a string, int or float by key, with the caller's default answered whenever the
+// service has no usable value for the key.
+#include <string>
+#include <string_view>
+
+namespace rs {
+
+class TuningConfig {
+public:
+    virtual ~TuningConfig();
+    virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
+    virtual int GetInt(std::string_view key, int fallback) const = 0;
+    virtual float GetFloat(std::string_view key, float fallback) const = 0;
+};
+
+}  // namespace rs

@@ -1,0 +1,7 @@
+#include "platform/services/TuningSource.h"
+
+namespace rs {
+
+TuningSource::~TuningSource() = default;
+
+}  // namespace rs

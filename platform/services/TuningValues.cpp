@@ -1,0 +1,73 @@
+#include "platform/services/TuningValues.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Log.h"
+
+namespace rs {
+
+void TuningValues::Assign(nlohmann::json object) {
+    values_ = object.is_object() ? std::move(object) : nlohmann::json::object();
+    reported_.clear();
+}
+
+void TuningValues::Set(std::string_view key, nlohmann::json value) {
+    values_[std::string(key)] = std::move(value);
+    if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+}
+
+void TuningValues::Clear() { Assign(nlohmann::json::object()); }
+
+bool TuningValues::IsDocumentKey(std::string_view key) {
+    return key == "GameSpecs" || key == "UpgradePrices" || key == "VarilPowers";
+}
+
+const nlohmann::json* TuningValues::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
+}
+
+void TuningValues::ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const {
+    if (reported_.find(key) != reported_.end()) return;
+    reported_.emplace(key);
+    Log::Printf("tuning: '%.*s' holds a %s where %s is expected; the built-in default is used",
+                static_cast<int>(key.size()), key.data(), value.type_name(), wanted);
+}
+
+std::string TuningValues::GetString(std::string_view key, std::string_view fallback) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return std::string(fallback);
+    if (v->is_string()) return v->get<std::string>();
+    if (v->is_object() && IsDocumentKey(key)) return v->dump();
+    ReportWrongType(key, *v, IsDocumentKey(key) ? "a string or an object" : "a string");
+    return std::string(fallback);
+}
+
+int TuningValues::GetInt(std::string_view key, int fallback) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return fallback;
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        const bool whole = v->is_number_integer() || (std::isfinite(d) && std::floor(d) == d);
+        const bool fits = d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
+        if (whole && fits) return v->is_number_unsigned() ? static_cast<int>(v->get<std::uint64_t>())
+                                   : v->is_number_integer() ? static_cast<int>(v->get<std::int64_t>())
+                                                            : static_cast<int>(d);
+    }
+    ReportWrongType(key, *v, "a whole number");
+    return fallback;
+}
+
+float TuningValues::GetFloat(std::string_view key, float fallback) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return fallback;
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    }
+    ReportWrongType(key, *v, "a number");
+    return fallback;
+}
+
+}  // namespace rs

@@ -1,0 +1,36 @@
+#pragma once
+// A JSON object of tuning key to value, answering typed reads. A value of the wrong type answers
+// the caller's default and logs one line, once per key. Ints take JSON whole numbers (5 or 5.0)
+// that fit an int; floats take any JSON number; strings take a JSON string, and for the tuning
+// documents ("GameSpecs", "UpgradePrices", "VarilPowers") also a JSON object, answered as its
+// compact JSON text.
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace rs {
+
+class TuningValues {
+public:
+    // Replaces every value; anything but a JSON object leaves no values.
+    void Assign(nlohmann::json object);
+    void Set(std::string_view key, nlohmann::json value);
+    void Clear();
+    bool Empty() const { return values_.empty(); }
+
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+    int GetInt(std::string_view key, int fallback) const;
+    float GetFloat(std::string_view key, float fallback) const;
+
+    static bool IsDocumentKey(std::string_view key);
+
+private:
+    const nlohmann::json* Find(std::string_view key) const;
+    void ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const;
+
+    nlohmann::json values_ = nlohmann::json::object();
+    mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace rs
