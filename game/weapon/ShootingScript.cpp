@@ -435,9 +435,16 @@ Routine ShootingScript::GetBullets(std::vector<Object*> bulletsToGet) {
             thrown->transform().SetPosition(tt.Position());
             thrown->transform().SetLocalScale(scale);
             thrown->transform().SetLocalEulerAngles(euler);
-            Rigidbody& body = thrown->AddComponent<Rigidbody>();
-            body.AddForce(Vec3(0.0f, 200.0f, -400.0f));
-            body.AddTorque(Vec3(-200.0f, 200.0f, -400.0f));
+            // A bullet that already carries a body keeps it, made like a fresh one.
+            Rigidbody* body = thrown->GetComponent<Rigidbody>();
+            if (body) {
+                body->SetKinematic(false);
+                body->SetUseGravity(true);
+            } else {
+                body = &thrown->AddComponent<Rigidbody>();
+            }
+            body->AddForce(Vec3(0.0f, 200.0f, -400.0f));
+            body->AddTorque(Vec3(-200.0f, 200.0f, -400.0f));
             thrown->AddComponent<BoxCollider>();
         }
 
