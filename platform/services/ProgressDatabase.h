@@ -17,7 +17,7 @@ public:
     static constexpr const char* kFileName = "progress.db";
 
     static std::shared_ptr<ProgressDatabase> OpenIn(const std::filesystem::path& folder,
-                                                    Durability durability = Durability::ProcessCrash);
+                                                    Durability durability = Durability::PowerLoss);
     ~ProgressDatabase();
     ProgressDatabase(const ProgressDatabase&) = delete;
     ProgressDatabase& operator=(const ProgressDatabase&) = delete;

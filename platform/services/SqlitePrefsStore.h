@@ -17,7 +17,7 @@ class SqlitePrefsStore : public PrefsStore {
 public:
     explicit SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db);
     static std::unique_ptr<SqlitePrefsStore> OpenIn(const std::filesystem::path& folder,
-                                                    Durability durability = Durability::ProcessCrash);
+                                                    Durability durability = Durability::PowerLoss);
 
     int GetInt(std::string_view key) const override { return cache_.GetInt(key); }
     void SetInt(std::string_view key, int value) override;
