@@ -60,9 +60,12 @@ TEST_F(BulletScriptTest, AMissingTipColourLeavesTheTipAndSaysWhy) {
     auto& m = Manager();
     m.bulletTipColors.resize(1);
     Wake();
-    BulletScript& b = LiveBullet(12);
+    BulletScript& b = LiveBullet(1);
+    const Color before = TipOf(b);
+    b.bulletPower = 12;
+    b.SetBullet();
     EXPECT_EQ(TextOf(b), "12");
-    EXPECT_EQ(TipOf(b), Colors::White);
+    EXPECT_EQ(TipOf(b), before) << "the tip keeps its colour";
     EXPECT_TRUE(LogHas("no bulletTipColors entry 2"));
 }
 

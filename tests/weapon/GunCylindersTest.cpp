@@ -55,9 +55,15 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
     struct Case {
         std::size_t cylinders;
         float rate;
-        double seconds;
+        double seconds;  // (0.8 + 0.15 k + 0.2) / rate
     };
+    // A wait ends on the first frame that reaches it, so each of the k + 2 waits rounds up to
+    // whole frames.
+    auto framed = [](double s) { return std::ceil(s * 60.0 - 1e-3) / 60.0; };
     for (const Case& c : {Case{1, 1, 1.15}, Case{1, 2, 0.575}, Case{6, 1, 1.9}, Case{6, 2, 0.95}}) {
+        const double k = static_cast<double>(c.cylinders);
+        EXPECT_NEAR((0.8 + 0.15 * k + 0.2) / c.rate, c.seconds, 1e-9);
+        const double onFrames = framed(0.8 / c.rate) + k * framed(0.15 / c.rate) + framed(0.2 / c.rate);
         SCOPED_TRACE(testing::Message() << c.cylinders << " cylinders at rate " << c.rate);
         while (gun.basesInside.size() < c.cylinders) LoadCylinder(gun);
         gun.stopShooting = false;
@@ -66,7 +72,7 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
         const auto steps = StepTimes(gun, 3 * c.seconds + 0.05);
         ASSERT_GE(steps.size(), 3u);
         for (std::size_t i = 1; i < steps.size(); ++i) {
-            EXPECT_NEAR(steps[i].first - steps[i - 1].first, c.seconds, 2.5 / 60.0) << "cycle " << i;
+            EXPECT_NEAR(steps[i].first - steps[i - 1].first, onFrames, 1.5 / 60.0) << "cycle " << i;
             // Two light pulses per shot: the shot's own and the volley's.
             EXPECT_EQ(steps[i].second - steps[i - 1].second, 2 * c.cylinders) << "cycle " << i;
         }

@@ -43,9 +43,11 @@ TEST_F(ShootingScriptTest, PurchasesApplyAtOnceAndTheNextGunRebuildsFromWhatWasS
 
     // The next scene's gun: 0.01 per stored rate purchase, and a rate step shared by the power.
     Object& next = Make("NextPlayer");
+    next.SetActive(false);
     auto& again = next.AddComponent<ShootingScript>();
     again.baseTemplate = CaseTemplate();
-    Step();  // woke at once when made; this is its first frame
+    next.SetActive(true);  // wakes now
+    Step();                // its first frame
     EXPECT_NEAR(again.fireRate, 1.02f, 1e-6f);
     EXPECT_NEAR(again.rateIncreaseAmount, 0.01f, 1e-7f);
     EXPECT_FLOAT_EQ(again.currentRange, 20.25f);
