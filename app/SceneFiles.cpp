@@ -6,11 +6,9 @@
 namespace rs {
 
 bool AddScenesFromFiles(Engine& engine, const AssetPaths& paths) {
-    std::vector<std::string> errors;
-    const std::vector<std::string> names = ReadSceneList(paths, errors);
-    for (const auto& e : errors) Log::Printf("%s", e.c_str());
-    for (const auto& name : names) engine.AddScene(MakeSceneEntry(name, paths));
-    return !names.empty();
+    const int added = FillSceneList(engine, paths);
+    if (added == 0) Log::Printf("no scenes listed in %s", paths.SceneList().generic_string().c_str());
+    return added > 0;
 }
 
 }  // namespace rs

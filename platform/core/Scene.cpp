@@ -77,7 +77,9 @@ Object* Scene::CopyTree(const Object& src, Transform* parent, std::vector<std::p
     for (const auto& c : src.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> copy = TypeRegistry::CloneComponent(*c);
-        if (copy) dst.Attach(std::move(copy));
+        if (!copy) continue;
+        if (c->isBehaviour_) static_cast<Behaviour&>(*copy).enabled_ = static_cast<const Behaviour&>(*c).enabled_;
+        dst.Attach(std::move(copy));
     }
     for (Transform* child : src.transform_.Children()) CopyTree(child->object(), &dst.transform_, map);
     return &dst;

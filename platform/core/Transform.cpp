@@ -20,8 +20,15 @@ void Transform::SetLocalPosition(const Vec3& p) {
 }
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    hasEulerHint_ = false;
     dirty_ = false;
     MarkDirty();
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+    localEulerHint_ = {Repeat360(degrees.x), Repeat360(degrees.y), Repeat360(degrees.z)};
+    hasEulerHint_ = true;
 }
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;

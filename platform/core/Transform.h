@@ -20,10 +20,12 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    // The Euler angles last given (so a turn past 90 degrees about x reads back as it was set),
+    // else those of the rotation.
+    Vec3 LocalEulerAngles() const { return hasEulerHint_ ? localEulerHint_ : QuatToEuler(localRotation_); }
     void SetLocalPosition(const Vec3& p);
     void SetLocalRotation(const Quat& q);
-    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+    void SetLocalEulerAngles(const Vec3& degrees);
     void SetLocalScale(const Vec3& s);
 
     // World values.
@@ -62,6 +64,8 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    Vec3 localEulerHint_{0, 0, 0};
+    bool hasEulerHint_ = false;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};

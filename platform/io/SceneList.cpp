@@ -14,7 +14,7 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
     nlohmann::json doc;
     std::string error;
     if (!JsonFile::Read(paths.SceneList(), doc, error)) {
-        errors.push_back(label + ": " + error);
+        errors.push_back(label + ": " + error + " (assets folder " + paths.root.generic_string() + ")");
         return names;
     }
     auto list = doc.is_object() ? doc.find("scenes") : doc.end();
@@ -36,6 +36,14 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
         names.push_back(n.get<std::string>());
     }
     return names;
+}
+
+int FillSceneList(Engine& engine, const AssetPaths& paths) {
+    std::vector<std::string> errors;
+    const std::vector<std::string> names = ReadSceneList(paths, errors);
+    for (const auto& e : errors) Log::Printf("%s", e.c_str());
+    for (const auto& name : names) engine.AddScene(MakeSceneEntry(name, paths));
+    return static_cast<int>(names.size());
 }
 
 SceneEntry MakeSceneEntry(const std::string& name, const AssetPaths& paths) {

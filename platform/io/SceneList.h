@@ -13,6 +13,10 @@ namespace rs {
 // to `errors`, and a bad name is left out.
 std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std::string>& errors);
 
+// Fills the engine's scene list from the list file, in order; faults are logged. Returns the
+// number of scenes added.
+int FillSceneList(Engine& engine, const AssetPaths& paths);
+
 // An entry whose build loads assets/scenes/NAME.json (and logs each fault when it cannot).
 SceneEntry MakeSceneEntry(const std::string& name, const AssetPaths& paths);
 

@@ -65,9 +65,9 @@ void TweenModule::Grow() {
     }
 }
 
-std::uint32_t& TweenModule::OwnerCount(const Object* owner) {
-    const auto p = reinterpret_cast<std::uintptr_t>(owner);
-    return ownerCounts_[((p >> 4) ^ (p >> 14)) % kOwnerBuckets];
+std::size_t TweenModule::Bucket(const void* key) {
+    const auto p = reinterpret_cast<std::uintptr_t>(key);
+    return ((p >> 4) ^ (p >> 14)) % kBuckets;
 }
 
 Tween* TweenModule::Create(TweenKind kind, const void* target, Object* owner, float duration) {
@@ -91,7 +91,8 @@ Tween* TweenModule::Create(TweenKind kind, const void* target, Object* owner, fl
     t.time = 0.0f;
     t.target = target;
     t.owner = owner;
-    if (owner) ++OwnerCount(owner);
+    if (owner) ++ownerCounts_[Bucket(owner)];
+    ++targetCounts_[Bucket(target)];
     ++running_;
     active_.push_back(slot);
     return &t;
@@ -111,7 +112,8 @@ void TweenModule::Retire(Tween& t, TweenState state) {
     t.state = state;
     ++t.generation;
     --running_;
-    if (t.owner) --OwnerCount(t.owner);
+    if (t.owner) --ownerCounts_[Bucket(t.owner)];
+    --targetCounts_[Bucket(t.target)];
     needsReclaim_ = true;
 }
 
@@ -134,7 +136,7 @@ void TweenModule::Complete(Tween& t, bool withCallbacks) {
 }
 
 int TweenModule::CompleteTarget(const void* target, bool withCallbacks) {
-    if (!target) return 0;
+    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
     int count = 0;
     const std::size_t n = active_.size();  // tweens made by the callbacks are not included
     for (std::size_t i = 0; i < n; ++i) {
@@ -147,7 +149,7 @@ int TweenModule::CompleteTarget(const void* target, bool withCallbacks) {
 }
 
 int TweenModule::KillTarget(const void* target, bool complete) {
-    if (!target) return 0;
+    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
     int count = 0;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -163,6 +165,7 @@ int TweenModule::KillTarget(const void* target, bool complete) {
 }
 
 int TweenModule::CompleteKind(const void* target, TweenKind kind) {
+    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
     int count = 0;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -206,7 +209,9 @@ void TweenModule::Reclaim() {
     if (!needsReclaim_ || depth_ > 0) return;
     needsReclaim_ = false;
     std::size_t keep = 0;
-    for (std::uint32_t slot : active_) {
+    // By index: a destructor of a callback's captures may start a tween, which appends.
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t slot = active_[i];
         Tween& t = At(slot);
         if (t.state == TweenState::Dead) {
             t.Reset();
@@ -219,7 +224,7 @@ void TweenModule::Reclaim() {
 }
 
 void TweenModule::OnObjectDestroyed(Object& object) {
-    if (OwnerCount(&object) == 0) return;
+    if (ownerCounts_[Bucket(&object)] == 0) return;
     for (std::uint32_t slot : active_) {
         Tween& t = At(slot);
         if (t.owner == &object && t.Live()) Kill(t);

@@ -57,21 +57,24 @@ public:
     static const std::vector<TweenModule*>& LiveModules();
 
 private:
-    static constexpr std::size_t kOwnerBuckets = 1024;
+    static constexpr std::size_t kBuckets = 1024;
 
     Tween& At(std::uint32_t slot) { return pages_[slot / kPageSize][slot % kPageSize]; }
     void Grow();
     void Step(Tween& tween, float dt);
     void Retire(Tween& tween, TweenState state);
     void Reclaim();
-    std::uint32_t& OwnerCount(const Object* owner);
+    // Live tweens per hash of an owner or a target: lets the common lookups that find nothing
+    // (an object without tweens destroyed, a transform without tweens completed) skip the scan.
+    static std::size_t Bucket(const void* key);
 
     Scene& scene_;
     std::uint32_t serial_;
     std::vector<std::unique_ptr<Tween[]>> pages_;
     std::vector<std::uint32_t> active_;  // live and ended-this-frame tweens, in the order made
     std::vector<std::uint32_t> free_;
-    std::array<std::uint32_t, kOwnerBuckets> ownerCounts_{};  // live tweens per owner hash
+    std::array<std::uint32_t, kBuckets> ownerCounts_{};
+    std::array<std::uint32_t, kBuckets> targetCounts_{};
     int running_ = 0;
     int depth_ = 0;  // > 0 while user code (a callback, getter or setter) runs
     bool needsReclaim_ = false;

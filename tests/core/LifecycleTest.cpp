@@ -81,6 +81,13 @@ TEST_F(LifecycleTest, ObjectMadeAtRunTimeWakesInsideTheCallAndStartsNextFrame) {
     EXPECT_EQ(Count("copy.Awake"), 1);
     sleeping->SetActive(true);
     EXPECT_EQ(Count("copy.Awake"), 2);
+    // A disabled behaviour's copy is disabled too: it wakes, but gets no first frame.
+    tmpl.SetActive(true);
+    tmpl.GetComponent<Recorder>()->SetEnabled(false);
+    Object* disabled = scene().Instantiate(tmpl);
+    EXPECT_FALSE(disabled->GetComponent<Recorder>()->enabled());
+    Step();
+    EXPECT_EQ(Count("copy.Start"), 2);
 }
 
 TEST_F(LifecycleTest, CopyMadeDuringUpdateWakesAtOnceAndGetsItsFirstFrameNextFrame) {

@@ -67,5 +67,15 @@ TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
     ExpectNear(c.transform().Position(), a.transform().Position() + c.transform().LocalPosition());
 }
 
+TEST_F(TransformTest, EulerAnglesReadBackAsTheyWereSetEvenPastNinetyAboutX) {
+    Object& o = Make("o");
+    o.transform().SetLocalEulerAngles({120, 0, 0});
+    ExpectNear(o.transform().LocalEulerAngles(), {120, 0, 0});
+    o.transform().SetLocalEulerAngles({-60, 30, 400});
+    ExpectNear(o.transform().LocalEulerAngles(), {300, 30, 40});
+    o.transform().SetLocalRotation(EulerToQuat({120, 0, 0}));
+    ExpectNear(EulerToQuat(o.transform().LocalEulerAngles()) * Vec3(1, 2, 3), EulerToQuat({120, 0, 0}) * Vec3(1, 2, 3));
+}
+
 }  // namespace
 }  // namespace rs

@@ -134,6 +134,24 @@ TEST_F(TweenLifecycleTest, ObjectDestroyedMidTweenStopsItsTweens) {
     EXPECT_EQ(Running(), 0);
 }
 
+// Starts a move in its first per-frame step and records, after all movement, where it stands.
+class Mover : public Behaviour {
+public:
+    std::vector<float> seen;
+    void Update() override {
+        if (seen.empty()) Tweens::LocalMoveX(transform(), 1.0f, 4 * Time::kHeadlessFrame).SetEase(Ease::Linear);
+    }
+    void LateUpdate() override { seen.push_back(transform().LocalPosition().x); }
+};
+
+TEST_F(TweenLifecycleTest, TweensAdvanceAfterPerFrameStepsAndBeforeTheAfterMovementStep) {
+    Mover& m = MakeWith<Mover>("mover");
+    Step(5);
+    ASSERT_EQ(m.seen.size(), 5u);
+    const std::vector<float> expected{0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(m.seen[i], expected[i], 1e-5f) << i;
+}
+
 TEST_F(TweenLifecycleTest, InactiveObjectsStillTween) {
     Object& o = Make("o");
     o.SetActive(false);

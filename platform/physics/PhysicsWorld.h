@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneModule.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace rs {
+
+class Collider;
+class ContactWorld;
+class Object;
+class Rigidbody;
+class Scene;
+
+// The scene's physics: Bullet dynamics for solid bodies and a contact world that reports trigger
+// contacts. Each fixed step: code moves go into Bullet, Bullet steps, dynamic bodies write their
+// pose back, the contact volumes follow (fast ones swept from their previous pose), and the trigger
+// contacts that began are reported.
+class PhysicsWorld : public SceneModule {
+public:
+    Vec3 gravity{0, -9.81f, 0};
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float step) override;
+    void OnSceneTeardown() override;
+
+    Scene& scene() const { return scene_; }
+    std::size_t BodyCount() const { return bodies_.size(); }
+    std::size_t ColliderCount() const { return colliders_.size(); }
+    // Pairs touching after the last step (trigger pairs only).
+    std::size_t TouchingPairCount() const;
+    float StepLength() const { return stepLength_; }
+
+    // Engine side.
+    btDiscreteDynamicsWorld& Dynamics();
+    ContactWorld& Contacts() { return *contacts_; }
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    bool TearingDown() const { return tearingDown_; }
+
+private:
+    struct Parts;
+    void ResolveBodiesBelow(Object& root);
+
+    Scene& scene_;
+    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<ContactWorld> contacts_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::uint32_t nextSerial_ = 1;
+    float stepLength_ = 0.02f;
+    bool tearingDown_ = false;
+};
+
+}  // namespace rs
