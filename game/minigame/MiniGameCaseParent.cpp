@@ -1,0 +1,32 @@
+#include "game/minigame/MiniGameCaseParent.h"
+
+#include "game/minigame/BulletCase.h"
+#include "game/weapon/BulletScript.h"
+#include "platform/core/Log.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/physics/Collider.h"
+
+namespace rs {
+
+void MiniGameCaseParent::OnTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (!o.CompareTag("Bullet")) return;
+    BulletScript* bullet = o.GetComponent<BulletScript>();
+    if (!bullet) return;
+    if (active) {
+        if (_bulletCase) {
+            _bulletCase->MiniGameHit(bullet->bulletPower);
+        } else {
+            Log::Printf("case holder '%s' holds no case; the hit counts for nothing", object().name().c_str());
+        }
+        bullet->BulletDeActivate(true, true);
+    } else {
+        bullet->BulletDeActivate(false, false);
+    }
+}
+
+RS_REGISTER_COMPONENT(MiniGameCaseParent) {
+    type.Field("_bulletCase", &MiniGameCaseParent::_bulletCase).Field("active", &MiniGameCaseParent::active);
+}
+
+}  // namespace rs

@@ -1,0 +1,182 @@
+#include "game/weapon/BulletScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/GameManager.h"
+#include "game/weapon/ObjectPooler.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Text3D.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/tween/Tweens.h"
+
+namespace rs {
+
+namespace {
+constexpr float kFiredScale = 0.2f;
+
+TweenHandle TextColour(Text3D& text, Color to, float duration) {
+    return Tweens::Colour(
+        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to, duration);
+}
+}  // namespace
+
+void BulletScript::Awake() {
+    text_.reserve(16);
+    SetBullet();
+}
+
+int BulletScript::TipIndex(float power, const std::vector<int>& thresholds) {
+    int index = 0;
+    for (std::size_t b = 0; b < thresholds.size(); ++b)
+        if (power >= static_cast<float>(thresholds[b])) index = static_cast<int>(b);
+    return index;
+}
+
+void BulletScript::ColourTip(MeshRenderer& renderer, const char* which) {
+    GameManager* manager = scene().FindObjectOfType<GameManager>();
+    if (!manager) {
+        Log::Printf("%s: tip colour skipped, no game manager in the scene", which);
+        return;
+    }
+    const int index = TipIndex(bulletPower, manager->bulletPowerNeededForNewMaterials);
+    if (index >= static_cast<int>(manager->bulletTipColors.size())) {
+        Log::Printf("%s: tip colour skipped, no bulletTipColors entry %d", which, index);
+        return;
+    }
+    if (renderer.materials.size() < 2) {
+        Log::Printf("%s: tip colour skipped, the renderer has no second material", which);
+        return;
+    }
+    renderer.GetMaterial(1).color = manager->bulletTipColors[static_cast<std::size_t>(index)].color;
+}
+
+void BulletScript::SetBullet() {
+    if (Text3D* text = object().GetComponentInChildren<Text3D>()) {
+        FormatPower(bulletPower, text_);
+        text->SetText(text_);
+        text->color = Colors::Green;
+        TextColour(*text, Colors::White, 0.1f).SetDelay(0.2f);
+    }
+    MeshRenderer* renderer = object().GetComponent<MeshRenderer>();
+    if (renderer && renderer->enabled) ColourTip(*renderer, "bullet");
+    if (decisionGateBullet) {
+        Transform* first = transform().GetChild(0);
+        MeshRenderer* tip = first ? first->object().GetComponent<MeshRenderer>() : nullptr;
+        if (tip) {
+            ColourTip(*tip, "gate bullet");
+        } else {
+            Log::Info("gate bullet: tip colour skipped, no renderer on the first child");
+        }
+    }
+}
+
+void BulletScript::ActivateBullet(float _power) {
+    bulletPower = _power;
+    Tweens::Complete(&transform());
+    Tweens::Kill(&transform());
+    TrailRenderer* trail = object().GetComponent<TrailRenderer>();
+    if (trail) trail->Clear();
+    SetBullet();
+    if (Rigidbody* body = object().GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vec3(0.0f));
+        body->SetKinematic(true);
+        body->SetKinematic(false);
+    }
+    if (Collider* collider = object().GetComponent<Collider>()) collider->SetEnabled(true);
+    transform().SetLocalScale(Vec3(kFiredScale));
+}
+
+void BulletScript::Update() {
+    if (throwerBulleter) return;
+    if (ShowBullet) {
+        transform().SetEulerAngles(Vec3(-90.0f, 0.0f, 90.0f));
+        return;
+    }
+    if (transform().Position().z <= zMax) return;
+    Collider* collider = object().GetComponent<Collider>();
+    if (!collider) return;
+    collider->SetEnabled(false);
+    // The shrink starts anew from the current scale every frame beyond the range; the previous
+    // frame's shrink is dropped so that one bullet never piles up tweens.
+    Tweens::Kill(&transform());
+    Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
+    if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) trail->enabled = false;
+}
+
+void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
+    const Vec3 p = transform().Position();
+    ObjectPooler* pooler = ObjectPooler::instance;
+    if ((particledHit || showPower) && !pooler) Log::Info("bullet end: no object pooler, no hit effect or text");
+    if (particledHit && pooler) {
+        if (Object* hit = pooler->SpawnFromPool("BulletHit", p, IdentityQuat())) ParticleSystem::PlayAll(*hit);
+    }
+    if (showPower && pooler) {
+        if (Object* texter = pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
+            Transform& t = texter->transform();
+            Tweens::Kill(&t);
+            const float r = Random::Range(-0.2f, 0.2f);
+            t.SetPosition(Vec3(p.x - r, p.y, p.z - 1.0f));
+            const float dx = Random::Range(-1.0f, 1.0f);
+            const float dy = Random::Range(1.0f, 1.5f);
+            Tweens::Move(t, Vec3(p.x - r + dx, p.y + dy, p.z - 1.0f), 0.3f);
+            if (Text3D* text = texter->GetComponent<Text3D>()) {
+                FormatPower(bulletPower, text_);
+                text->SetText(text_);
+                text->color = Colors::White;
+                TextColour(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
+            } else {
+                Log::Info("bullet end: the HitPowerTexter object has no 3D text");
+            }
+        }
+    }
+    Tweens::Complete(&transform());
+    Tweens::Kill(&transform());
+    Tweens::Scale(transform(), Vec3(0.0f), 0.1f);
+    if (Collider* collider = object().GetComponent<Collider>()) collider->SetEnabled(false);
+    if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
+        trail->enabled = false;
+        trail->Clear();
+    }
+}
+
+void BulletScript::TipColoursRule(const GameManager& manager, SetupReport& report) {
+    report.RequireCount(manager.bulletTipColors.size(), std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
+                        "bulletTipColors");
+}
+
+namespace {
+void RequireTip(const Object& o, SetupReport& report, const char* field) {
+    const MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
+    report.Require(renderer && renderer->materials.size() >= 2, field,
+                   "a bullet needs a renderer with at least two materials (the second is the tip)");
+}
+}  // namespace
+
+RS_REGISTER_COMPONENT(BulletScript) {
+    type.Rule([](const BulletScript& b, SetupReport& r) {
+        RequireTip(b.object(), r, "");
+        if (b.decisionGateBullet) {
+            const Transform* first = b.transform().GetChild(0);
+            if (r.Require(first != nullptr, "decisionGateBullet", "a gate bullet needs a first child carrying its tip"))
+                RequireTip(first->object(), r, "decisionGateBullet");
+        }
+    });
+    type.Field("zMax", &BulletScript::zMax)
+        .Field("bulletPower", &BulletScript::bulletPower)
+        .Field("ShowBullet", &BulletScript::ShowBullet)
+        .Field("throwerBulleter", &BulletScript::throwerBulleter)
+        .Field("_bulletTipMaterials", &BulletScript::_bulletTipMaterials)
+        .Field("decisionGateBullet", &BulletScript::decisionGateBullet);
+}
+
+}  // namespace rs

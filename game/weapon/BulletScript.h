@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/render/Material.h"
+
+namespace rs {
+
+class Collider;
+class GameManager;
+class SetupReport;
+class MeshRenderer;
+class Rigidbody;
+class Text3D;
+class TrailRenderer;
+
+// Every bullet of the game: fired ones, those standing in cylinders, cases and gates, and the mini
+// game's display copies. Shows its power as a number and as the colour of its tip; a fired bullet
+// flies until it passes its range or a target ends it.
+class BulletScript : public Behaviour {
+public:
+    float zMax = 0;
+    float bulletPower = 0;
+    bool ShowBullet = false;
+    bool throwerBulleter = false;
+    std::vector<Material> _bulletTipMaterials;
+    bool decisionGateBullet = false;
+
+    void Awake() override;
+    void Update() override;
+
+    // Refreshes the power text and the tip colour from bulletPower.
+    void SetBullet();
+    // Prepares a pooled bullet for a new flight with the given power.
+    void ActivateBullet(float _power);
+    // Ends the bullet: it shrinks away without collider or trail, optionally with a floating power
+    // text and a hit effect.
+    void BulletDeActivate(bool showPower, bool particledHit);
+
+    // The last position of `thresholds` whose value `power` reaches; 0 when none is reached.
+    static int TipIndex(float power, const std::vector<int>& thresholds);
+    // Set-up rule for the game manager: a tip colour for every threshold, and at least one.
+    static void TipColoursRule(const GameManager& manager, SetupReport& report);
+
+private:
+    void ColourTip(MeshRenderer& renderer, const char* which);
+    std::string text_;
+};
+
+}  // namespace rs

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
+
+namespace rs {
+
+// A circle that turns step by step on its own, from waking for as long as it exists.
+class TrivaneMain : public Behaviour {
+public:
+    int layerCount = 0;
+    float bulletAmount = 0;
+
+    void Awake() override;
+    Routine RotateMainCircle();
+
+private:
+    float singleRotateAmount = 0;
+    float currentAngle = 0;
+
+public:
+    Object* mainCircle = nullptr;
+};
+
+}  // namespace rs

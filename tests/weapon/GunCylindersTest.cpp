@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "support/GunFixture.h"
+
+namespace rs {
+namespace {
+
+class GunCylindersTest : public test::GunFixture {
+protected:
+    // A level with `cylinders` loaded, firing from now on at `rate`.
+    ShootingScript& Firing(int cylinders, float rate) {
+        ShootingScript& gun = Level();
+        for (int i = 1; i < cylinders; ++i) LoadCylinder(gun);
+        gun.fireRate = rate;
+        gun.stopShooting = false;
+        return gun;
+    }
+    // Times at which the gun stepped its cylinders over `seconds`, with the light haptic pulses
+    // counted so far at each.
+    std::vector<std::pair<double, std::size_t>> StepTimes(ShootingScript& gun, double seconds) {
+        std::vector<std::pair<double, std::size_t>> times;
+        int last = gun.currentAngleNumber;
+        const double end = Time::TimeSinceStart() + seconds;
+        while (Time::TimeSinceStart() < end) {
+            Step();
+            if (gun.currentAngleNumber != last)
+                times.emplace_back(Time::TimeSinceStart(), Services::Haptic().Count(HapticPattern::Light));
+            last = gun.currentAngleNumber;
+        }
+        return times;
+    }
+    // A shown mini game case of six bullets of `power`, standing away from the gun.
+    BulletCase& MiniGameCase(float power) {
+        Object* o = scene().Instantiate(CaseTemplate());
+        o->transform().SetPosition(Vec3(0, 0, 30));
+        auto* c = o->GetComponent<BulletCase>();
+        c->miniGameCase = true;
+        SetPowers(*c, std::vector<float>(6, power));
+        return *c;
+    }
+    std::vector<float> Powers(const BulletCase& c) {
+        std::vector<float> out;
+        for (const Object* b : c.bulletsInside) out.push_back(PowerOf(b));
+        return out;
+    }
+};
+
+TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylinder) {
+    ShootingScript& gun = Firing(1, 1);
+    gun.GameStarted();
+    struct Case {
+        std::size_t cylinders;
+        float rate;
+        double seconds;  // (0.8 + 0.15 k + 0.2) / rate
+    };
+    // A wait ends on the first frame that reaches it, so each of the k + 2 waits rounds up to
+    // whole frames.
+    auto framed = [](double s) { return std::ceil(s * 60.0 - 1e-3) / 60.0; };
+    for (const Case& c : {Case{1, 1, 1.15}, Case{1, 2, 0.575}, Case{6, 1, 1.9}, Case{6, 2, 0.95}}) {
+        const double k = static_cast<double>(c.cylinders);
+        EXPECT_NEAR((0.8 + 0.15 * k + 0.2) / c.rate, c.seconds, 1e-9);
+        const double onFrames = framed(0.8 / c.rate) + k * framed(0.15 / c.rate) + framed(0.2 / c.rate);
+        SCOPED_TRACE(testing::Message() << c.cylinders << " cylinders at rate " << c.rate);
+        while (gun.basesInside.size() < c.cylinders) LoadCylinder(gun);
+        gun.stopShooting = false;
+        gun.fireRate = c.rate;
+        StepSeconds(2 * c.seconds);  // the cycle under way when the numbers changed ends
+        const auto steps = StepTimes(gun, 3 * c.seconds + 0.05);
+        ASSERT_GE(steps.size(), 3u);
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            EXPECT_NEAR(steps[i].first - steps[i - 1].first, onFrames, 1.5 / 60.0) << "cycle " << i;
+            // Two light pulses per shot: the shot's own and the volley's.
+            EXPECT_EQ(steps[i].second - steps[i - 1].second, 2 * c.cylinders) << "cycle " << i;
+        }
+    }
+}
+
+TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
+    ShootingScript& gun = Firing(2, 1);
+    auto& pooler = *ObjectPooler::instance;
+    const auto bullets = PoolOrder(pooler, "Bullet");
+    SetPowers(*gun.basesInside[0], {10, 11, 12, 13, 14, 15});
+    SetPowers(*gun.basesInside[1], {20, 21, 22, 23, 24, 25});
+    Log::Clear();
+    gun.GameStarted();
+    StepSeconds(6 * 1.3 + 0.5);  // six cycles of 1.3 s
+    std::vector<float> fired;
+    for (std::size_t i = 0; i < 12; ++i) fired.push_back(PowerOf(bullets[i]));
+    EXPECT_EQ(fired, (std::vector<float>{11, 25, 12, 24, 13, 23, 14, 22, 15, 21, 10, 20}));
+    const auto lines = Log::Lines();
+    std::vector<std::string> picks;
+    for (const auto& l : lines)
+        if (l.rfind("PlusNumber", 0) == 0 || l.rfind("MinusNumber", 0) == 0) picks.push_back(l);
+    ASSERT_GE(picks.size(), 12u);
+    picks.resize(12);
+    EXPECT_EQ(picks, (std::vector<std::string>{"PlusNumber1", "MinusNumber5", "PlusNumber2", "MinusNumber4", "PlusNumber3",
+                                               "MinusNumber3", "PlusNumber4", "MinusNumber2", "PlusNumber5", "MinusNumber1",
+                                               "PlusNumber0", "MinusNumber0"}));
+}
+
+TEST_F(GunCylindersTest, StopShootingDelaysACycleByOneFrameOnly) {
+    ShootingScript& gun = Firing(1, 1);
+    gun.GameStarted();
+    EXPECT_EQ(gun.currentAngleNumber, 1) << "without the flag the step is immediate";
+    ShootingScript& held = gun;
+    held.stopShooting = true;
+    const auto times = StepTimes(held, 2.5);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_NEAR(times[1].first - times[0].first, 1.15 + 1.0 / 60.0, 2.5 / 60.0);
+}
+
+TEST_F(GunCylindersTest, LoadingFitsTheGunsShapeToTheCylinders) {
+    ShootingScript& gun = Level();
+    LoadCylinder(gun);
+    LoadCylinder(gun);
+    ASSERT_EQ(gun.basesInside.size(), 3u);
+    const Transform& third = gun.basesInside[2]->transform();
+    EXPECT_EQ(third.Parent(), gun.basePositions[2]->Parent());
+    EXPECT_EQ(third.LocalPosition(), gun.basePositions[2]->LocalPosition());
+    EXPECT_EQ(gun.shootPosition, gun.shootPositions[2]);
+    EXPECT_TRUE(LogHas("BaseCounter3"));
+    EXPECT_TRUE(LogHas("_BaseCount3"));
+    StepSeconds(0.5);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(gun.trivaneCylinders[i]->transform().LocalScale().x, i < 3 ? 100.0f : 0.0f, 1e-3f) << i;
+    EXPECT_NEAR(gun.tipObject->transform().LocalScale().x, gun.trivaneTipXScaleByCount[2], 1e-5f);
+    EXPECT_NEAR(gun.tipObject->transform().LocalPosition().x, gun.trivaneTipXPositionByCount[2], 1e-5f);
+}
+
+TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
+    ShootingScript& gun = Level();
+    LoadCylinder(gun);
+    LoadCylinder(gun);
+    gun.stopShooting = true;
+    std::vector<BulletCase*> cases{&MiniGameCase(2), &MiniGameCase(3), &MiniGameCase(4)};
+    auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
+    Log::Clear();
+    runner.StartRoutine(gun.GetBase({}, true, cases));
+    EXPECT_TRUE(LogHas("3GetCounter3BaseInsideCounter"));
+    EXPECT_TRUE(LogHas("Smaller"));
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
+    ASSERT_EQ(gun.basesInside.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(gun.basesInside[3 + i], cases[i]);
+        EXPECT_FALSE(cases[i]->miniGameCase);
+        EXPECT_EQ(cases[i]->transform().Parent(), gun.basePositions[3 + i]->Parent());
+    }
+    EXPECT_TRUE(gun.stopShooting);
+    StepSeconds(0.6);
+    EXPECT_FALSE(gun.stopShooting) << "cleared once the hand-over has ended";
+    EXPECT_NEAR(glm::distance(cases[2]->transform().LocalPosition(), gun.basePositions[5]->LocalPosition()), 0.0f, 1e-4f);
+    EXPECT_EQ(Powers(*cases[1]), std::vector<float>(6, 3.0f));
+}
+
+TEST_F(GunCylindersTest, CasesThatDoNotFitMergeEverythingIntoOneCylinder) {
+    ShootingScript& gun = Level();
+    for (int i = 0; i < 5; ++i) LoadCylinder(gun);
+    // Two cylinders of six power-1 bullets, four of power 0, and a case totalling 8: 20 / 6.
+    for (int i = 2; i < 6; ++i) SetPowers(*gun.basesInside[i], std::vector<float>(6, 0.0f));
+    BulletCase& incoming = MiniGameCase(1);
+    SetPowers(incoming, {1, 1, 1, 1, 2, 2});
+    std::vector<BulletCase*> old(gun.basesInside.begin(), gun.basesInside.end());
+    auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
+    Log::Clear();
+    runner.StartRoutine(gun.GetBase({}, true, {&incoming}));
+    EXPECT_TRUE(LogHas("1GetCounter6BaseInsideCounter"));
+    EXPECT_TRUE(LogHas("Bigger"));
+    StepSeconds(0.5);
+    ASSERT_EQ(gun.basesInside.size(), 1u);
+    EXPECT_EQ(Powers(*gun.basesInside[0]), std::vector<float>(6, 3.0f));
+    for (const BulletCase* c : old) {
+        EXPECT_NE(c, gun.basesInside[0]);
+        EXPECT_LT(c->transform().LocalScale().x, 1e-4f) << "merged cylinders stay at zero scale";
+        EXPECT_TRUE(c->object().ActiveSelf());
+    }
+    EXPECT_LT(incoming.transform().LocalScale().x, 1e-4f);
+    EXPECT_TRUE(gun.stopShooting);
+}
+
+TEST_F(GunCylindersTest, FourLoadedAndThreeHandedOverMerge) {
+    ShootingScript& gun = Level();
+    for (int i = 0; i < 3; ++i) LoadCylinder(gun);
+    auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
+    runner.StartRoutine(gun.GetBase({}, true, {&MiniGameCase(1), &MiniGameCase(1), &MiniGameCase(1)}));
+    StepSeconds(0.5);
+    ASSERT_EQ(gun.basesInside.size(), 1u);
+    EXPECT_EQ(Powers(*gun.basesInside[0]), std::vector<float>(6, 7.0f)) << "42 / 6";
+}
+
+TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
+    ShootingScript& gun = Firing(6, 1);
+    auto& pooler = *ObjectPooler::instance;
+    const auto bullets = PoolOrder(pooler, "Bullet");
+    gun.GameStarted();
+    StepSeconds(0.85);  // the volley has begun: one shot out
+    ASSERT_GE(ActiveCount(bullets), 1);
+    auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
+    runner.StartRoutine(gun.GetBase({}, true, {&MiniGameCase(1)}));
+    StepSeconds(4.0);
+    ASSERT_EQ(gun.basesInside.size(), 1u);
+    // The gun goes on cycling with its one cylinder.
+    const int before = ActiveCount(bullets);
+    StepSeconds(2.5);
+    EXPECT_GT(ActiveCount(bullets), before);
+}
+
+TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
+    ShootingScript& gun = Level();
+    LoadCylinder(gun);
+    SetPowers(*gun.basesInside[0], {3, 2, 4, 2, 5, 6});
+    SetPowers(*gun.basesInside[1], {7, 8, 2, 9, 9, 9});
+    struct Case {
+        float changePower;
+        int cylinder;  // -1: none
+        int ring;
+    };
+    for (const Case& c : {Case{10, 0, 1}, Case{2.5f, 0, 1}, Case{2, -1, 0}, Case{1, -1, 0}}) {
+        const Object* found = gun.SmallestEarliestBullet(c.changePower);
+        if (c.cylinder < 0) {
+            EXPECT_EQ(found, nullptr) << c.changePower;
+        } else {
+            EXPECT_EQ(found, gun.basesInside[c.cylinder]->bulletsInside[c.ring]) << c.changePower;
+        }
+    }
+    gun.basesInside.clear();
+    EXPECT_EQ(gun.SmallestEarliestBullet(100), nullptr);
+}
+
+class GateBulletsTest : public GunCylindersTest {
+protected:
+    // A decision gate's bullet: behaviour, body, trigger, and a first child that is its body.
+    Object& GateBullet(float power, Vec3 at) {
+        ObjectTemplate* t = scene().FindTemplate("GateBulletT");
+        if (!t) {
+            Object& root = scene().CreateTemplateObject("GateBulletT");
+            root.SetTag("Bullet");
+            root.AddComponent<BulletScript>().ShowBullet = true;
+            root.AddComponent<Rigidbody>().useGravity = false;
+            root.AddComponent<SphereCollider>().isTrigger = true;
+            root.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
+            Object& body = scene().CreateTemplateObject("Body", &root.transform());
+            body.transform().SetLocalScale(Vec3(0.3f));
+            body.transform().SetLocalPosition(Vec3(0, 0.1f, 0));
+            scene().CreateTemplateObject("Text", &root.transform()).AddComponent<Text3D>();
+            t = &scene().AddTemplate("GateBulletT", root);
+        }
+        Object* o = scene().Instantiate(*t);
+        o->transform().SetPosition(at);
+        auto* s = o->GetComponent<BulletScript>();
+        s->bulletPower = power;
+        s->SetBullet();
+        o->GetComponent<Rigidbody>()->SetKinematic(true);
+        return *o;
+    }
+};
+
+TEST_F(GateBulletsTest, AGateBulletReplacesTheWeakestOrDropsWhenNoneIsWeaker) {
+    ShootingScript& gun = Level();
+    SetPowers(*gun.basesInside[0], {1, 3, 1, 3, 3, 3});
+    auto& gate = MakeWith<test::RoutineRunner>("Gate");
+    Object& five = GateBullet(5, {0, 0, 10});
+    Object& fiveAgain = GateBullet(5, {1, 0, 10});
+    Object& two = GateBullet(2, {2, 0, 10});
+    Object* first = gun.basesInside[0]->bulletsInside[0];
+    const Vec3 home = first->transform().LocalPosition();
+    gate.StartRoutine(gun.GetBullets({&five, &fiveAgain, &two}));
+    EXPECT_EQ(Powers(*gun.basesInside[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
+    EXPECT_TRUE(first->GetComponent<BulletScript>()->throwerBulleter) << "travelling home";
+    EXPECT_NEAR(glm::distance(first->transform().Position(), five.transform().GetChild(0)->Position()), 0.0f, 1e-4f)
+        << "it starts where the gate's bullet stood";
+    EXPECT_FALSE(five.transform().GetChild(0)->object().ActiveSelf()) << "the gate bullet's body is hidden";
+    EXPECT_EQ(first->transform().Parent(), &gun.basesInside[0]->transform());
+    // No bullet of the gun is weaker than 2 any more: the third gate bullet drops.
+    EXPECT_TRUE(two.GetComponent<Rigidbody>()->UsesGravity());
+    EXPECT_FALSE(two.GetComponent<Collider>()->isTrigger);
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 1u);
+    StepSeconds(0.6);
+    EXPECT_FALSE(first->GetComponent<BulletScript>()->throwerBulleter) << "home again";
+    EXPECT_NEAR(glm::distance(first->transform().LocalPosition(), home), 0.0f, 1e-4f);
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 3u);
+    // The two old bullets were thrown out as loose copies without a bullet behaviour.
+    int thrown = 0;
+    for (const auto& o : scene().Objects())
+        if (!o->IsDestroyed() && o->GetComponent<BoxCollider>() && !o->GetComponent<BulletScript>()) ++thrown;
+    EXPECT_EQ(thrown, 2);
+}
+
+}  // namespace
+}  // namespace rs
