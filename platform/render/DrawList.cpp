@@ -212,7 +212,7 @@ void DrawList::PushText(std::vector<SpriteVertex>& out, const char* text, std::s
     const float box = size > 0 ? boxWidth / size : 0.0f;
     float x = align == 0 ? -0.5f * box : (align == 2 ? 0.5f * box - width : -0.5f * width);
     const float baseline = -0.5f * glyphs.CapHeight();
-    const Vec4 params(static_cast<float>(SpriteMode::Glyph), withOutline ? 0.2f : 0.0f, 0, 0);
+    const Vec4 params(static_cast<float>(SpriteMode::Glyph), withOutline ? 0.3f : 0.0f, 0, 0);
     for (std::size_t i = 0; i < len; ++i) {
         if (!glyphs.Glyph(static_cast<unsigned char>(text[i]), g)) continue;
         if (g.visible) {

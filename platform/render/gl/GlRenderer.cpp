@@ -90,12 +90,12 @@ void GlRenderer::BindInstanceAttributes(std::size_t firstInstance) {
         glVertexAttribPointer(7 + i, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(base + rest[i]));
 }
 
-bool GlRenderer::UseOffscreen(int width, int height) {
+bool GlRenderer::UseOffscreen(int width, int height, int wantSamples) {
     offW_ = width;
     offH_ = height;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = maxSamples >= 4 ? 4 : maxSamples;
+    const GLsizei samples = wantSamples < maxSamples ? wantSamples : maxSamples;
     glGenFramebuffers(1, &msFbo_);
     glGenRenderbuffers(1, &msColor_);
     glGenRenderbuffers(1, &msDepth_);

@@ -21,7 +21,7 @@ public:
     // Compiles the programs, uploads the meshes and the font. false (logged) on failure.
     bool Init(const std::string& fontPath);
     // Draws into an offscreen multisampled target of this size instead of the window.
-    bool UseOffscreen(int width, int height);
+    bool UseOffscreen(int width, int height, int samples = 4);
 
     void Draw(Scene& scene, Vec2 windowPixels) override;
     RenderStats Stats() const override { return stats_; }

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/BlendShapeRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/Text3D.h"
+#include "support/SceneFixture.h"
+
+namespace rs {
+namespace {
+
+using RendererComponentsTest = test::SceneFixture;
+
+TEST_F(RendererComponentsTest, EveryCopyOfATemplateChangesOnlyItsOwnMaterials) {
+    Object& tmpl = scene().CreateTemplateObject("bullet");
+    auto& r = tmpl.AddComponent<MeshRenderer>();
+    r.mesh = MeshKind::Bullet;
+    Material body;
+    body.color = Colors::White;
+    body.SetFloat("_Health", 0.5f);
+    r.materials = {body, body};
+    Step();
+    Object* a = scene().Instantiate(tmpl);
+    Object* b = scene().Instantiate(tmpl);
+    auto* ra = a->GetComponent<MeshRenderer>();
+    auto* rb = b->GetComponent<MeshRenderer>();
+    ASSERT_EQ(ra->MaterialCount(), 2u);
+    EXPECT_EQ(ra->mesh, MeshKind::Bullet);
+    ra->GetMaterial(1).color = Colors::Red;
+    ra->GetMaterial(0).SetFloat("_Health", 0.9f);
+    ra->GetMaterial(0).SetTextureOffset({0, 2});
+    EXPECT_EQ(rb->GetMaterial(1).color, Colors::White);
+    EXPECT_FLOAT_EQ(rb->GetMaterial(0).GetFloat("_Health"), 0.5f);
+    EXPECT_FLOAT_EQ(r.materials[0].GetFloat("_Health"), 0.5f);
+    EXPECT_EQ(ra->GetMaterial(0).TextureOffset(), Vec2(0, 2));
+    EXPECT_EQ(rb->GetMaterial(0).TextureOffset(), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(ra->GetMaterial(0).GetFloat("_Missing"), 0.0f);
+}
+
+TEST_F(RendererComponentsTest, OutOfRangeMaterialAndBlendShapeAreLoggedAndHarmless) {
+    auto& r = MakeWith<MeshRenderer>("door");
+    Step();
+    Material& dummy = r.GetMaterial(3);
+    dummy.color = Colors::Red;
+    EXPECT_TRUE(LogHas("material 3 of the renderer on 'door' does not exist"));
+    EXPECT_EQ(r.GetMaterial(0).color, Colors::White);
+
+    auto& blob = MakeWith<BlendShapeRenderer>("final");
+    blob.SetBlendShapeWeight(1, 140);
+    blob.SetBlendShapeWeight(5, 10);
+    EXPECT_FLOAT_EQ(blob.GetBlendShapeWeight(1), 100.0f);
+    EXPECT_FLOAT_EQ(blob.GetBlendShapeWeight(5), 0.0f);
+    EXPECT_TRUE(LogHas("blend shape 5"));
+    EXPECT_EQ(blob.BlendShapeCount(), 3);
+}
+
+TEST_F(RendererComponentsTest, ManyRenderersOfOneMeshShareOneDraw) {
+    for (int i = 0; i < 200; ++i) {
+        auto& r = MakeWith<MeshRenderer>("box");
+        r.transform().SetPosition({static_cast<float>(i % 10), 0.5f, static_cast<float>(i / 10)});
+        r.GetMaterial(0).color = Color(i / 200.0f, 0.5f, 0.5f, 1);
+    }
+    auto& hidden = MakeWith<MeshRenderer>("hidden");
+    hidden.enabled = false;
+    auto& shrunk = MakeWith<MeshRenderer>("shrunk");
+    shrunk.transform().SetLocalScale({0, 0, 0});
+    MakeWith<Text3D>("label").text = "12";
+    Step();
+    NullRenderer renderer;
+    renderer.Draw(scene(), {540, 960});
+    const RenderStats s = renderer.Stats();
+    EXPECT_EQ(s.meshInstances, 400);  // two parts per box
+    EXPECT_EQ(s.shadows, 200);
+    EXPECT_EQ(s.texts, 1);
+    // Sky, box tops, box sides, shadows, world sprites.
+    EXPECT_EQ(s.drawCalls, 5);
+}
+
+}  // namespace
+}  // namespace rs
