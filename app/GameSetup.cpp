@@ -1,13 +1,33 @@
 #include "app/GameSetup.h"
 
+#include <cstdio>
+
+#include "app/SceneFiles.h"
+#include "app/ServiceSetup.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 
 namespace rs {
 
-GameSetup::GameSetup(Engine& engine, const AppOptions& /*options*/) : engine_(engine) {}
+GameSetup::GameSetup(Engine& engine, const AppOptions& options) : engine_(engine) {
+    if (!InstallServices(options)) {
+        ready_ = false;
+        return;
+    }
+    if (!AddScenesFromFiles(engine_)) {
+        std::fprintf(stderr, "no scene could be listed from %s\n", AssetPaths::FromEnvironment().SceneList().string().c_str());
+        ready_ = false;
+        return;
+    }
+    Input::SetScreenSize({540, 960});
+}
 
-void GameSetup::StartFirstScene() {
-    if (engine_.SceneCount() > 0) engine_.LoadSceneNow(0);
+bool GameSetup::StartFirstScene() {
+    if (engine_.SceneCount() == 0) {
+        std::fprintf(stderr, "the scene list is empty\n");
+        return false;
+    }
+    return engine_.LoadSceneNow(0);
 }
 
 }  // namespace rs

@@ -4,12 +4,14 @@
 
 namespace rs {
 
-// Builds what every way of running the game needs: the scene list and the services.
+// What every way of running the game needs: the services (stored progress, tuning, analytics,
+// haptics) and the scene list from the assets.
 class GameSetup {
 public:
     GameSetup(Engine& engine, const AppOptions& options);
     bool Ready() const { return ready_; }
-    void StartFirstScene();
+    // Loads scene 0 (the boot scene), whose game manager moves on to the stored level.
+    bool StartFirstScene();
 
 private:
     Engine& engine_;

@@ -128,6 +128,7 @@ void ShootingScript::LaunchBullet(Object& bullet, float shootPower) {
     script.ActivateBullet(shootPower);
     script.zMax = currentRange + transform().Position().z;
     bullet.transform().SetPosition(shootPosition->Position());
+    ++shotsFired;
 }
 
 void ShootingScript::Shoot(float shootPower) {

@@ -56,6 +56,9 @@ public:
     bool SpreadShotUnlocked = false;
     Object* upgradeParticle = nullptr;
 
+    // Bullets launched in this level (for the headless summary and balancing).
+    int shotsFired = 0;
+
     void Awake() override;
     void Start() override;
     void Update() override;

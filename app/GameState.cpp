@@ -1,0 +1,85 @@
+#include "app/GameState.h"
+
+#include <cmath>
+
+#include "game/flow/GameManager.h"
+#include "game/player/CameraRigManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/minigame/BulletCase.h"
+#include "game/weapon/BulletScript.h"
+#include "game/weapon/ShootingScript.h"
+#include "platform/render/ScreenText.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/services/Services.h"
+
+namespace rs {
+namespace {
+double Round(double v, double unit = 1000.0) { return std::round(v * unit) / unit; }
+
+nlohmann::json GunSummary(const ShootingScript& gun) {
+    nlohmann::json g;
+    g["fireRate"] = Round(gun.fireRate, 10000.0);
+    g["currentRange"] = Round(gun.currentRange, 10000.0);
+    g["power"] = Round(gun.power, 10000.0);
+    g["rateIncreaseAmount"] = Round(gun.rateIncreaseAmount, 100000.0);
+    g["rangeIncreaseAmount"] = Round(gun.rangeIncreaseAmount, 100000.0);
+    g["spreadShot"] = gun.SpreadShotUnlocked;
+    g["stopShooting"] = gun.stopShooting;
+    nlohmann::json cylinders = nlohmann::json::array();
+    for (const BulletCase* c : gun.basesInside) {
+        nlohmann::json ring = nlohmann::json::array();
+        if (c)
+            for (const Object* b : c->bulletsInside)
+                if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) ring.push_back(Round(s->bulletPower, 1000.0));
+        cylinders.push_back(std::move(ring));
+    }
+    g["cylinders"] = std::move(cylinders);
+    g["shots"] = gun.shotsFired;
+    return g;
+}
+}  // namespace
+
+std::string GamePhase(const Engine&) { return GameManager::instance ? GameManager::instance->Phase() : "none"; }
+
+nlohmann::json GameStateSummary(const Engine& engine) {
+    nlohmann::json s;
+    s["scene"] = engine.ActiveSceneIndex();
+    s["phase"] = GamePhase(engine);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& e : Services::Prefs().All()) {
+        if (e.kind == PrefKind::Float) {
+            prefs[e.key] = Round(e.floatValue, 10000.0);
+        } else {
+            prefs[e.key] = e.intValue;
+        }
+    }
+    s["prefs"] = prefs;
+    GameManager* gm = GameManager::instance;
+    s["levelText"] = gm && gm->levelText ? gm->levelText->text : "";
+    s["coinText"] = gm && gm->coinText ? gm->coinText->text : "";
+    if (PlayerMovement* p = PlayerMovement::instance) {
+        const Vec3 pos = p->transform().Position();
+        s["player"] = {{"x", Round(pos.x)}, {"y", Round(pos.y)}, {"z", Round(pos.z)}};
+    } else {
+        s["player"] = nullptr;
+    }
+    nlohmann::json cams = nlohmann::json::array();
+    if (CameraRigManager* rig = CameraRigManager::instance)
+        for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
+    s["cameraPriorities"] = cams;
+    if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
+    return s;
+}
+
+nlohmann::json LevelSummary(const Engine& engine) {
+    nlohmann::json l;
+    l["scene"] = engine.ActiveSceneIndex();
+    l["level"] = Services::Prefs().GetInt("Level");
+    l["phase"] = GamePhase(engine);
+    l["coins"] = Round(Services::Prefs().GetFloat("Coin"), 100.0);
+    if (ShootingScript* gun = ShootingScript::instance) l["shots"] = gun->shotsFired;
+    if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
+    return l;
+}
+
+}  // namespace rs

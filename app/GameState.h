@@ -1,0 +1,17 @@
+#pragma once
+// What the headless runs report of the game: the phase of the level, stored progress, texts,
+// the runner, the cameras and the gun.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace rs {
+
+// "waiting", "running", "won" or "failed" ("none" when the scene has no game manager).
+std::string GamePhase(const Engine& engine);
+nlohmann::json GameStateSummary(const Engine& engine);
+// One level's line in the --levels summary.
+nlohmann::json LevelSummary(const Engine& engine);
+
+}  // namespace rs

@@ -1,0 +1,191 @@
+#include "app/Simulation.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameState.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/Button.h"
+
+namespace rs {
+
+bool ParseAssignment(const std::string& arg, std::string& key, std::string& value) {
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 >= arg.size()) return false;
+    key = arg.substr(0, eq);
+    value = arg.substr(eq + 1);
+    return true;
+}
+
+bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "the script is not valid JSON";
+        return false;
+    }
+    if (!j.is_array()) {
+        error = "the script must be a list of timed inputs";
+        return false;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        const std::string where = "script entry " + std::to_string(i) + ": ";
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+            error = where + "needs a time \"t\" of zero or more seconds";
+            return false;
+        }
+        ScriptEvent ev;
+        ev.t = e["t"].get<double>();
+        if (e.contains("tap") && e["tap"].is_string()) {
+            ev.tap = e["tap"].get<std::string>();
+        } else if (e.contains("key") && e["key"].is_string() && e["key"].get<std::string>().size() == 1) {
+            ev.key = e["key"].get<std::string>();
+        } else if (e.contains("drag") && e["drag"].is_object()) {
+            const auto& d = e["drag"];
+            if (!d.contains("from") || !d.contains("to") || !d["from"].is_number() || !d["to"].is_number()) {
+                error = where + "a drag needs \"from\" and \"to\" (viewport x)";
+                return false;
+            }
+            ev.drag = true;
+            ev.from = d["from"].get<float>();
+            ev.to = d["to"].get<float>();
+            ev.seconds = d.contains("seconds") && d["seconds"].is_number() ? std::max(0.0, d["seconds"].get<double>()) : 0.0;
+        } else {
+            error = where + "needs one of \"tap\" (a button action), \"key\" (one letter) or \"drag\"";
+            return false;
+        }
+        out.push_back(std::move(ev));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    return true;
+}
+
+Simulation::Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script)
+    : engine_(engine), options_(std::move(options)), script_(std::move(script)) {}
+
+bool Simulation::Tap(const std::string& action) {
+    Scene* s = engine_.ActiveScene();
+    Button* b = s ? Button::FindByAction(*s, action) : nullptr;
+    if (!b) {
+        Log::Printf("simulate: no active button '%s' to tap at %.2f s", action.c_str(), time_);
+        return false;
+    }
+    b->Press();
+    return true;
+}
+
+void Simulation::PlayScript() {
+    while (nextEvent_ < script_.size() && script_[nextEvent_].t <= time_ + 1e-9) {
+        const ScriptEvent& e = script_[nextEvent_++];
+        if (!e.tap.empty()) {
+            Tap(e.tap);
+        } else if (!e.key.empty()) {
+            Input::FeedKey(static_cast<char>(std::toupper(static_cast<unsigned char>(e.key[0]))));
+        } else if (e.drag) {
+            dragging_ = true;
+            dragStart_ = e.t;
+            dragSeconds_ = e.seconds;
+            dragFrom_ = e.from;
+            dragTo_ = e.to;
+            Input::FeedPointerViewport(true, {e.from, 0.3f});
+        }
+    }
+    if (dragging_) {
+        if (releasePending_) {
+            Input::FeedPointerViewport(false, {dragTo_, 0.3f});
+            dragging_ = releasePending_ = false;
+        } else {
+            const double k = dragSeconds_ > 0 ? (time_ - dragStart_) / dragSeconds_ : 1.0;
+            const float x = k >= 1.0 ? dragTo_ : dragFrom_ + (dragTo_ - dragFrom_) * static_cast<float>(k);
+            Input::FeedPointerViewport(true, {x, 0.3f});
+            releasePending_ = k >= 1.0;
+        }
+    }
+}
+
+void Simulation::Autoplay() {
+    const std::string phase = GamePhase(engine_);
+    if (phase == "waiting" && time_ - phaseSince_ >= 0.5) {
+        Tap("start");
+        phaseSince_ = time_;
+    } else if (phase == "running") {
+        // Weave gently across the track, as a player dodging would.
+        const float x = 0.5f + 0.12f * static_cast<float>(std::sin((time_ - levelStart_) * 1.7));
+        if (!pointerDown_) {
+            Input::FeedPointerViewport(true, {0.5f, 0.3f});
+            pointerDown_ = true;
+        } else {
+            Input::FeedPointerViewport(true, {x, 0.3f});
+        }
+    } else if (pointerDown_) {
+        Input::FeedPointerViewport(false, Input::PointerViewport());
+        pointerDown_ = false;
+    }
+    if (phase == "won" && levelsWon_ < options_.levels && time_ - phaseSince_ >= 1.5) {
+        Tap("next");
+        phaseSince_ = time_;
+    }
+}
+
+void Simulation::RecordLevelEnd() {
+    nlohmann::json level = LevelSummary(engine_);
+    level["seconds"] = std::round((time_ - levelStart_) * 100.0) / 100.0;
+    levels_.push_back(std::move(level));
+}
+
+void Simulation::Frame() {
+    if (!script_.empty()) PlayScript();
+    if (options_.autoplay) Autoplay();
+    engine_.Frame(Time::kHeadlessFrame);
+    ++frame_;
+    time_ = static_cast<double>(frame_) * Time::kHeadlessFrame;
+    if (engine_.LoadCount() != lastLoad_) {
+        lastLoad_ = engine_.LoadCount();
+        levelStart_ = time_;
+        phaseSince_ = time_;
+    }
+    const std::string phase = GamePhase(engine_);
+    if (phase != lastPhase_) {
+        if (phase == "won" || phase == "failed") {
+            ++levelsWon_;
+            wonAt_ = time_;
+            RecordLevelEnd();
+        }
+        lastPhase_ = phase;
+        phaseSince_ = time_;
+    }
+}
+
+bool Simulation::Done() const {
+    if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
+    constexpr double kLongest = 900.0;  // a stuck run ends all the same
+    if (time_ >= kLongest) return true;
+    const int want = options_.autoplay ? std::max(1, options_.levels) : 1;
+    return levelsWon_ >= want && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+}
+
+nlohmann::json Simulation::Run() {
+    if (options_.seeded) Random::InitState(options_.seed);
+    while (!Done()) Frame();
+    nlohmann::json state = State();
+    if (!options_.stateOut.empty()) {
+        std::ofstream out(options_.stateOut);
+        out << state.dump(2) << "\n";
+        if (!out) Log::Printf("simulate: could not write %s", options_.stateOut.c_str());
+    }
+    return state;
+}
+
+nlohmann::json Simulation::State() const {
+    nlohmann::json s = GameStateSummary(engine_);
+    s["seconds"] = std::round(time_ * 1000.0) / 1000.0;
+    if (options_.autoplay || !levels_.empty()) s["levels"] = levels_;
+    return s;
+}
+
+}  // namespace rs

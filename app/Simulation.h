@@ -1,0 +1,79 @@
+#pragma once
+// The headless game: fixed 1/60 s frames, timed inputs from a script or the autoplayer, and a
+// summary of where the game stands at the end.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace rs {
+
+struct SimulationOptions {
+    double seconds = -1.0;  // < 0: until the level is won and a further second
+    std::vector<std::pair<std::string, int>> setInts;
+    std::vector<std::pair<std::string, float>> setFloats;
+    std::string scriptFile;
+    bool autoplay = false;
+    int levels = 1;
+    std::string stateOut;
+    std::uint64_t seed = 1;
+    bool seeded = false;
+};
+
+// One timed input of a script.
+struct ScriptEvent {
+    double t = 0;
+    std::string tap;   // a button's action: "start", "next", "buy:0".."buy:3"
+    std::string key;   // a development key: "N", "R", "G", ...
+    bool drag = false;
+    float from = 0.5f, to = 0.5f;
+    double seconds = 0;
+};
+
+// Reads a script: a JSON list of {"t": .., "tap"|"key"|"drag": ..}. Answers false with the reason.
+bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+// Parses "KEY=V" arguments of --set-int / --set-float.
+bool ParseAssignment(const std::string& arg, std::string& key, std::string& value);
+
+class Simulation {
+public:
+    Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script);
+    // Runs to the end; answers the summary (also written to --state-out when given).
+    nlohmann::json Run();
+    // The summary of the game as it stands.
+    nlohmann::json State() const;
+
+private:
+    void Frame();
+    void PlayScript();
+    void Autoplay();
+    bool Tap(const std::string& action);
+    void RecordLevelEnd();
+    bool Done() const;
+
+    Engine& engine_;
+    SimulationOptions options_;
+    std::vector<ScriptEvent> script_;
+    std::size_t nextEvent_ = 0;
+    long frame_ = 0;
+    double time_ = 0;
+    // A drag in progress.
+    bool dragging_ = false;
+    bool releasePending_ = false;
+    double dragStart_ = 0, dragSeconds_ = 0;
+    float dragFrom_ = 0, dragTo_ = 0;
+    // Autoplay and level bookkeeping.
+    double phaseSince_ = 0;
+    std::string lastPhase_;
+    std::int64_t lastLoad_ = -1;
+    double levelStart_ = 0;
+    int levelsWon_ = 0;
+    double wonAt_ = -1;
+    bool pointerDown_ = false;
+    nlohmann::json levels_ = nlohmann::json::array();
+};
+
+}  // namespace rs

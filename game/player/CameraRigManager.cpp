@@ -1,0 +1,29 @@
+#include "game/player/CameraRigManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/render/VirtualCamera.h"
+
+namespace rs {
+
+CameraRigManager* CameraRigManager::instance = nullptr;
+
+void CameraRigManager::Awake() { instance = this; }
+
+void CameraRigManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraRigManager::SetCam(int camNumber) {
+    for (std::size_t i = 0; i < _cameras.size(); ++i) {
+        if (!_cameras[i]) {
+            Log::Printf("camera slot %zu of the camera manager is empty", i);
+            continue;
+        }
+        _cameras[i]->priority = static_cast<int>(i) == camNumber ? 11 : 0;
+    }
+}
+
+RS_REGISTER_COMPONENT(CameraRigManager) { type.Field("_cameras", &CameraRigManager::_cameras); }
+
+}  // namespace rs

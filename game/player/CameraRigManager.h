@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace rs {
+
+class VirtualCamera;
+
+// Switches the scene's virtual cameras (0 start view, 1 run view, 2 finish view) by priority; the
+// camera rig makes the highest one live and blends to it.
+class CameraRigManager : public Behaviour {
+public:
+    static CameraRigManager* instance;
+    std::vector<VirtualCamera*> _cameras;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void SetCam(int camNumber);
+};
+
+}  // namespace rs

@@ -1,0 +1,125 @@
+#include "game/player/PlayerMovement.h"
+
+#include "game/flow/GameManager.h"
+#include "game/player/CameraRigManager.h"
+#include "game/weapon/ObjectPooler.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+
+namespace rs {
+
+PlayerMovement* PlayerMovement::instance = nullptr;
+
+void PlayerMovement::Awake() {
+    instance = this;
+    if (_movementList.empty()) {
+        Log::Info("the player has no movement preset; it stands still");
+    } else {
+        _movementList[0].Sensitivity = Services::Tuning().GetFloat("Sensitivity", 5.0f);
+        _movementList[0].Speed = Services::Tuning().GetFloat("Speed", 4.0f);
+    }
+    mainCam = Camera::Main();
+    SetMovementValues(0);
+}
+
+void PlayerMovement::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerMovement::SetMovementValues(int movementState) {
+    if (movementState < 0 || movementState >= static_cast<int>(_movementList.size())) {
+        Log::Printf("movement preset %d does not exist (%zu presets)", movementState, _movementList.size());
+        return;
+    }
+    const MovementValues& v = _movementList[static_cast<std::size_t>(movementState)];
+    forwardMovementSpeed = v.Speed;
+    sensitivity = v.Sensitivity;
+    xClamp = v.clamp;
+}
+
+void PlayerMovement::Update() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->started) return;
+    SidewaysStep();
+    if (!jumping) transform().TranslateLocal(forwardVector * forwardMovementSpeed * Time::DeltaTime());
+}
+
+void PlayerMovement::SidewaysStep() {
+    if (Input::PointerDown()) {
+        firstMousePos = Input::PointerViewport();
+        xPosition = transform().Position().x;
+        clicked = true;
+    } else if (Input::PointerHeld() && clicked) {
+        secondMousePos = Input::PointerViewport();
+        const float d = (secondMousePos.x - firstMousePos.x) * sensitivity;
+        xPosition = Clamp(xPosition + d, xClamp.x, xClamp.y);
+        const Vec3 p = transform().Position();
+        transform().SetPosition({xPosition, p.y, p.z});
+        firstMousePos = secondMousePos;
+        currentZetAngle += d * roatateSpeed;
+    } else if (Input::PointerUp()) {
+        clicked = false;
+    }
+    const float t = Clamp01(Time::DeltaTime() * roatateBackSpeed);
+    currentZetAngle += (0.0f - currentZetAngle) * t;
+    if (rotateObject) rotateObject->transform().SetLocalEulerAngles({0, 0, currentZetAngle});
+}
+
+Routine PlayerMovement::Jump() {
+    Transform& t = transform();
+    const Vec3 p = t.Position();
+    Tweens::MoveY(t, p.y + 1.0f, 0.3f).SetEase(Ease::Linear);
+    Tweens::MoveZ(t, p.z - 3.0f, 0.45f).SetEase(Ease::Linear);
+    co_await Wait(0.3f);
+    Tweens::MoveY(t, t.Position().y - 1.0f, 0.15f).SetEase(Ease::Linear);
+    co_await Wait(0.15f);
+    jumping = false;
+}
+
+void PlayerMovement::OnTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (o.CompareTag("Finish")) {
+        if (CameraRigManager::instance) CameraRigManager::instance->SetCam(2);
+    } else if (o.CompareTag("Engel")) {
+        if (!jumping) {
+            StartRoutine(Jump());
+            jumping = true;
+        }
+    } else if (o.CompareTag("Money")) {
+        const Vec3 at = o.transform().Position();
+        if (ObjectPooler::instance) {
+            if (Object* burst = ObjectPooler::instance->SpawnFromPool("MoneyExplosion", at, IdentityQuat()))
+                ParticleSystem::PlayAll(*burst);
+        }
+        other.SetEnabled(false);
+        Tweens::Scale(o.transform(), Vec3(0.0f), 0.2f);
+        if (GameManager::instance) StartRoutine(GameManager::instance->InstNewMoney(at, 10.0f));
+    } else if (o.CompareTag("HardFinish")) {
+        if (GameManager::instance) GameManager::instance->WinGame();
+    }
+}
+
+RS_REGISTER_RECORD(MovementValues) {
+    type.Field("MovementType", &MovementValues::MovementType)
+        .Field("Sensitivity", &MovementValues::Sensitivity)
+        .Field("Speed", &MovementValues::Speed)
+        .Field("clamp", &MovementValues::clamp);
+}
+
+RS_REGISTER_COMPONENT(PlayerMovement) {
+    type.Field("forwardVector", &PlayerMovement::forwardVector)
+        .Field("_movementList", &PlayerMovement::_movementList)
+        .Field("rotateObject", &PlayerMovement::rotateObject)
+        .Field("roatateSpeed", &PlayerMovement::roatateSpeed)
+        .Field("roatateBackSpeed", &PlayerMovement::roatateBackSpeed)
+        .Field("currentZetAngle", &PlayerMovement::currentZetAngle);
+}
+
+}  // namespace rs

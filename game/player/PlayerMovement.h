@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "game/player/MovementValues.h"
+#include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
+
+namespace rs {
+
+class Camera;
+
+// Drives the runner: forward on its own while the level runs, sideways by a one-finger drag that
+// also tilts the visible body; obstacles knock it back with a short hop; its trigger contacts
+// start the finish camera, collect money and win the level.
+class PlayerMovement : public Behaviour {
+public:
+    static PlayerMovement* instance;
+
+    Vec3 forwardVector{0, 0, 1};
+    float forwardMovementSpeed = 0;
+    float sensitivity = 0;
+    Vec2 xClamp{0, 0};
+    float xPosition = 0;
+    Vec2 firstMousePos{0, 0};
+    Vec2 secondMousePos{0, 0};
+    Camera* mainCam = nullptr;
+    bool clicked = false;
+    bool jumping = false;
+    std::vector<MovementValues> _movementList;
+    Object* rotateObject = nullptr;
+    float roatateSpeed = 0;
+    float roatateBackSpeed = 0;
+    float currentZetAngle = 0;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnDestroy() override;
+
+    void SetMovementValues(int movementState);
+    // The knock-back hop; whoever starts it runs it and sets `jumping`.
+    Routine Jump();
+
+private:
+    void SidewaysStep();
+};
+
+}  // namespace rs

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/render/ScreenText.h"
+#include "support/GameFixture.h"
+
+namespace rs {
+namespace {
+
+class GameManagerTest : public test::GameFixture {};
+
+TEST_F(GameManagerTest, FirstLaunchStoresLevelOneAndMovesToSceneOne) {
+    MakeScenes(6);
+    Open(0);
+    EXPECT_EQ(prefs().GetInt("Level"), 1);
+    EXPECT_EQ(prefs().GetInt("LevelPref"), 1);
+    EXPECT_EQ(gm().levelText->text, "Level 1");
+    Step();
+    EXPECT_EQ(ActiveScene(), 1) << "the stored scene replaces the opening one";
+    Step(3);
+    EXPECT_EQ(ActiveScene(), 1) << "and stays";
+}
+
+TEST_F(GameManagerTest, TheLevelTextAndCoinTextShowTheStoredValues) {
+    MakeScenes(6);
+    prefs().SetInt("Level", 7);
+    prefs().SetInt("LevelPref", 2);
+    prefs().SetFloat("Coin", 12.6f);
+    Open(2);
+    EXPECT_EQ(gm().levelText->text, "Level 7");
+    EXPECT_EQ(gm().coinText->text, "13");
+}
+
+TEST_F(GameManagerTest, NextLevelGoesThroughTheSceneOrderThenTheRandomOrder) {
+    MakeScenes(10);
+    prefs().SetInt("LevelPref", 8);
+    prefs().SetInt("Level", 8);
+    Open(8);
+    gm().NextLevel();
+    Step();
+    EXPECT_EQ(ActiveScene(), 9);
+    EXPECT_EQ(prefs().GetInt("Level"), 9);
+    EXPECT_EQ(prefs().GetInt("LevelsFinished"), 0);
+
+    gm().NextLevel();  // the last scene has been played: the switch to random order
+    Step();
+    EXPECT_EQ(prefs().GetInt("LevelsFinished"), 1);
+    EXPECT_EQ(prefs().GetInt("RandomizedLevels"), 1);
+    EXPECT_EQ(prefs().GetInt("Level"), 10);
+    const int pick = prefs().GetInt("LevelPref");
+    EXPECT_EQ(prefs().GetInt("OldRandomLevel"), pick);
+    EXPECT_EQ(ActiveScene(), pick);
+    EXPECT_GE(pick, 3);
+    EXPECT_LE(pick, 8);
+}
+
+TEST_F(GameManagerTest, RandomPicksCoverExactlyTheAllowedScenes) {
+    struct Case {
+        int levelsFinished;
+        int levelPref;
+        int oldRandom;
+        std::set<int> allowed;
+    };
+    const Case cases[] = {
+        {0, 9, 0, {3, 4, 5, 6, 7, 8}},        // the first switch: never the last scene, never 0, 1, 2
+        {0, 15, 0, {3, 4, 5, 6, 7, 8}},       // a stored index beyond the list counts as the last
+        {1, 5, 5, {2, 3, 4, 6, 7, 8, 9}},     // random order: never the previous pick
+        {1, 4, 9, {2, 3, 4, 5, 6, 7, 8}},
+    };
+    MakeScenes(10);
+    Open(1);
+    for (const auto& c : cases) {
+        std::set<int> seen;
+        for (int draw = 0; draw < 300; ++draw) {
+            prefs().SetInt("LevelsFinished", c.levelsFinished);
+            prefs().SetInt("LevelPref", c.levelPref);
+            prefs().SetInt("OldRandomLevel", c.oldRandom);
+            gm().NextLevel();
+            seen.insert(prefs().GetInt("LevelPref"));
+            EXPECT_EQ(prefs().GetInt("OldRandomLevel"), prefs().GetInt("LevelPref"));
+        }
+        EXPECT_EQ(seen, c.allowed) << "LevelsFinished " << c.levelsFinished << ", LevelPref " << c.levelPref;
+    }
+}
+
+TEST_F(GameManagerTest, FewerThanFiveScenesStillGiveAValidScene) {
+    MakeScenes(3);
+    prefs().SetInt("LevelPref", 2);
+    Open(2);
+    gm().NextLevel();
+    Step();
+    EXPECT_GE(ActiveScene(), 0);
+    EXPECT_LT(ActiveScene(), 3);
+    EXPECT_TRUE(Log::Contains("at least five scenes"));
+}
+
+TEST_F(GameManagerTest, StartWinAndASecondWin) {
+    MakeScenes(6);
+    prefs().SetInt("LevelPref", 1);
+    prefs().SetInt("Level", 4);
+    Open(1);
+    Step();
+    EXPECT_STREQ(gm().Phase(), "waiting");
+    gm().StartGame();
+    EXPECT_TRUE(gm().started);
+    EXPECT_FALSE(gm().startCanvas->ActiveSelf());
+    EXPECT_TRUE(gm().inGameCanvas->ActiveSelf());
+    gm().WinGame();
+    gm().WinGame();
+    gm().FailGame();
+    EXPECT_FALSE(gm().started);
+    EXPECT_STREQ(gm().Phase(), "won");
+    const auto events = Services::Events().Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Success), 1u);
+    EXPECT_FALSE(gm().inGameCanvas->ActiveSelf());
+    StepSeconds(0.9);
+    EXPECT_FALSE(gm().winCanvas->ActiveSelf()) << "the win screen comes after a second";
+    StepSeconds(0.2);
+    EXPECT_TRUE(gm().winCanvas->ActiveSelf());
+    StepSeconds(0.3);
+    EXPECT_NEAR(gm().winCanvas->transform().LocalScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(prefs().GetInt("Level"), 4) << "nothing is stored on a win";
+}
+
+TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
+    MakeScenes(6);
+    prefs().SetInt("LevelPref", 2);
+    prefs().SetInt("Level", 5);
+    prefs().SetFloat("Coin", 30);
+    Open(2);
+    Step();
+    const auto loads = engine.LoadCount();
+    Input::FeedKey('R');
+    Step();
+    EXPECT_EQ(engine.LoadCount(), loads + 1);
+    EXPECT_EQ(ActiveScene(), 2);
+    EXPECT_EQ(prefs().GetInt("Level"), 5);
+    EXPECT_EQ(prefs().GetInt("LevelPref"), 2);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 30);
+    Input::FeedKey('N');
+    Step();
+    EXPECT_EQ(ActiveScene(), 3);
+    EXPECT_EQ(prefs().GetInt("Level"), 6);
+}
+
+}  // namespace
+}  // namespace rs
