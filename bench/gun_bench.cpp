@@ -118,7 +118,8 @@ void BM_GunBusiestFrames(benchmark::State& state) {
 
     const auto& bullets = ObjectPooler::instance->poolDictionary["Bullet"];
     int moving = 0;
-    for (const Object* b : bullets) moving += glm::length(b->GetComponent<Rigidbody>()->Velocity()) > 1.0f ? 1 : 0;
+    for (std::size_t i = 0; i < bullets.size(); ++i)
+        moving += glm::length(bullets[i]->GetComponent<Rigidbody>()->Velocity()) > 1.0f ? 1 : 0;
 
     const long long before = bench::Allocations();
     long long frames = 0;

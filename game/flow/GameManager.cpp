@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/player/CameraRigManager.h"
+#include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
+#include "platform/io/SetupReport.h"
+#include "platform/render/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
@@ -36,8 +39,22 @@ int DrawFrom(const std::vector<int>& candidates) {
 }
 }  // namespace
 
+namespace {
+// Attaches `action` to every button of that action on the screen (and its children).
+void BindControls(Object* screen, std::string_view name, std::function<void()> action) {
+    if (!screen) return;
+    for (Button* b : screen->GetComponentsInChildren<Button>())
+        if (b->action == name) b->onClick = action;
+}
+}  // namespace
+
 void GameManager::Awake() {
     instance = this;
+    // The start screen's control starts the level, the win screen's goes on to the next one,
+    // the failure screen's plays the level again.
+    BindControls(startCanvas, "start", [this] { StartGame(); });
+    BindControls(winCanvas, "next", [this] { NextLevel(); });
+    BindControls(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
     const std::string text = Services::Tuning().GetString("GameSpecs", _defaultGameSpecs.text);
     RecordResult read = ReadPlainRecord(text, _gameSpecs);
     if (!read.ok) {
@@ -250,7 +267,29 @@ RS_REGISTER_COMPONENT(GameManager) {
         .Field("coveyorPosition", &GameManager::coveyorPosition)
         .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials)
         .Field("bulletTipColors", &GameManager::bulletTipColors)
-        .Field("_defaultGameSpecs", &GameManager::_defaultGameSpecs);
+        .Field("_defaultGameSpecs", &GameManager::_defaultGameSpecs)
+        .Rule([](const GameManager& gm, SetupReport& r) {
+            r.Require(gm.startCanvas, "startCanvas", "the level needs a start screen");
+            r.Require(gm.inGameCanvas, "inGameCanvas", "the level needs an in-run screen");
+            r.Require(gm.winCanvas, "winCanvas", "the level needs a win screen");
+            r.Require(gm.coinText, "coinText", "the coin balance needs a text");
+            r.Require(gm.levelText, "levelText", "the level number needs a text");
+            r.Require(!gm._defaultGameSpecs.text.empty(), "_defaultGameSpecs", "the shipped GameSpecs document is missing");
+            const bool hasStart = gm.startCanvas && [&] {
+                for (Button* b : gm.startCanvas->GetComponentsInChildren<Button>())
+                    if (b->action == "start") return true;
+                return false;
+            }();
+            r.Require(hasStart, "startCanvas", "the start screen needs a button with the action \"start\"");
+            const bool hasNext = gm.winCanvas && [&] {
+                for (Button* b : gm.winCanvas->GetComponentsInChildren<Button>())
+                    if (b->action == "next") return true;
+                return false;
+            }();
+            r.Require(hasNext, "winCanvas", "the win screen needs a button with the action \"next\"");
+            r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "", "a level holds exactly one GameManager");
+        })
+        .Rule(&BulletScript::TipColoursRule);
 }
 
 }  // namespace rs

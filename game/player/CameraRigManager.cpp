@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/render/VirtualCamera.h"
 
 namespace rs {
@@ -24,6 +25,13 @@ void CameraRigManager::SetCam(int camNumber) {
     }
 }
 
-RS_REGISTER_COMPONENT(CameraRigManager) { type.Field("_cameras", &CameraRigManager::_cameras); }
+RS_REGISTER_COMPONENT(CameraRigManager) {
+    type.Field("_cameras", &CameraRigManager::_cameras).Rule([](const CameraRigManager& m, SetupReport& r) {
+        // 0 the start view, 1 the run view, 2 the finish view.
+        r.RequireCount(m._cameras.size(), 3, "_cameras");
+        for (std::size_t i = 0; i < m._cameras.size(); ++i)
+            r.Require(m._cameras[i] != nullptr, "_cameras", "camera " + std::to_string(i) + " is empty");
+    });
+}
 
 }  // namespace rs

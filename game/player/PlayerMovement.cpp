@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -119,7 +120,14 @@ RS_REGISTER_COMPONENT(PlayerMovement) {
         .Field("rotateObject", &PlayerMovement::rotateObject)
         .Field("roatateSpeed", &PlayerMovement::roatateSpeed)
         .Field("roatateBackSpeed", &PlayerMovement::roatateBackSpeed)
-        .Field("currentZetAngle", &PlayerMovement::currentZetAngle);
+        .Field("currentZetAngle", &PlayerMovement::currentZetAngle)
+        .Rule([](const PlayerMovement& p, SetupReport& r) {
+            r.RequireCount(p._movementList.size(), 1, "_movementList");
+            if (!p._movementList.empty())
+                r.Require(p._movementList[0].clamp.x <= p._movementList[0].clamp.y, "_movementList",
+                          "preset 0's clamp must have its lowest x first");
+            r.Require(p.object().CompareTag("Player"), "", "the runner must be tagged \"Player\"");
+        });
 }
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 
 namespace rs {
 
@@ -25,7 +26,7 @@ Object* ObjectPooler::MakeCopy(const Pool& pool) {
 void ObjectPooler::Start() {
     poolDictionary.clear();
     for (const Pool& pool : pools) {
-        std::deque<Object*> queue;
+        ObjectQueue queue;
         for (int i = 0; i < pool.poolSize; ++i)
             if (Object* copy = MakeCopy(pool)) queue.push_back(copy);
         if (poolDictionary.count(pool.tag)) {
@@ -40,7 +41,7 @@ void ObjectPooler::Start() {
 }
 
 Object* ObjectPooler::SpawnFromPool(std::string_view tag, const Vec3& position, const Quat& rotation) {
-    auto it = poolDictionary.find(std::string(tag));
+    auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
         Log::Printf("spawn abandoned: no pool with tag '%.*s'", static_cast<int>(tag.size()), tag.data());
         return nullptr;
@@ -79,6 +80,29 @@ RS_REGISTER_RECORD(Pool) {
     type.Field("tag", &Pool::tag).Field("template", &Pool::templateObject).Field("poolSize", &Pool::poolSize);
 }
 
-RS_REGISTER_COMPONENT(ObjectPooler) { type.Field("pools", &ObjectPooler::pools); }
+const std::vector<std::string>& ObjectPooler::GameTags() {
+    static const std::vector<std::string> tags = {"Bullet",        "ThrowCase",    "BulletHit", "HitPowerTexter", "ShowBullet",
+                                                  "VarilBreakParticle", "PowerAddText", "GainText",  "MoneyExplosion"};
+    return tags;
+}
+
+RS_REGISTER_COMPONENT(ObjectPooler) {
+    type.Field("pools", &ObjectPooler::pools).Rule([](const ObjectPooler& p, SetupReport& r) {
+        for (const std::string& tag : ObjectPooler::GameTags()) {
+            int found = 0;
+            for (const Pool& pool : p.pools)
+                if (pool.tag == tag) ++found;
+            r.Require(found > 0, "pools", "no pool for the tag \"" + tag + "\"");
+        }
+        for (std::size_t i = 0; i < p.pools.size(); ++i) {
+            const Pool& pool = p.pools[i];
+            const std::string at = "pools[" + std::to_string(i) + "]";
+            for (std::size_t k = 0; k < i; ++k)
+                if (p.pools[k].tag == pool.tag) r.Fault(at, "the tag \"" + pool.tag + "\" is used twice");
+            r.Require(pool.poolSize > 0, at, "poolSize must be above 0");
+            r.Require(static_cast<bool>(pool.templateObject), at, "has no template");
+        }
+    });
+}
 
 }  // namespace rs

@@ -1,10 +1,10 @@
 #pragma once
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "game/weapon/ObjectQueue.h"
 #include "game/weapon/Pool.h"
 #include "platform/core/Object.h"
 
@@ -18,7 +18,15 @@ public:
     static ObjectPooler* instance;
 
     std::vector<Pool> pools;
-    std::unordered_map<std::string, std::deque<Object*>> poolDictionary;
+    // Looked up by a string_view tag without building a string.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ObjectQueue, TagHash, std::equal_to<>> poolDictionary;
+
+    // Every pool tag the game spawns.
+    static const std::vector<std::string>& GameTags();
 
     void Awake() override;
     void Start() override;

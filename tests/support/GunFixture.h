@@ -163,7 +163,7 @@ protected:
     // Copies handed out of a pool so far, in hand-out order (the queue as it stood after building).
     std::vector<Object*> PoolOrder(ObjectPooler& pooler, const std::string& tag) {
         auto& q = pooler.poolDictionary[tag];
-        return {q.begin(), q.end()};
+        return q.Items();
     }
     static int ActiveCount(const std::vector<Object*>& objects) {
         int n = 0;
