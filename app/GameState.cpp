@@ -39,6 +39,8 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
 }
 }  // namespace
 
+const Object* RunnerObject(const Engine&) { return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr; }
+
 std::string GamePhase(const Engine&) { return GameManager::instance ? GameManager::instance->Phase() : "none"; }
 
 nlohmann::json GameStateSummary(const Engine& engine) {

@@ -6,6 +6,7 @@
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
+#include "app/Simulation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,8 @@ struct ScreenshotOptions {
     std::string out = "screenshot.png";
     int width = 540;
     int height = 960;
+    std::string script;
+    bool autoplay = false;
 };
 
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
@@ -41,8 +44,14 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
         std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", o.scene, engine.SceneCount());
         return 1;
     }
+    // The frames are played like a headless run: a script's inputs or the autoplayer.
+    std::vector<ScriptEvent> events;
+    if (!o.script.empty() && !LoadScriptFile(o.script, events)) return 2;
+    SimulationOptions play;
+    play.autoplay = o.autoplay;
+    Simulation sim(engine, play, std::move(events));
     for (int i = 0; i < o.frames; ++i) {
-        engine.Frame(Time::kHeadlessFrame);
+        sim.Frame();
         if (Scene* s = engine.ActiveScene()) renderer.Draw(*s, size);
     }
     if (!renderer.SavePng(o.out)) {
@@ -64,6 +73,8 @@ const AppCommandRegistration kScreenshot{AppCommand{
         sub.add_option("--out", opts->out, "PNG file to write");
         sub.add_option("--width", opts->width, "Image width in pixels")->check(CLI::Range(16, 8192));
         sub.add_option("--height", opts->height, "Image height in pixels")->check(CLI::Range(16, 8192));
+        sub.add_option("--script", opts->script, "JSON list of timed inputs played meanwhile")->check(CLI::ExistingFile);
+        sub.add_flag("--autoplay", opts->autoplay, "Let the autoplayer start and steer meanwhile");
         return [opts, &shared]() -> int { return TakeScreenshot(*opts, shared); };
     }}};
 

@@ -42,20 +42,7 @@ bool WriteStored(const std::vector<std::string>& assignments, const char* option
 int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
     SimulationOptions& o = args.options;
     std::vector<ScriptEvent> script;
-    if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile);
-        if (!in) {
-            std::fprintf(stderr, "simulate: cannot read the script %s\n", o.scriptFile.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!ReadScript(text.str(), script, error)) {
-            std::fprintf(stderr, "simulate: %s: %s\n", o.scriptFile.c_str(), error.c_str());
-            return 2;
-        }
-    }
+    if (!o.scriptFile.empty() && !LoadScriptFile(o.scriptFile, script)) return 2;
     if (args.seed >= 0) {
         o.seed = static_cast<std::uint64_t>(args.seed);
         o.seeded = true;

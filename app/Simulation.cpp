@@ -1,6 +1,7 @@
 #include "app/Simulation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,22 @@ bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::str
     return true;
 }
 
+bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ReadScript(text.str(), out, error)) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 Simulation::Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script)
     : engine_(engine), options_(std::move(options)), script_(std::move(script)) {}
 
@@ -108,22 +125,64 @@ void Simulation::PlayScript() {
     }
 }
 
+float Simulation::ChooseLane(const Vec3& runner) {
+    constexpr float kLanes[] = {0.0f, -0.8f, 0.8f, -1.6f, 1.6f, -2.1f, 2.1f};
+    constexpr float kLookAhead = 9.0f;   // metres
+    constexpr float kClearance = 1.35f;  // half an obstacle and half the runner, with room
+    float best = runner.x;
+    float bestScore = -1e9f;
+    for (float lane : kLanes) {
+        float score = -0.15f * std::fabs(lane - runner.x);
+        for (const Object* o : obstacles_) {
+            if (!o->ActiveInHierarchy()) continue;
+            const Vec3 p = o->transform().Position();
+            if (p.z > runner.z - 0.5f && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < kClearance) score -= 100.0f;
+        }
+        for (const Object* c : coins_) {
+            if (!c->ActiveInHierarchy() || c->transform().LocalScale().x < 0.5f) continue;
+            const Vec3 p = c->transform().Position();
+            if (p.z > runner.z && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < 0.6f) score += 1.0f;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+void Simulation::Steer(float targetX, const Vec3& runner) {
+    // Drag like a player would: a press, then small moves toward the wanted x; lift and press again
+    // near the middle when the finger nears the edge of the screen.
+    constexpr float kSensitivity = 5.0f;  // world units per screen width (the runner's preset)
+    if (!pointerDown_ || pointerX_ < 0.08f || pointerX_ > 0.92f) {
+        if (pointerDown_) {
+            Input::FeedPointerViewport(false, {pointerX_, 0.3f});
+            pointerDown_ = false;
+            return;
+        }
+        pointerX_ = 0.5f;
+        Input::FeedPointerViewport(true, {pointerX_, 0.3f});
+        pointerDown_ = true;
+        return;
+    }
+    const float step = Clamp((targetX - runner.x) / kSensitivity, -0.012f, 0.012f);
+    pointerX_ += step;
+    Input::FeedPointerViewport(true, {pointerX_, 0.3f});
+}
+
 void Simulation::Autoplay() {
     const std::string phase = GamePhase(engine_);
     if (phase == "waiting" && time_ - phaseSince_ >= 0.5) {
         Tap("start");
         phaseSince_ = time_;
     } else if (phase == "running") {
-        // Weave gently across the track, as a player dodging would.
-        const float x = 0.5f + 0.12f * static_cast<float>(std::sin((time_ - levelStart_) * 1.7));
-        if (!pointerDown_) {
-            Input::FeedPointerViewport(true, {0.5f, 0.3f});
-            pointerDown_ = true;
-        } else {
-            Input::FeedPointerViewport(true, {x, 0.3f});
+        if (const Object* runner = RunnerObject(engine_)) {
+            const Vec3 at = runner->transform().Position();
+            Steer(ChooseLane(at), at);
         }
     } else if (pointerDown_) {
-        Input::FeedPointerViewport(false, Input::PointerViewport());
+        Input::FeedPointerViewport(false, {pointerX_, 0.3f});
         pointerDown_ = false;
     }
     if (phase == "won" && levelsWon_ < options_.levels && time_ - phaseSince_ >= 1.5) {
@@ -146,6 +205,13 @@ void Simulation::Frame() {
     time_ = static_cast<double>(frame_) * Time::kHeadlessFrame;
     if (engine_.LoadCount() != lastLoad_) {
         lastLoad_ = engine_.LoadCount();
+        obstacles_.clear();
+        coins_.clear();
+        if (Scene* s = engine_.ActiveScene())
+            for (const auto& o : s->Objects()) {
+                if (o->CompareTag("Engel")) obstacles_.push_back(o.get());
+                if (o->CompareTag("Money")) coins_.push_back(o.get());
+            }
         levelStart_ = time_;
         phaseSince_ = time_;
     }

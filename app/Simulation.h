@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace rs {
 
@@ -35,6 +36,8 @@ struct ScriptEvent {
 
 // Reads a script: a JSON list of {"t": .., "tap"|"key"|"drag": ..}. Answers false with the reason.
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+// Reads a script file; prints why to stderr and answers false when it cannot.
+bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out);
 // Parses "KEY=V" arguments of --set-int / --set-float.
 bool ParseAssignment(const std::string& arg, std::string& key, std::string& value);
 
@@ -45,11 +48,15 @@ public:
     nlohmann::json Run();
     // The summary of the game as it stands.
     nlohmann::json State() const;
+    // One frame with the script's or the autoplayer's input.
+    void Frame();
 
 private:
-    void Frame();
     void PlayScript();
     void Autoplay();
+    // The autoplayer's choice of world x: a lane clear of obstacles just ahead, coins preferred.
+    float ChooseLane(const Vec3& runner);
+    void Steer(float targetX, const Vec3& runner);
     bool Tap(const std::string& action);
     void RecordLevelEnd();
     bool Done() const;
@@ -73,6 +80,8 @@ private:
     int levelsWon_ = 0;
     double wonAt_ = -1;
     bool pointerDown_ = false;
+    float pointerX_ = 0.5f;
+    std::vector<Object*> obstacles_, coins_;  // of the scene loaded last
     nlohmann::json levels_ = nlohmann::json::array();
 };
 

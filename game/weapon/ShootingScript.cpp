@@ -18,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Text3D.h"
 #include "platform/services/Services.h"
+#include "platform/tween/AnimationCurveField.h"
 #include "platform/tween/Tweens.h"
 
 namespace rs {
