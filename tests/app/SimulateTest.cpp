@@ -1,0 +1,108 @@
+// The game as a whole, through the runshot command: fresh progress, scripted input, shipped levels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+
+#include "support/RunCommand.h"
+
+namespace rs {
+namespace {
+
+using nlohmann::json;
+using test::FreshDataDir;
+using test::RunRunshot;
+using test::WriteFile;
+
+json Simulate(const std::filesystem::path& data, const std::string& args) {
+    const auto r = RunRunshot("--data-dir " + data.string() + " simulate " + args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const json state = json::parse(r.output, nullptr, false);
+    EXPECT_FALSE(state.is_discarded()) << r.output;
+    return state;
+}
+
+TEST(SimulateTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHardFinish) {
+    const auto data = FreshDataDir("finish");
+    // Level 1's obstacles stand in the middle and right lanes: keep to the left lane.
+    const std::string script = WriteFile(data, "route.json", R"([
+        {"t": 0.5, "tap": "start"},
+        {"t": 1.0, "drag": {"from": 0.5, "to": 0.18, "seconds": 0.5}}
+    ])");
+    const json s = Simulate(data, "--script " + script);
+    EXPECT_EQ(s["phase"], "won");
+    EXPECT_EQ(s["scene"], 1);
+    EXPECT_EQ(s["prefs"]["Level"], 1) << "a win stores nothing; progress moves on with the next control";
+    EXPECT_EQ(s["prefs"]["LevelPref"], 1);
+    EXPECT_EQ(s["levelText"], "Level 1");
+    EXPECT_NEAR(s["player"]["x"].get<double>(), -1.6, 0.01);
+    EXPECT_NEAR(s["player"]["z"].get<double>(), 90.0, 1.0) << "stopped at the hard finish";
+    EXPECT_EQ(s["cameraPriorities"], json::array({0, 0, 11})) << "the finish line raised the finish camera";
+    EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
+
+    const auto events = RunRunshot("--data-dir " + data.string() + " events");
+    EXPECT_NE(events.output.find("level_started 1"), std::string::npos) << events.output;
+    EXPECT_NE(events.output.find("level_completed 1"), std::string::npos) << events.output;
+}
+
+TEST(SimulateTest, TheGunFiresAtItsFireRate) {
+    // One cylinder: one shot per cycle of 1.15 s at fire rate 1 (plus a frame while the gun holds
+    // its first-cycle pause), shorter as bought fire-rate upgrades raise the rate.
+    struct Case {
+        int rateUpgrades;
+        double fireRate;
+    };
+    for (const Case c : {Case{0, 1.0}, Case{50, 1.5}, Case{100, 2.0}}) {
+        const auto data = FreshDataDir("rate" + std::to_string(c.rateUpgrades));
+        const std::string script = WriteFile(data, "start.json", R"([{"t": 0.5, "tap": "start"}])");
+        const json s = Simulate(data, "--script " + script + " --seconds 10.5 --set-int RateUpgradedAmount=" +
+                                          std::to_string(c.rateUpgrades));
+        EXPECT_NEAR(s["gun"]["fireRate"].get<double>(), c.fireRate, 1e-4);
+        // Ten seconds of running; each of a cycle's waits (and the pause) ends on a whole 1/60 s frame.
+        const int shots = s["gun"]["shots"].get<int>();
+        const double cycle = 1.15 / c.fireRate;
+        EXPECT_LE(shots, std::floor(10.0 / cycle) + 1) << "fire rate " << c.fireRate;
+        EXPECT_GE(shots, std::floor(10.0 / (cycle + 4.0 / 60.0))) << "fire rate " << c.fireRate;
+        EXPECT_EQ(s["gun"]["cylinders"].size(), 1u);
+    }
+}
+
+TEST(SimulateTest, TheAutoplayerPlaysLevelsInOrder) {
+    const auto data = FreshDataDir("autoplay");
+    const json s = Simulate(data, "--autoplay --levels 3 --seed 7");
+    ASSERT_EQ(s["levels"].size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s["levels"][i]["phase"], "won");
+        EXPECT_EQ(s["levels"][i]["scene"], i + 1);
+        EXPECT_EQ(s["levels"][i]["level"], i + 1);
+        EXPECT_GT(s["levels"][i]["shots"].get<int>(), 10);
+    }
+    EXPECT_EQ(s["prefs"]["LevelPref"], 3);
+    EXPECT_EQ(s["prefs"]["StartPower"], 1.0);
+}
+
+TEST(SimulateTest, StoredProgressIsWhereTheGameGoesOn) {
+    const auto data = FreshDataDir("resume");
+    const json s = Simulate(data, "--seconds 1 --set-int Level=12 --set-int LevelPref=4 --set-float Coin=12.6");
+    EXPECT_EQ(s["scene"], 4);
+    EXPECT_EQ(s["phase"], "waiting");
+    EXPECT_EQ(s["levelText"], "Level 12");
+    EXPECT_EQ(s["coinText"], "13");
+    EXPECT_EQ(s["cameraPriorities"], json::array({11, 0, 0}));
+}
+
+TEST(SimulateTest, BadArgumentsAndScriptsAreRefusedClearly) {
+    const auto data = FreshDataDir("bad");
+    const std::string broken = WriteFile(data, "broken.json", R"([{"t": 1, "wave": true}])");
+    EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --script " + broken).exitCode, 2);
+    EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --set-int Level").exitCode, 2);
+    EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --set-float Coin=lots").exitCode, 2);
+}
+
+TEST(ShippedLevelsTest, EverySceneOfTheGameIsSound) {
+    const auto r = RunRunshot("validate");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace
+}  // namespace rs

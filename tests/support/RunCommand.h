@@ -1,0 +1,46 @@
+#pragma once
+// Runs the runshot command as a player or a designer would, and reads what it printed.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rs::test {
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+inline CommandResult RunRunshot(const std::string& args) {
+    CommandResult r;
+    FILE* p = popen((std::string(RUNSHOT_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A fresh, empty data folder for one test.
+inline std::filesystem::path FreshDataDir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("runshot-test-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string WriteFile(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
+    const auto file = dir / name;
+    FILE* f = fopen(file.c_str(), "w");
+    if (f) {
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    return file.string();
+}
+
+}  // namespace rs::test
