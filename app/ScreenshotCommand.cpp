@@ -24,12 +24,14 @@ struct ScreenshotOptions {
     int height = 960;
     std::string script;
     bool autoplay = false;
+    bool demo = false;
 };
 
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
     Engine engine;
     GameSetup setup(engine, shared);
     if (!setup.Ready()) return 1;
+    if (o.demo) engine.ClearScenes();
     if (engine.SceneCount() == 0) engine.AddScene(DemoSceneEntry());
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
@@ -75,6 +77,7 @@ const AppCommandRegistration kScreenshot{AppCommand{
         sub.add_option("--height", opts->height, "Image height in pixels")->check(CLI::Range(16, 8192));
         sub.add_option("--script", opts->script, "JSON list of timed inputs played meanwhile")->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", opts->autoplay, "Let the autoplayer start and steer meanwhile");
+        sub.add_flag("--demo", opts->demo, "Draw the renderer's demo scene instead of the game's scenes");
         return [opts, &shared]() -> int { return TakeScreenshot(*opts, shared); };
     }}};
 

@@ -62,7 +62,7 @@ TEST(RenderScreenshot, DemoSceneShowsTrackDoorsRunnerAndShop) {
     const std::string out = testing::TempDir() + "runshot_demo.png";
     std::remove(out.c_str());
     const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1080x1920x24' '") + RUNSHOT_BINARY +
-                            "' screenshot --scene 0 --frames 30 --width 540 --height 960 --out '" + out + "'";
+                            "' screenshot --demo --scene 0 --frames 30 --width 540 --height 960 --out '" + out + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Png png(out);
     ASSERT_TRUE(png.Loaded()) << out;
