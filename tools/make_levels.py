@@ -113,6 +113,22 @@ def case_bullet_template():
                children=[obj("Power", pos=[0, 0, -0.9], components=[text3d("1", 0.55)])])
 
 
+def mini_game_case_template():
+    # A case standing in the mini game, in the holder that shots hit. It shows once the mini game
+    # has collected enough and turns a step with every counted hit.
+    return obj("MiniGameCase", components=[
+        {"type": "MiniGameCaseParent", "_bulletCase": "@case", "active": False},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 0.6], "center": [0, 1.2, 0]}],
+        children=[obj("Stand", pos=[0, 0.2, 0], scale=[1.3, 0.4, 0.6], components=[mesh("Box", mat(rgb(120, 110, 230)), mat(rgb(90, 80, 200)))]),
+                  obj("Case", id="case", pos=[0, 1.2, 0], scale=1.8, components=[{
+                      "type": "BulletCase", "bulletAmount": 6, "radius": DRUM_RADIUS, "power": 1, "miniGameCase": True,
+                      "throwBackForce": 2, "_bulletTemplate": "CaseBullet", "_bulletTransformReference": "@reference",
+                      "bullseyeInside": "@bullseye"}],
+                      children=[obj("Reference", id="reference", scale=0.34),
+                                obj("Hub", scale=[0.34, 0.34, 0.5], rot=[90, 0, 0], components=[mesh("Cylinder", mat(rgb(60, 64, 90)), mat(rgb(255, 206, 60)), shadow=False)]),
+                                obj("Bullseye", id="bullseye", pos=[0, 0, -0.3], scale=0.3, components=[mesh("Coin", mat(rgb(255, 80, 80), "Unlit"), shadow=False)])])])
+
+
 def gun_cylinder_template():
     # One drum of six bullets: the case the gun loads as a cylinder.
     return obj("GunCylinder", components=[{
@@ -186,6 +202,7 @@ def pooled_templates():
         "ShowBullet": bullet_template("ShowBullet", show=True, trail=False),
         "CaseBullet": case_bullet_template(),
         "GunCylinder": gun_cylinder_template(),
+        "MiniGameCase": mini_game_case_template(),
         "ThrowCase": obj("ThrowCase", scale=[0.1, 0.16, 0.1], components=[
             {"type": "Rigidbody", "mass": 0.1}, {"type": "BoxCollider", "size": [1, 1, 1]},
             mesh("Cylinder", mat(BRASS), mat(rgb(200, 140, 40)))]),

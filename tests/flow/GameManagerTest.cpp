@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/render/ScreenText.h"
+#include "platform/services/MemoryTuningConfig.h"
 #include "support/GameFixture.h"
 
 namespace rs {
@@ -122,6 +123,33 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     StepSeconds(0.3);
     EXPECT_NEAR(gm().winCanvas->transform().LocalScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(prefs().GetInt("Level"), 4) << "nothing is stored on a win";
+}
+
+TEST_F(GameManagerTest, TheTuningDocumentComesFromTheServiceElseTheShippedCopy) {
+    struct Case {
+        const char* remote;  // nullptr: the service has no value
+        std::vector<int> miniGamePowers;
+        bool logged;
+    };
+    const Case cases[] = {
+        {nullptr, {5, 6}, false},
+        {R"({"miniGamePowers": [9], "somethingNew": 1})", {9}, false},
+        {R"({"miniGamePowers": [9)", {5, 6}, true},          // does not parse: the shipped copy serves
+        {R"({"miniGamePowers": "many"})", {5, 6}, true},     // wrong type: likewise
+    };
+    MakeScenes(2, [](Scene& s) {
+        s.FindObjectOfType<GameManager>(true)->_defaultGameSpecs.text = R"({"miniGamePowers": [5, 6], "collectableLayerPowers": [1]})";
+    });
+    prefs().SetInt("LevelPref", 1);
+    for (const auto& c : cases) {
+        auto tuning = std::make_unique<MemoryTuningConfig>();
+        if (c.remote) tuning->Set("GameSpecs", c.remote);
+        Services::Install(nullptr, std::move(tuning), nullptr, nullptr);
+        Log::Clear();
+        Open(1);
+        EXPECT_EQ(gm()._gameSpecs.miniGamePowers, c.miniGamePowers) << (c.remote ? c.remote : "silent");
+        EXPECT_EQ(Log::Contains("using the shipped copy"), c.logged);
+    }
 }
 
 TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
