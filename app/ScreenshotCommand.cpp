@@ -5,7 +5,8 @@
 
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
-#include "app/GameSetup.h"
+#include "app/SceneFiles.h"
+#include "app/ServiceSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
@@ -24,10 +25,9 @@ struct ScreenshotOptions {
 };
 
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
+    if (!InstallServices(shared)) return 1;
     Engine engine;
-    GameSetup setup(engine, shared);
-    if (!setup.Ready()) return 1;
-    if (engine.SceneCount() == 0) engine.AddScene(DemoSceneEntry());
+    if (!AddScenesFromFiles(engine)) engine.AddScene(DemoSceneEntry());  // no level list: the demo
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
     GlRenderer renderer;

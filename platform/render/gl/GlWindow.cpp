@@ -7,6 +7,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/SdlRumbleDevice.h"
 
 namespace rs {
 
@@ -98,6 +99,10 @@ bool GlWindow::PumpEvents() {
                 else if (k >= SDLK_a && k <= SDLK_z) Input::FeedKey(static_cast<char>(std::toupper(static_cast<int>(k))));
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (rumble_) rumble_->HandleEvent(e);
+                break;
             default: break;
         }
     }
