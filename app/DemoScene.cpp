@@ -13,7 +13,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/Environment.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/Text3D.h"
 #include "platform/render/TrailRenderer.h"
@@ -191,7 +191,8 @@ void Screen(Scene& s) {
 }  // namespace
 
 bool BuildDemoScene(Scene& s, int extraProps) {
-    RenderSettings& env = s.Module<RenderSettings>();
+    // The look, as a level file would set it with an Environment.
+    auto& env = s.CreateObject("Environment").AddComponent<Environment>();
     env.sky.color = Rgb(206, 232, 255);
     env.sky.topColor = Rgb(70, 150, 250);
     env.fogColor = Rgb(214, 236, 255);

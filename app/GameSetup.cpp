@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DemoScene.h"
 #include "app/SceneFiles.h"
 #include "app/ServiceSetup.h"
 #include "platform/core/Input.h"
@@ -9,12 +10,18 @@
 
 namespace rs {
 
-GameSetup::GameSetup(Engine& engine, const AppOptions& options) : engine_(engine) {
+GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels without) : engine_(engine) {
     if (!InstallServices(options)) {
         ready_ = false;
         return;
     }
     if (!AddScenesFromFiles(engine_)) {
+        if (without == WithoutLevels::PlayDemo) {
+            std::fprintf(stderr, "runshot: no level list; playing the demo scene\n");
+            engine_.AddScene(DemoSceneEntry());
+            demo_ = true;
+            return;
+        }
         std::fprintf(stderr, "no scene could be listed from %s\n", AssetPaths::FromEnvironment().SceneList().string().c_str());
         ready_ = false;
         return;

@@ -8,14 +8,18 @@ namespace rs {
 // haptics) and the scene list from the assets.
 class GameSetup {
 public:
-    GameSetup(Engine& engine, const AppOptions& options);
+    // What to do when the assets list no level: stop with a message, or play the demo scene.
+    enum class WithoutLevels { Fail, PlayDemo };
+    GameSetup(Engine& engine, const AppOptions& options, WithoutLevels without = WithoutLevels::Fail);
     bool Ready() const { return ready_; }
+    bool PlaysDemo() const { return demo_; }
     // Loads scene 0 (the boot scene), whose game manager moves on to the stored level.
     bool StartFirstScene();
 
 private:
     Engine& engine_;
     bool ready_ = true;
+    bool demo_ = false;
 };
 
 }  // namespace rs

@@ -1,4 +1,5 @@
-// runshot play: the game in a window, at the real frame time.
+// runshot play: the game in a window, at the real frame time. A connected game controller
+// rumbles with the game's haptics.
 #ifdef RUNSHOT_HAS_WINDOW
 #include <SDL.h>
 
@@ -13,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/SdlRumbleDevice.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 namespace {
@@ -21,14 +24,32 @@ struct PlayOptions {
     int scene = -1;
     int width = 540;
     int height = 960;
+    int frames = 0;  // 0: until the window is closed
+};
+
+// Attaches the controller's rumble to the haptics for as long as it lives.
+class RumbleAttachment {
+public:
+    RumbleAttachment(SdlRumbleDevice& device, GlWindow& window) : window_(window) {
+        device.Start();
+        window_.ForwardControllersTo(&device);
+        Services::SetRumbleDevice(&device);
+    }
+    ~RumbleAttachment() {
+        Services::SetRumbleDevice(nullptr);
+        window_.ForwardControllersTo(nullptr);
+    }
+    RumbleAttachment(const RumbleAttachment&) = delete;
+    RumbleAttachment& operator=(const RumbleAttachment&) = delete;
+
+private:
+    GlWindow& window_;
 };
 
 int Play(const PlayOptions& o, const AppOptions& shared) {
     Engine engine;
-    GameSetup setup(engine, shared);
+    GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
-    const bool demo = engine.SceneCount() == 0;
-    if (demo) engine.AddScene(DemoSceneEntry());
     GlWindow window;
     if (!window.Open(o.width, o.height, false, true)) return 1;
     GlRenderer renderer;
@@ -36,19 +57,16 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }
-    if (o.scene >= 0) {
-        if (!engine.LoadSceneNow(o.scene)) {
-            std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", o.scene, engine.SceneCount());
-            return 1;
-        }
-    } else if (demo) {
-        engine.LoadSceneNow(0);
-    } else {
-        setup.StartFirstScene();
+    SdlRumbleDevice rumble;  // outlives the attachment below, which detaches it first
+    const RumbleAttachment attached(rumble, window);
+    const int first = o.scene >= 0 ? o.scene : 0;
+    if (!engine.LoadSceneNow(first)) {
+        std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", first, engine.SceneCount());
+        return 1;
     }
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (window.PumpEvents()) {
+    for (int frame = 0; window.PumpEvents() && (o.frames == 0 || frame < o.frames); ++frame) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
         last = now;
@@ -72,6 +90,8 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--scene", opts->scene, "Scene index to start in");
         sub.add_option("--width", opts->width, "Window width")->check(CLI::Range(64, 8192));
         sub.add_option("--height", opts->height, "Window height")->check(CLI::Range(64, 8192));
+        sub.add_option("--frames", opts->frames, "Quit after this many frames (0: play until closed)")
+            ->check(CLI::NonNegativeNumber);
         return [opts, &shared]() -> int { return Play(*opts, shared); };
     }}};
 

@@ -29,10 +29,12 @@ struct ScreenshotOptions {
 
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
     Engine engine;
-    GameSetup setup(engine, shared);
+    GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
-    if (o.demo) engine.ClearScenes();
-    if (engine.SceneCount() == 0) engine.AddScene(DemoSceneEntry());
+    if (o.demo) {
+        engine.ClearScenes();
+        engine.AddScene(DemoSceneEntry());
+    }
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
     GlRenderer renderer;

@@ -113,10 +113,11 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         if (lx < 1e-5f || ly < 1e-5f || lz < 1e-5f) continue;  // shrunk away
         const float* weights = r->BlendWeights();
         const int parts = MeshPartCount(r->mesh);
+        const int detail = HasCoarseDetail(r->mesh) && PixelsAcross(Vec3(m[3]), std::max({lx, ly, lz})) < kCoarsePixels;
         for (int part = 0; part < parts; ++part) {
             const Material* mat = r->MaterialForPart(part);
             if (!mat || mat->shading == Shading::Sky) continue;
-            MeshInstance& inst = buckets[static_cast<std::size_t>(BucketOf(r->mesh, part))].emplace_back();
+            MeshInstance& inst = buckets[static_cast<std::size_t>(BucketOf(r->mesh, part, detail))].emplace_back();
             inst.model = m;
             inst.color = mat->color;
             inst.color2 = mat->topColor;
@@ -141,6 +142,12 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         s.params = Vec4(static_cast<float>(Pattern::Blob), 1.0f, 0.0f, 0.0f);
         ++counts.shadows;
     }
+}
+
+float DrawList::PixelsAcross(const Vec3& centre, float size) const {
+    const float depth = glm::dot(centre - cameraPosition, cameraForward);
+    if (depth <= 0.01f) return 1e9f;  // at or behind the eye: treat as large
+    return size * projection[1][1] * 0.5f * window.y / depth;
 }
 
 void DrawList::PushQuad(std::vector<SpriteVertex>& out, const Vec3 c[4], Vec2 uv0, Vec2 uv1, const Color& col,

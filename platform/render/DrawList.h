@@ -48,7 +48,11 @@ Pattern PatternOf(const Material& m);
 
 class DrawList {
 public:
-    static constexpr int kBuckets = kMeshKindCount * 2;
+    // Round meshes come in two levels of detail: the coarse one for things that look small on
+    // screen (under kCoarsePixels across), which cuts the vertex work of far scenery.
+    static constexpr int kDetails = 2;
+    static constexpr int kBuckets = kMeshKindCount * 2 * kDetails;
+    static constexpr float kCoarsePixels = 40.0f;
 
     DrawList();
 
@@ -56,9 +60,16 @@ public:
     // default view). `glyphs` may be null: texts are then counted but not laid out.
     void Build(Scene& scene, Vec2 windowPixels, const GlyphSource* glyphs);
 
-    static int BucketOf(MeshKind kind, int part) { return static_cast<int>(kind) * 2 + part; }
-    static MeshKind BucketMesh(int bucket) { return static_cast<MeshKind>(bucket / 2); }
+    static int BucketOf(MeshKind kind, int part, int detail = 0) {
+        return (detail * kMeshKindCount + static_cast<int>(kind)) * 2 + part;
+    }
+    static MeshKind BucketMesh(int bucket) { return static_cast<MeshKind>(bucket / 2 % kMeshKindCount); }
     static int BucketPart(int bucket) { return bucket % 2; }
+    static int BucketDetail(int bucket) { return bucket / (kMeshKindCount * 2); }
+    // Whether a mesh has a coarse level (flat meshes have just the one).
+    static bool HasCoarseDetail(MeshKind kind) {
+        return kind != MeshKind::Box && kind != MeshKind::Quad && kind != MeshKind::Plane;
+    }
 
     std::array<std::vector<MeshInstance>, kBuckets> buckets;
     std::vector<MeshInstance> shadows;
@@ -84,6 +95,8 @@ public:
 private:
     void Clear();
     void GatherMeshes(Scene& scene, float groundHeight, float shadowStrength);
+    // About how many pixels tall something of this size at `centre` appears.
+    float PixelsAcross(const Vec3& centre, float size) const;
     void GatherParticles(Scene& scene);
     void GatherTrails(Scene& scene);
     void GatherTexts(Scene& scene, const GlyphSource* glyphs);

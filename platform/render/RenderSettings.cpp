@@ -2,7 +2,7 @@
 
 namespace rs {
 
-RenderSettings::RenderSettings(Scene&) {
+RenderSettings::RenderSettings() {
     sky.name = "Sky";
     sky.shading = Shading::Sky;
     sky.color = Color(0.80f, 0.90f, 1.0f, 1);

@@ -12,7 +12,8 @@ class Scene;
 // the plane y = groundHeight.
 class RenderSettings : public SceneModule {
 public:
-    explicit RenderSettings(Scene&);
+    RenderSettings();  // the look of a scene nobody has set
+    explicit RenderSettings(Scene&) : RenderSettings() {}
 
     Material sky;
     Color ambient{0.58f, 0.62f, 0.72f, 1};

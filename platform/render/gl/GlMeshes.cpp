@@ -81,20 +81,18 @@ struct Builder {
     }
 };
 
-}  // namespace
-
-void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& indices,
-                     std::array<Range, DrawList::kBuckets>& ranges) {
-    Builder b{vertices, indices};
+// One level of detail of every mesh: `seg` segments around, `rings` from pole to pole of the
+// sphere, `tipSteps` along the bullet's tip.
+void BuildLevel(Builder& b, std::array<GlMeshes::Range, DrawList::kBuckets>& ranges, int detail, int seg, int rings,
+                int tipSteps) {
     auto begin = [&](MeshKind k, int part) {
-        ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part))].first = static_cast<std::uint32_t>(indices.size());
+        ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part, detail))].first = static_cast<std::uint32_t>(b.idx.size());
     };
     auto end = [&](MeshKind k, int part) {
-        Range& r = ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part))];
-        r.count = static_cast<std::uint32_t>(indices.size()) - r.first;
+        GlMeshes::Range& r = ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part, detail))];
+        r.count = static_cast<std::uint32_t>(b.idx.size()) - r.first;
     };
     const Vec3 X(0.5f, 0, 0), Y(0, 0.5f, 0), Z(0, 0, 0.5f);
-    const int seg = 24;
 
     begin(MeshKind::Box, 0);
     b.Face(Y, X, Z, {0, 1, 0});
@@ -116,13 +114,13 @@ void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& i
     end(MeshKind::Cylinder, 1);
 
     begin(MeshKind::Sphere, 0);
-    b.Sphere(0.5f, -0.5f, 0.5f, 0, 16, seg);
+    b.Sphere(0.5f, -0.5f, 0.5f, 0, rings, seg);
     end(MeshKind::Sphere, 0);
 
     begin(MeshKind::Capsule, 0);
-    b.Sphere(0.5f, -0.5f, 0, -0.5f, 8, seg);
+    b.Sphere(0.5f, -0.5f, 0, -0.5f, rings / 2, seg);
     b.Lathe({{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
-    b.Sphere(0.5f, 0, 0.5f, 0.5f, 8, seg);
+    b.Sphere(0.5f, 0, 0.5f, 0.5f, rings / 2, seg);
     end(MeshKind::Capsule, 0);
 
     begin(MeshKind::Quad, 0);
@@ -150,8 +148,8 @@ void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& i
     begin(MeshKind::Bullet, 1);
     {
         std::vector<Vec4> tip;
-        for (int i = 0; i <= 6; ++i) {  // an ogive from the case to the point
-            const float t = static_cast<float>(i) / 6.0f;
+        for (int i = 0; i <= tipSteps; ++i) {  // an ogive from the case to the point
+            const float t = static_cast<float>(i) / static_cast<float>(tipSteps);
             const float r = 0.42f * std::cos(t * kPi * 0.5f);
             const float y = 0.12f + 0.38f * std::sin(t * kPi * 0.5f);
             tip.push_back({r, y, std::cos(t * kPi * 0.5f), std::sin(t * kPi * 0.5f)});
@@ -165,6 +163,19 @@ void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& i
     b.Disc(0.06f, 0.5f, 1, seg);
     b.Disc(-0.06f, 0.5f, -1, seg);
     end(MeshKind::Coin, 0);
+    b.place = Mat4(1.0f);
+}
+
+}  // namespace
+
+void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& indices,
+                     std::array<Range, DrawList::kBuckets>& ranges) {
+    Builder b{vertices, indices};
+    for (int detail = 0; detail < DrawList::kDetails; ++detail) {
+        // The coarse level keeps the silhouette of small, far things with about a fifth of the sphere's triangles.
+        const bool fine = detail == 0;
+        BuildLevel(b, ranges, detail, fine ? 24 : 12, fine ? 16 : 6, fine ? 6 : 3);
+    }
 }
 
 void GlMeshes::Create() {

@@ -105,7 +105,8 @@ void main() {
         float ndl = max(dot(n, -uLightDir), 0.0);
         float hemi = 0.5 + 0.5 * n.y;
         col = base.rgb * (uAmbient * (0.7 + 0.4 * hemi) + uLightColor * (0.62 * ndl));
-        float rim = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
+        float edge = 1.0 - max(dot(n, toCam), 0.0);
+        float rim = edge * edge * edge;  // cheaper than pow() on software GL
         col += vec3(0.10) * rim;
     }
     float fog = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

@@ -1,12 +1,15 @@
 #include "platform/render/gl/GlWindow.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/SdlRumbleDevice.h"
 
 namespace rs {
 
@@ -47,6 +50,26 @@ bool GlWindow::Open(int width, int height, bool hidden, bool vsync) {
         std::fprintf(stderr, "runshot: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
         Log::Printf("window: no OpenGL ES 3.0 context: %s", SDL_GetError());
         return false;
+    }
+    // Multisampling costs software GL (Mesa's llvmpipe, softpipe) more than it is worth: start
+    // again without it there.
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    if (samples > 0 && (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)) {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (!context_) {
+            std::fprintf(stderr, "runshot: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
+            Log::Printf("window: no OpenGL ES 3.0 context: %s", SDL_GetError());
+            return false;
+        }
+        Log::Printf("window: software GL (%s): multisampling is off", renderer.c_str());
     }
     vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync) SDL_GL_SetSwapInterval(0);
@@ -98,6 +121,10 @@ bool GlWindow::PumpEvents() {
                 else if (k >= SDLK_a && k <= SDLK_z) Input::FeedKey(static_cast<char>(std::toupper(static_cast<int>(k))));
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (rumble_) rumble_->HandleEvent(e);
+                break;
             default: break;
         }
     }

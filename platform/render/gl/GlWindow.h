@@ -5,6 +5,8 @@ struct SDL_Window;
 
 namespace rs {
 
+class SdlRumbleDevice;
+
 // The SDL2 window with an OpenGL ES 3.0 context; it feeds the pointer, keys and the screen size
 // to Input.
 class GlWindow {
@@ -21,12 +23,15 @@ public:
     bool PumpEvents();
     void Swap();
     bool VsyncOn() const { return vsync_; }
+    // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
+    void ForwardControllersTo(SdlRumbleDevice* device) { rumble_ = device; }
 
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool pointerDown_ = false;
     bool vsync_ = false;
+    SdlRumbleDevice* rumble_ = nullptr;
 };
 
 }  // namespace rs
