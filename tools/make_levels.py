@@ -352,7 +352,11 @@ def track(length, palette):
 def level_scene(number, length, seed):
     rnd = random.Random(seed)
     palette = PALETTES[(number - 1) % len(PALETTES)]
+    _, _, _, sky_bottom, sky_top = palette
     objects = [
+        obj("Environment", components=[{"type": "Environment", "skyBottom": sky_bottom, "skyTop": sky_top,
+                                        "fogColor": [round(0.5 * (a + b), 4) for a, b in zip(sky_bottom[:3], [1, 1, 1])] + [1],
+                                        "fogStart": 40, "fogEnd": 130}]),
         {"template": "LevelFlow"},
         {"template": "Cameras", "overrides": camera_overrides()},
         {"template": "Pooler"},
