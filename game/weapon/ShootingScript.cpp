@@ -55,8 +55,7 @@ void ShootingScript::Awake() {
     StartRoutine(GetBase(kSixPowersOfOne, false, {}));
 }
 
-void ShootingScript::Start() {
-    const float startPower = Services::Prefs().GetFloat("StartPower");
+void ShootingScript::SetAllBulletPowers(float startPower) {
     for (BulletCase* cylinder : basesInside) {
         if (!cylinder) continue;
         for (Object* bullet : cylinder->bulletsInside)
@@ -66,6 +65,8 @@ void ShootingScript::Start() {
             }
     }
 }
+
+void ShootingScript::Start() { SetAllBulletPowers(Services::Prefs().GetFloat("StartPower")); }
 
 void ShootingScript::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -185,15 +186,7 @@ void ShootingScript::BulletPowerUpgradeFromUI() {
     PlayUpgradeParticle();
     PrefsStore& prefs = Services::Prefs();
     prefs.SetFloat("StartPower", prefs.GetFloat("StartPower") + Services::Tuning().GetFloat("PoweUpgradeAmountFromUI", 0.5f));
-    const float startPower = prefs.GetFloat("StartPower");
-    for (BulletCase* cylinder : basesInside) {
-        if (!cylinder) continue;
-        for (Object* bullet : cylinder->bulletsInside)
-            if (BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr) {
-                s->bulletPower = startPower;
-                s->SetBullet();
-            }
-    }
+    SetAllBulletPowers(prefs.GetFloat("StartPower"));
 }
 
 void ShootingScript::FireRateUpgradeFromUI() {

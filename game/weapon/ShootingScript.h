@@ -96,6 +96,8 @@ public:
 
 private:
     void RateIntervalChanged();
+    // Every bullet of every loaded cylinder takes this power (and shows it).
+    void SetAllBulletPowers(float power);
     void ThrowCase();
     Object* SpawnBullet();
     void LaunchBullet(Object& bullet, float shootPower);

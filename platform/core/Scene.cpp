@@ -192,7 +192,9 @@ void Scene::FixedStep(float step) {
     for (auto& [k, m] : modules_) m->FixedStep(step);
 }
 
-void Scene::UpdateAll() {
+template <class Call>
+void Scene::ForEachRunningBehaviour(Call call) {
+    // Objects made during the pass wait for the next frame.
     const std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Object& o = *objects_[i];
@@ -201,10 +203,14 @@ void Scene::UpdateAll() {
             Component* c = o.components_[k].get();
             if (c->removed_ || !c->isBehaviour_) continue;
             auto* b = static_cast<Behaviour*>(c);
-            if (b->enabled_ && b->started_) b->Update();
+            if (b->enabled_ && b->started_) call(*b);
             if (!o.activeInHierarchy_) break;
         }
     }
+}
+
+void Scene::UpdateAll() {
+    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
 }
 
 void Scene::StepRoutines(float dt) { routines_.Step(dt, Time::FrameCount()); }
@@ -214,18 +220,7 @@ void Scene::AdvanceModules(float dt) {
 }
 
 void Scene::LateUpdateAll(float dt) {
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object& o = *objects_[i];
-        if (!o.activeInHierarchy_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if (c->removed_ || !c->isBehaviour_) continue;
-            auto* b = static_cast<Behaviour*>(c);
-            if (b->enabled_ && b->started_) b->LateUpdate();
-            if (!o.activeInHierarchy_) break;
-        }
-    }
+    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
     for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
 }
 

@@ -111,6 +111,8 @@ private:
     Object& MakeObject(std::string name, Transform* parent, bool isTemplate);
     Object* CopyTree(const Object& source, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
     void MarkDestroyed(Object& o);
+    template <class Call>
+    void ForEachRunningBehaviour(Call call);
 
     std::string name_;
     int buildIndex_;

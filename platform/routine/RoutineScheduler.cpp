@@ -51,38 +51,34 @@ void RoutineScheduler::Resume(std::size_t index) {
     }
 }
 
-void RoutineScheduler::Stop(std::uint64_t id) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.alive || e.id != id) continue;
-        if (static_cast<int>(i) == running_) {
-            e.stopRequested = true;
-        } else {
-            e.handle.destroy();
-            e.handle = {};
-            e.alive = false;
-            ++dead_;
-        }
-        break;
+void RoutineScheduler::Kill(std::size_t index) {
+    Entry& e = entries_[index];
+    if (static_cast<int>(index) == running_) {
+        e.stopRequested = true;  // it is running now: destroyed when it next suspends
+        return;
     }
+    e.handle.destroy();
+    e.handle = {};
+    e.alive = false;
+    ++dead_;
+}
+
+void RoutineScheduler::Stop(std::uint64_t id) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].alive && entries_[i].id == id) {
+            Kill(i);
+            break;
+        }
     if (!stepping_ && running_ < 0) Compact();
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour* runner) {
     bool any = false;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.alive || e.runner != runner) continue;
-        any = true;
-        if (static_cast<int>(i) == running_) {
-            e.stopRequested = true;
-        } else {
-            e.handle.destroy();
-            e.handle = {};
-            e.alive = false;
-            ++dead_;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].alive && entries_[i].runner == runner) {
+            Kill(i);
+            any = true;
         }
-    }
     if (any && !stepping_ && running_ < 0) Compact();
 }
 

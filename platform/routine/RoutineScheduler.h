@@ -34,6 +34,7 @@ private:
         bool stopRequested;
     };
     void Resume(std::size_t index);
+    void Kill(std::size_t index);
     void Compact();
 
     std::vector<Entry> entries_;
