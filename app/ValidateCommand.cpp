@@ -19,7 +19,7 @@ const AppCommandRegistration kValidate{AppCommand{
             for (const auto& line : report.Lines()) std::printf("%s\n", line.c_str());
             const std::string what = files->empty() ? "the scene list" : std::to_string(files->size()) + " file(s)";
             if (report.Clean()) {
-                std::printf("validate: %s sound, no faults\n", what.c_str());
+                std::printf("validate: no faults in %s\n", what.c_str());
                 return 0;
             }
             std::printf("validate: %zu fault(s) in %s\n", report.FaultCount(), what.c_str());

@@ -59,7 +59,7 @@ TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {
         const char* shows;
     };
     const Case cases[] = {
-        {kFixtures + "/plain/empty.json", 0, "validate: 1 file(s) sound, no faults"},
+        {kFixtures + "/plain/empty.json", 0, "validate: no faults in 1 file(s)"},
         // The command knows only the game's components, not the tests' ones.
         {kFixtures + "/scenes/boot.json " + kFixtures + "/plain/empty.json", 1, "scenes/boot.json: Boot: TestHealth: unknown component type"},
         {kFixtures + "/scenes/boot.json", 1, "validate: 1 fault(s) in 1 file(s)"},
