@@ -253,6 +253,31 @@ public:
         return *this;
     }
 
+    // A designer field kept behind a getter and a setter (a component that must act when it
+    // changes, like a collider switched on or off). Loading and copying go through the setter.
+    template <class V, class C>
+    TypeBuilder& Property(const std::string& name, V (C::*get)() const, void (C::*set)(V)) {
+        static_assert(std::is_base_of_v<C, Owner>, "the accessors belong to the registered type or a base");
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldCodec<V>::kind;
+        f.kindName = FieldCodec<V>::KindName();
+        f.address = [](void* owner) -> void* { return owner; };  // the reader gets the owner itself
+        f.copy = [get, set](const void* from, void* to) {
+            (static_cast<Owner*>(to)->*set)((static_cast<const Owner*>(from)->*get)());
+        };
+        f.read = [set](void* owner, const nlohmann::json& j, ReadContext& ctx) {
+            V value{};
+            if (!FieldCodec<V>::Read(value, j, ctx)) return false;
+            (static_cast<Owner*>(owner)->*set)(value);
+            return true;
+        };
+        for (auto& existing : info_.fields)
+            if (existing.name == name) { existing = std::move(f); return *this; }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A set-up rule that `runshot validate` checks on every component of this type.
     TypeBuilder& Rule(std::function<void(const Owner&, SetupReport&)> rule) {
         info_.rules.push_back([rule](const Component& c, SetupReport& r) { rule(static_cast<const Owner&>(c), r); });

@@ -10,7 +10,8 @@
 namespace rs {
 
 RS_REGISTER_COMPONENT(CapsuleCollider) {
-    type.Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
+    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
+        .Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
         .Field<Vec3>("center", &CapsuleCollider::center)
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)

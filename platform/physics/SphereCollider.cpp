@@ -8,7 +8,8 @@
 namespace rs {
 
 RS_REGISTER_COMPONENT(SphereCollider) {
-    type.Field<bool>("isTrigger", &SphereCollider::isTrigger)
+    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
+        .Field<bool>("isTrigger", &SphereCollider::isTrigger)
         .Field<Vec3>("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
 }

@@ -185,6 +185,14 @@ TEST_F(RigidbodyTest, CopiesKeepTheDesignerFields) {
     EXPECT_EQ(cap2->direction, 2);
     EXPECT_EQ(world().BodyCount(), 1u);
     EXPECT_EQ(cap2->attachedRigidbody(), rb2);
+    // A collider switched off on the template is off on its copies, and can be switched on.
+    cap.SetEnabled(false);
+    Object* quiet = scene().Instantiate(tmpl);
+    auto* cap3 = quiet->GetComponent<CapsuleCollider>();
+    EXPECT_FALSE(cap3->enabled());
+    EXPECT_FALSE(cap3->InWorld());
+    cap3->SetEnabled(true);
+    EXPECT_TRUE(cap3->InWorld());
 }
 
 }  // namespace
