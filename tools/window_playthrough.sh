@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-/tmp}
+mkdir -p "$out"
 data=$(mktemp -d)
 export DISPLAY=:77
 Xvfb :77 -screen 0 1080x1920x24 >/dev/null 2>&1 &
