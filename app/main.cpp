@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     std::map<std::string, CLI::App*> subs;
     for (auto& command : rs::AppCommands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
+        sub->fallthrough();  // the shared options may also come after the subcommand
         subs[command.name] = sub;
         actions[command.name] = command.setup(*sub, shared);
     }
