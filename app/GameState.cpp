@@ -41,7 +41,7 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
 
 const Object* RunnerObject(const Engine&) { return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr; }
 
-std::string GamePhase(const Engine&) { return GameManager::instance ? GameManager::instance->Phase() : "none"; }
+const char* GamePhase(const Engine&) { return GameManager::instance ? GameManager::instance->Phase() : "none"; }
 
 nlohmann::json GameStateSummary(const Engine& engine) {
     nlohmann::json s;

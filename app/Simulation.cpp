@@ -172,7 +172,7 @@ void Simulation::Steer(float targetX, const Vec3& runner) {
 }
 
 void Simulation::Autoplay() {
-    const std::string phase = GamePhase(engine_);
+    const std::string_view phase = GamePhase(engine_);
     if (phase == "waiting" && time_ - phaseSince_ >= 0.5) {
         Tap("start");
         phaseSince_ = time_;
@@ -215,7 +215,7 @@ void Simulation::Frame() {
         levelStart_ = time_;
         phaseSince_ = time_;
     }
-    const std::string phase = GamePhase(engine_);
+    const std::string_view phase = GamePhase(engine_);
     if (phase != lastPhase_) {
         if (phase == "won" || phase == "failed") {
             ++levelsWon_;

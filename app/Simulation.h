@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,7 +75,7 @@ private:
     float dragFrom_ = 0, dragTo_ = 0;
     // Autoplay and level bookkeeping.
     double phaseSince_ = 0;
-    std::string lastPhase_;
+    std::string_view lastPhase_;  // the game manager's phase names are static texts
     std::int64_t lastLoad_ = -1;
     double levelStart_ = 0;
     int levelsWon_ = 0;
