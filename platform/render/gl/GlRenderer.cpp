@@ -3,6 +3,9 @@
 #include <GLES3/gl3.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -13,6 +16,34 @@ namespace {
 
 GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void Set3(unsigned p, const char* n, const Vec3& v) { glUniform3f(U(p, n), v.x, v.y, v.z); }
+
+// The six planes of the view volume of a view-projection matrix (clip z in -w..w), each with a
+// unit normal pointing inwards.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& vp) {
+        const Vec4 x = glm::row(vp, 0), y = glm::row(vp, 1), z = glm::row(vp, 2), w = glm::row(vp, 3);
+        const Vec4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+    }
+    // Whether a sphere is at least partly inside.
+    bool Touches(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// A sphere about the model's origin that holds a mesh of the unit cube (1.2 leaves room for the
+// capsule, 2 tall, and the widest blend shape), or `unit` times the longest axis.
+float BoundingRadius(const Mat4& m, float unit) {
+    const float l = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                              glm::dot(Vec3(m[2]), Vec3(m[2]))});
+    return unit * std::sqrt(l);
+}
+constexpr float kMeshBound = 1.2f;
+constexpr float kPlaneBound = 0.75f;  // a unit plane's corner is 0.71 from its centre
 
 }  // namespace
 
@@ -165,9 +196,20 @@ void GlRenderer::DrawSky() {
 }
 
 void GlRenderer::DrawMeshes() {
+    // Only what can be seen is sent: off-screen instances would cost vertex work all the same.
+    const Mat4 vp = list_.projection * list_.view;
+    const Frustum frustum(vp);
     instances_.clear();
-    for (const auto& b : list_.buckets) instances_.insert(instances_.end(), b.begin(), b.end());
-    instances_.insert(instances_.end(), list_.shadows.begin(), list_.shadows.end());
+    for (std::size_t bucket = 0; bucket < list_.buckets.size(); ++bucket) {
+        const std::size_t first = instances_.size();
+        for (const MeshInstance& inst : list_.buckets[bucket])
+            if (frustum.Touches(Vec3(inst.model[3]), BoundingRadius(inst.model, kMeshBound))) instances_.push_back(inst);
+        bucketCount_[bucket] = instances_.size() - first;
+    }
+    const std::size_t firstShadow = instances_.size();
+    for (const MeshInstance& inst : list_.shadows)
+        if (frustum.Touches(Vec3(inst.model[3]), BoundingRadius(inst.model, kPlaneBound))) instances_.push_back(inst);
+    const std::size_t shadowCount = instances_.size() - firstShadow;
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
@@ -178,7 +220,6 @@ void GlRenderer::DrawMeshes() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     glUseProgram(meshProgram_);
-    const Mat4 vp = list_.projection * list_.view;
     glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
     Set3(meshProgram_, "uLightDir", list_.lightDirection);
     Set3(meshProgram_, "uLightColor", Vec3(list_.lightColor));
@@ -197,7 +238,7 @@ void GlRenderer::DrawMeshes() {
     glFrontFace(GL_CW);
     std::size_t first = 0;
     for (int bucket = 0; bucket < DrawList::kBuckets; ++bucket) {
-        const std::size_t n = list_.buckets[static_cast<std::size_t>(bucket)].size();
+        const std::size_t n = bucketCount_[static_cast<std::size_t>(bucket)];
         if (n == 0) continue;
         const GlMeshes::Range r = meshes_.Part(bucket);
         BindInstanceAttributes(first);
@@ -206,7 +247,7 @@ void GlRenderer::DrawMeshes() {
         ++stats_.drawCalls;
         first += n;
     }
-    if (!list_.shadows.empty()) {
+    if (shadowCount > 0) {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
@@ -214,7 +255,7 @@ void GlRenderer::DrawMeshes() {
         BindInstanceAttributes(first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(list_.shadows.size()));
+                                static_cast<GLsizei>(shadowCount));
         ++stats_.drawCalls;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ private:
     unsigned meshVao_ = 0, spriteVao_ = 0, skyVao_ = 0;
     unsigned instanceBuffer_ = 0, spriteBuffer_ = 0;
     std::size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
-    std::vector<MeshInstance> instances_;
+    std::vector<MeshInstance> instances_;                  // this frame's visible instances, bucket by bucket
+    std::array<std::size_t, DrawList::kBuckets> bucketCount_{};  // how many of them each bucket has
     // Offscreen target: multisampled colour and depth, resolved into a plain one for reading.
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0;
     int offW_ = 0, offH_ = 0;
