@@ -113,7 +113,11 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         if (lx < 1e-5f || ly < 1e-5f || lz < 1e-5f) continue;  // shrunk away
         const float* weights = r->BlendWeights();
         const int parts = MeshPartCount(r->mesh);
-        const int detail = HasCoarseDetail(r->mesh) && PixelsAcross(Vec3(m[3]), std::max({lx, ly, lz})) < kCoarsePixels;
+        int detail = 0;
+        if (HasCoarseDetail(r->mesh)) {
+            const float pixels = PixelsAcross(Vec3(m[3]), std::max({lx, ly, lz}));
+            detail = pixels >= kFinePixels ? 0 : (pixels >= kCoarsePixels ? 1 : 2);
+        }
         for (int part = 0; part < parts; ++part) {
             const Material* mat = r->MaterialForPart(part);
             if (!mat || mat->shading == Shading::Sky) continue;

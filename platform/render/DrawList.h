@@ -48,10 +48,12 @@ Pattern PatternOf(const Material& m);
 
 class DrawList {
 public:
-    // Round meshes come in two levels of detail: the coarse one for things that look small on
-    // screen (under kCoarsePixels across), which cuts the vertex work of far scenery.
-    static constexpr int kDetails = 2;
+    // Round meshes come in three levels of detail: the fine one for things that look large on
+    // screen (kFinePixels across or more), the middle one down to kCoarsePixels and the coarse
+    // one below that, which cuts the vertex work of scenery at middle and far distances.
+    static constexpr int kDetails = 3;
     static constexpr int kBuckets = kMeshKindCount * 2 * kDetails;
+    static constexpr float kFinePixels = 160.0f;
     static constexpr float kCoarsePixels = 40.0f;
 
     DrawList();
@@ -66,7 +68,7 @@ public:
     static MeshKind BucketMesh(int bucket) { return static_cast<MeshKind>(bucket / 2 % kMeshKindCount); }
     static int BucketPart(int bucket) { return bucket % 2; }
     static int BucketDetail(int bucket) { return bucket / (kMeshKindCount * 2); }
-    // Whether a mesh has a coarse level (flat meshes have just the one).
+    // Whether a mesh has the middle and coarse levels (flat meshes have just the one).
     static bool HasCoarseDetail(MeshKind kind) {
         return kind != MeshKind::Box && kind != MeshKind::Quad && kind != MeshKind::Plane;
     }

@@ -172,9 +172,13 @@ void GlMeshes::Build(std::vector<float>& vertices, std::vector<std::uint32_t>& i
                      std::array<Range, DrawList::kBuckets>& ranges) {
     Builder b{vertices, indices};
     for (int detail = 0; detail < DrawList::kDetails; ++detail) {
-        // The coarse level keeps the silhouette of small, far things with about a fifth of the sphere's triangles.
-        const bool fine = detail == 0;
-        BuildLevel(b, ranges, detail, fine ? 24 : 12, fine ? 16 : 6, fine ? 6 : 3);
+        // The middle level has about two fifths of the fine sphere's triangles, which still makes
+        // a round outline at up to kFinePixels across; the coarse one keeps the silhouette of
+        // small, far things with about a fifth.
+        static constexpr int kSegments[DrawList::kDetails] = {24, 16, 12};
+        static constexpr int kRings[DrawList::kDetails] = {16, 10, 6};
+        static constexpr int kTipSteps[DrawList::kDetails] = {6, 4, 3};
+        BuildLevel(b, ranges, detail, kSegments[detail], kRings[detail], kTipSteps[detail]);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <GLES3/gl3.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -14,9 +17,50 @@ namespace {
 GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void Set3(unsigned p, const char* n, const Vec3& v) { glUniform3f(U(p, n), v.x, v.y, v.z); }
 
+// The six planes of the view volume of a view-projection matrix (clip z in -w..w), each with a
+// unit normal pointing inwards.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& vp) {
+        const Vec4 x = glm::row(vp, 0), y = glm::row(vp, 1), z = glm::row(vp, 2), w = glm::row(vp, 3);
+        const Vec4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+    }
+    // Whether a sphere is at least partly inside.
+    bool Touches(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// A sphere about the model's origin that holds a mesh of the unit cube (1.2 leaves room for the
+// capsule, 2 tall, and the widest blend shape), or `unit` times the longest axis.
+float BoundingRadius(const Mat4& m, float unit) {
+    const float l = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                              glm::dot(Vec3(m[2]), Vec3(m[2]))});
+    return unit * std::sqrt(l);
+}
+constexpr float kMeshBound = 1.2f;
+constexpr float kPlaneBound = 0.75f;  // a unit plane's corner is 0.71 from its centre
+
+// Whether an instance covers what is behind it wherever it is drawn (its colour, the bar's
+// empty part and the blob have alpha).
+bool IsOpaque(const MeshInstance& inst) {
+    const int pattern = static_cast<int>(inst.params.x + 0.5f);
+    if (pattern == static_cast<int>(Pattern::Blob)) return false;
+    if (pattern == static_cast<int>(Pattern::Bar) && inst.color2.w < 1.0f) return false;
+    return inst.color.w >= 1.0f;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer() { instances_.reserve(4096); }
+GlRenderer::GlRenderer() {
+    instances_.reserve(4096);
+    opaqueKeys_.reserve(4096);
+    clearKeys_.reserve(1024);
+}
 
 GlRenderer::~GlRenderer() {
     const GLuint programs[3] = {meshProgram_, skyProgram_, spriteProgram_};
@@ -133,8 +177,10 @@ void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GatherVisible();
+    DrawOpaqueMeshes();
     DrawSky();
-    DrawMeshes();
+    DrawSeeThroughMeshes();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.Texture());
     DrawSprites(list_.worldSprites, list_.projection * list_.view, true);
@@ -150,8 +196,11 @@ void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
 }
 
 void GlRenderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque meshes: the depth test leaves only the uncovered pixels.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     glUseProgram(skyProgram_);
     const Mat4 inv = glm::inverse(list_.projection * list_.view);
     glUniformMatrix4fv(U(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -162,12 +211,51 @@ void GlRenderer::DrawSky() {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes() {
+void GlRenderer::GatherVisible() {
+    // Only what can be seen is sent: off-screen instances would cost vertex work all the same.
+    // Opaque instances go nearest first, so that the depth test skips the shading of what they
+    // hide; see-through ones farthest first, so that they blend over what is behind them.
+    const Frustum frustum(list_.projection * list_.view);
+    const Vec3 eye = list_.cameraPosition, forward = list_.cameraForward;
+    opaqueKeys_.clear();
+    clearKeys_.clear();
+    for (std::size_t bucket = 0; bucket < list_.buckets.size(); ++bucket) {
+        const std::vector<MeshInstance>& b = list_.buckets[bucket];
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            const MeshInstance& inst = b[i];
+            const Vec3 centre(inst.model[3]);
+            if (!frustum.Touches(centre, BoundingRadius(inst.model, kMeshBound))) continue;
+            const DepthKey key{static_cast<std::uint32_t>(bucket), static_cast<std::uint32_t>(i),
+                               glm::dot(centre - eye, forward)};
+            if (IsOpaque(inst)) opaqueKeys_.push_back(key);
+            else clearKeys_.push_back(key);
+        }
+    }
+    std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const DepthKey& a, const DepthKey& b) {
+        return a.bucket != b.bucket ? a.bucket < b.bucket : a.depth < b.depth;
+    });
+    std::sort(clearKeys_.begin(), clearKeys_.end(), [](const DepthKey& a, const DepthKey& b) {
+        return a.bucket != b.bucket ? a.bucket < b.bucket : a.depth > b.depth;
+    });
     instances_.clear();
-    for (const auto& b : list_.buckets) instances_.insert(instances_.end(), b.begin(), b.end());
-    instances_.insert(instances_.end(), list_.shadows.begin(), list_.shadows.end());
+    opaqueCount_.fill(0);
+    clearCount_.fill(0);
+    for (const DepthKey& k : opaqueKeys_) {
+        instances_.push_back(list_.buckets[k.bucket][k.index]);
+        ++opaqueCount_[k.bucket];
+    }
+    for (const DepthKey& k : clearKeys_) {
+        instances_.push_back(list_.buckets[k.bucket][k.index]);
+        ++clearCount_[k.bucket];
+    }
+    firstShadow_ = instances_.size();
+    for (const MeshInstance& inst : list_.shadows)
+        if (frustum.Touches(Vec3(inst.model[3]), BoundingRadius(inst.model, kPlaneBound))) instances_.push_back(inst);
+    shadowCount_ = instances_.size() - firstShadow_;
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
@@ -176,10 +264,17 @@ void GlRenderer::DrawMeshes() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
 
+void GlRenderer::BeginMeshes() {
     glUseProgram(meshProgram_);
+    if (!meshUniformsSet_) {
+        // The view changes every frame; these are looked up once and kept.
+        meshViewProj_ = U(meshProgram_, "uViewProj");
+        meshUniformsSet_ = true;
+    }
     const Mat4 vp = list_.projection * list_.view;
-    glUniformMatrix4fv(U(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
     Set3(meshProgram_, "uLightDir", list_.lightDirection);
     Set3(meshProgram_, "uLightColor", Vec3(list_.lightColor));
     Set3(meshProgram_, "uAmbient", Vec3(list_.ambient));
@@ -195,9 +290,11 @@ void GlRenderer::DrawMeshes() {
     glCullFace(GL_BACK);
     // Left-handed view: faces wound counter-clockwise seen from outside appear clockwise.
     glFrontFace(GL_CW);
-    std::size_t first = 0;
+}
+
+void GlRenderer::DrawBuckets(const std::array<std::size_t, DrawList::kBuckets>& counts, std::size_t first) {
     for (int bucket = 0; bucket < DrawList::kBuckets; ++bucket) {
-        const std::size_t n = list_.buckets[static_cast<std::size_t>(bucket)].size();
+        const std::size_t n = counts[static_cast<std::size_t>(bucket)];
         if (n == 0) continue;
         const GlMeshes::Range r = meshes_.Part(bucket);
         BindInstanceAttributes(first);
@@ -206,15 +303,30 @@ void GlRenderer::DrawMeshes() {
         ++stats_.drawCalls;
         first += n;
     }
-    if (!list_.shadows.empty()) {
+}
+
+void GlRenderer::DrawOpaqueMeshes() {
+    if (firstShadow_ == 0) return;
+    BeginMeshes();
+    glDisable(GL_BLEND);  // every pixel drawn here is opaque
+    DrawBuckets(opaqueCount_, 0);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawSeeThroughMeshes() {
+    if (instances_.size() == opaqueKeys_.size()) return;
+    BeginMeshes();
+    DrawBuckets(clearCount_, opaqueKeys_.size());
+    if (shadowCount_ > 0) {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
         const GlMeshes::Range r = meshes_.Part(DrawList::BucketOf(MeshKind::Plane, 0));
-        BindInstanceAttributes(first);
+        BindInstanceAttributes(firstShadow_);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(list_.shadows.size()));
+                                static_cast<GLsizei>(shadowCount_));
         ++stats_.drawCalls;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,14 @@ public:
     bool SavePng(const std::string& path);
 
 private:
+    // Culls and orders this frame's instances into instances_ and uploads them.
+    void GatherVisible();
+    void BeginMeshes();
+    void DrawBuckets(const std::array<std::size_t, DrawList::kBuckets>& counts, std::size_t first);
+    void DrawOpaqueMeshes();
     void DrawSky();
-    void DrawMeshes();
+    // See-through meshes, then the blob shadows.
+    void DrawSeeThroughMeshes();
     void DrawSprites(const std::vector<SpriteVertex>& sprites, const Mat4& mvp, bool depthTest);
     void BindInstanceAttributes(std::size_t firstInstance);
 
@@ -42,7 +49,18 @@ private:
     unsigned meshVao_ = 0, spriteVao_ = 0, skyVao_ = 0;
     unsigned instanceBuffer_ = 0, spriteBuffer_ = 0;
     std::size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
+    // This frame's visible instances: the opaque ones bucket by bucket, then the see-through
+    // ones bucket by bucket, then the shadows.
     std::vector<MeshInstance> instances_;
+    std::array<std::size_t, DrawList::kBuckets> opaqueCount_{}, clearCount_{};
+    std::size_t firstShadow_ = 0, shadowCount_ = 0;
+    struct DepthKey {
+        std::uint32_t bucket, index;
+        float depth;  // along the view
+    };
+    std::vector<DepthKey> opaqueKeys_, clearKeys_;
+    int meshViewProj_ = -1;
+    bool meshUniformsSet_ = false;
     // Offscreen target: multisampled colour and depth, resolved into a plain one for reading.
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0;
     int offW_ = 0, offH_ = 0;

@@ -23,8 +23,12 @@ layout(location = 9) in vec4 iTex;
 layout(location = 10) in vec4 iParams;
 layout(location = 11) in vec4 iBlend;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec4 vLight;  // rgb: what the light and the ambient make of the colour; a: rim light
 out vec2 vUv;
 out vec2 vRawUv;
 out vec4 vColor;
@@ -43,7 +47,16 @@ void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 world = M * vec4(p, 1.0);
     vec3 s = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-    vNormal = mat3(M) * (n / max(s, vec3(1e-8)));
+    // Lighting per vertex: exact on flat faces, and smooth enough on the round meshes.
+    if (iParams.y > 0.5) {
+        vLight = vec4(1.0, 1.0, 1.0, 0.0);
+    } else {
+        vec3 wn = normalize(mat3(M) * (n / max(s, vec3(1e-8))));
+        float ndl = max(dot(wn, -uLightDir), 0.0);
+        float hemi = 0.5 + 0.5 * wn.y;
+        float edge = 1.0 - max(dot(wn, normalize(uCamPos - world.xyz)), 0.0);
+        vLight = vec4(uAmbient * (0.7 + 0.4 * hemi) + uLightColor * (0.62 * ndl), 0.10 * edge * edge * edge);
+    }
     vWorld = world.xyz;
     vUv = aUv * iTex.xy + iTex.zw;
     vRawUv = aUv;
@@ -59,15 +72,12 @@ const char* GlShaders::MeshFragment() {
     return R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vLight;
 in vec2 vUv;
 in vec2 vRawUv;
 in vec4 vColor;
 in vec4 vColor2;
 flat in vec4 vParams;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uCamPos;
 uniform vec2 uFog;
@@ -95,20 +105,8 @@ void main() {
         float d = length(vRawUv - 0.5) * 2.0;
         base.a *= 1.0 - smoothstep(0.15, 1.0, d);
     }
-    vec3 col;
+    vec3 col = base.rgb * vLight.rgb + vec3(vLight.a);
     float dist = length(vWorld - uCamPos);
-    if (vParams.y > 0.5) {
-        col = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        vec3 toCam = (uCamPos - vWorld) / max(dist, 1e-4);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float hemi = 0.5 + 0.5 * n.y;
-        col = base.rgb * (uAmbient * (0.7 + 0.4 * hemi) + uLightColor * (0.62 * ndl));
-        float edge = 1.0 - max(dot(n, toCam), 0.0);
-        float rim = edge * edge * edge;  // cheaper than pow() on software GL
-        col += vec3(0.10) * rim;
-    }
     float fog = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     if (pattern == 5) base.a *= 1.0 - fog;
     outColor = vec4(mix(col, uFogColor, fog), base.a);
@@ -122,7 +120,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 }
