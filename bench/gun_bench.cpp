@@ -121,6 +121,9 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     for (std::size_t i = 0; i < bullets.size(); ++i)
         moving += glm::length(bullets[i]->GetComponent<Rigidbody>()->Velocity()) > 1.0f ? 1 : 0;
 
+    // Frame times are kept in a buffer reserved up front, so measuring allocates nothing per frame.
+    std::vector<double> times(1 << 20, 0.0);  // touched now, so recording costs no page faults later
+    std::size_t recorded = 0;
     const long long before = bench::Allocations();
     long long frames = 0;
     double worst = 0;
@@ -128,10 +131,19 @@ void BM_GunBusiestFrames(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(Time::kHeadlessFrame);
         const auto t1 = std::chrono::steady_clock::now();
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(t1 - t0).count());
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        worst = std::max(worst, us);
+        if (recorded < times.size()) times[recorded++] = us;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    const long long allocations = bench::Allocations() - before;
+    times.resize(recorded);
+    std::sort(times.begin(), times.end());
+    auto percentile = [&](double p) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(p * double(times.size() - 1))]; };
+    state.counters["p50_frame_us"] = percentile(0.5);
+    state.counters["p99_frame_us"] = percentile(0.99);
+    state.counters["p999_frame_us"] = percentile(0.999);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["worst_frame_us"] = worst;
     state.counters["bullets_in_flight"] = moving;
     state.counters["pooled_bullets"] = kPooledBullets;
