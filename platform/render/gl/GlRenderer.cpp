@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/gl/GlShaders.h"
 
 namespace rs {
@@ -17,33 +18,6 @@ namespace {
 GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void Set3(unsigned p, const char* n, const Vec3& v) { glUniform3f(U(p, n), v.x, v.y, v.z); }
 
-// The six planes of the view volume of a view-projection matrix (clip z in -w..w), each with a
-// unit normal pointing inwards.
-struct Frustum {
-    Vec4 planes[6];
-
-    explicit Frustum(const Mat4& vp) {
-        const Vec4 x = glm::row(vp, 0), y = glm::row(vp, 1), z = glm::row(vp, 2), w = glm::row(vp, 3);
-        const Vec4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
-        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
-    }
-    // Whether a sphere is at least partly inside.
-    bool Touches(const Vec3& c, float r) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
-
-// A sphere about the model's origin that holds a mesh of the unit cube (1.2 leaves room for the
-// capsule, 2 tall, and the widest blend shape), or `unit` times the longest axis.
-float BoundingRadius(const Mat4& m, float unit) {
-    const float l = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                              glm::dot(Vec3(m[2]), Vec3(m[2]))});
-    return unit * std::sqrt(l);
-}
-constexpr float kMeshBound = 1.2f;
-constexpr float kPlaneBound = 0.75f;  // a unit plane's corner is 0.71 from its centre
 
 // Whether an instance covers what is behind it wherever it is drawn (its colour, the bar's
 // empty part and the blob have alpha).
