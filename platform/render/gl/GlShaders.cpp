@@ -244,7 +244,11 @@ unsigned Compile(GLenum kind, const char* source, const char* name) {
 unsigned GlShaders::Program(const char* vertex, const char* fragment, const char* name) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) return 0;
+    if (!vs || !fs) {  // the one that did compile is not needed either
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
