@@ -10,10 +10,10 @@
 #include "platform/render/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Environment.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/Text3D.h"
 #include "platform/render/TrailRenderer.h"
@@ -25,7 +25,7 @@ namespace {
 // Small demo motion: moves, spins, bobs, loops back along z, bursts its particles and morphs its
 // blend shapes on a clock.
 class DemoMotion : public Behaviour {
-public:
+  public:
     Vec3 velocity{0, 0, 0};
     Vec3 spin{0, 0, 0};
     float bob = 0, bobSpeed = 2;
@@ -44,7 +44,8 @@ public:
         p.y += bob * std::sin(clock * bobSpeed);
         p.x += swayX * std::sin(clock * 0.9f);
         transform().SetLocalPosition(p);
-        if (spin != Vec3(0)) transform().SetLocalRotation(transform().LocalRotation() * EulerToQuat(spin * dt));
+        if (spin != Vec3(0))
+            transform().SetLocalRotation(transform().LocalRotation() * EulerToQuat(spin * dt));
         if (burstEvery > 0 && std::fmod(clock, burstEvery) < dt) ParticleSystem::PlayAll(object());
         if (auto* b = object().GetComponent<BlendShapeRenderer>()) {
             b->SetBlendShapeWeight(0, 50 + 50 * std::sin(clock * 1.3f));
@@ -52,11 +53,13 @@ public:
         }
     }
 
-private:
+  private:
     Vec3 base_{0, 0, 0};
 };
 
-Color Rgb(int r, int g, int b, float a = 1) { return Color(r / 255.0f, g / 255.0f, b / 255.0f, a); }
+Color Rgb(int r, int g, int b, float a = 1) {
+    return Color(r / 255.0f, g / 255.0f, b / 255.0f, a);
+}
 
 Material Mat(Color c, Shading s = Shading::Lit) {
     Material m;
@@ -102,9 +105,12 @@ void Door(Scene& s, float x, float z, Color tint, const char* amount, const char
     Object& door = s.CreateObject("Door", nullptr);
     door.transform().SetLocalPosition({x, 0, z});
     const Color post = Rgb(245, 245, 255);
-    Mesh(s, "Post", MeshKind::Box, {-1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(), false);
-    Mesh(s, "Post", MeshKind::Box, {1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(), false);
-    Mesh(s, "Lintel", MeshKind::Box, {0, 2.85f, 0}, {2.92f, 0.24f, 0.26f}, {Mat(post)}, &door.transform(), false);
+    Mesh(s, "Post", MeshKind::Box, {-1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
+         false);
+    Mesh(s, "Post", MeshKind::Box, {1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
+         false);
+    Mesh(s, "Lintel", MeshKind::Box, {0, 2.85f, 0}, {2.92f, 0.24f, 0.26f}, {Mat(post)}, &door.transform(),
+         false);
     Material glass = Mat(Color(tint.x, tint.y, tint.z, 0.62f), Shading::Unlit);
     Mesh(s, "Panel", MeshKind::Quad, {0, 1.4f, 0}, {2.5f, 2.6f, 1}, {glass}, &door.transform(), false);
     Label(s, &door.transform(), {0, 1.75f, -0.2f}, amount, 1.05f);
@@ -204,24 +210,27 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     deck.mainTexture = "grid";
     deck.topColor = Rgb(220, 224, 238);
     deck.tiling = {3, 70};
-    Mesh(s, "Track", MeshKind::Box, {0, -0.5f, 70}, {7, 1, 160}, {deck, Mat(Rgb(120, 110, 230))}, nullptr, false);
+    Mesh(s, "Track", MeshKind::Box, {0, -0.5f, 70}, {7, 1, 160}, {deck, Mat(Rgb(120, 110, 230))}, nullptr,
+         false);
     Material kerb = Mat(Rgb(255, 96, 130));
     kerb.mainTexture = "stripes";
     kerb.topColor = Rgb(255, 255, 255);
     kerb.tiling = {1, 80};
     for (float side : {-1.0f, 1.0f})
-        Mesh(s, "Kerb", MeshKind::Box, {side * 3.7f, -0.2f, 70}, {0.5f, 0.8f, 160}, {kerb, Mat(Rgb(230, 70, 110))},
-             nullptr, false);
+        Mesh(s, "Kerb", MeshKind::Box, {side * 3.7f, -0.2f, 70}, {0.5f, 0.8f, 160},
+             {kerb, Mat(Rgb(230, 70, 110))}, nullptr, false);
     // Water beneath, far down.
-    Mesh(s, "Sea", MeshKind::Plane, {0, -4, 80}, {400, 1, 400}, {Mat(Rgb(120, 200, 255), Shading::Unlit)}, nullptr,
-         false);
+    Mesh(s, "Sea", MeshKind::Plane, {0, -4, 80}, {400, 1, 400}, {Mat(Rgb(120, 200, 255), Shading::Unlit)},
+         nullptr, false);
 
     // Runner with its gun.
-    Object& runner = Mesh(s, "Runner", MeshKind::Capsule, {0, 1.0f, 3}, {0.9f, 0.5f, 0.9f}, {Mat(Rgb(60, 120, 255))});
+    Object& runner =
+        Mesh(s, "Runner", MeshKind::Capsule, {0, 1.0f, 3}, {0.9f, 0.5f, 0.9f}, {Mat(Rgb(60, 120, 255))});
     runner.SetTag("Player");
     runner.AddComponent<DemoMotion>().swayX = 1.2f;
-    Object& gun = Mesh(s, "Gun", MeshKind::Cylinder, {0, 0.55f, 0.7f}, {0.42f / 0.9f, 1.0f / 0.5f, 0.42f / 0.9f},
-                       {Mat(Rgb(70, 74, 96)), Mat(Rgb(255, 206, 60))}, &runner.transform(), false);
+    Object& gun =
+        Mesh(s, "Gun", MeshKind::Cylinder, {0, 0.55f, 0.7f}, {0.42f / 0.9f, 1.0f / 0.5f, 0.42f / 0.9f},
+             {Mat(Rgb(70, 74, 96)), Mat(Rgb(255, 206, 60))}, &runner.transform(), false);
     gun.transform().SetLocalEulerAngles({90, 0, 0});
     auto& anim = gun.AddComponent<Animator>();
     anim.states = {"Idle", "ShootAnimation"};
@@ -275,8 +284,8 @@ bool BuildDemoScene(Scene& s, int extraProps) {
 
     // Coins.
     for (int i = 0; i < 4; ++i) {
-        Object& c = Mesh(s, "Money", MeshKind::Coin, {-2.2f + (i % 2) * 0.1f, 0.9f, 9.0f + i * 1.6f}, {0.8f, 0.8f, 0.8f},
-                         {Mat(Rgb(255, 204, 40))});
+        Object& c = Mesh(s, "Money", MeshKind::Coin, {-2.2f + (i % 2) * 0.1f, 0.9f, 9.0f + i * 1.6f},
+                         {0.8f, 0.8f, 0.8f}, {Mat(Rgb(255, 204, 40))});
         c.SetTag("Money");
         auto& m = c.AddComponent<DemoMotion>();
         m.spin = {0, 120, 0};
@@ -301,8 +310,10 @@ bool BuildDemoScene(Scene& s, int extraProps) {
         const float z = static_cast<float>(i / 2) * (150.0f / std::max(1, extraProps / 2)) - 5.0f;
         const float x = side * (6.0f + static_cast<float>((i * 7) % 9));
         const int kind = (i / 2) % 3;
-        const Color tree = kind == 0 ? Rgb(80, 200, 120) : (kind == 1 ? Rgb(255, 150, 190) : Rgb(255, 210, 90));
-        Mesh(s, "Prop", kind == 2 ? MeshKind::Sphere : MeshKind::Cone, {x, 1.5f, z}, {1.6f, 2.4f, 1.6f}, {Mat(tree)});
+        const Color tree =
+            kind == 0 ? Rgb(80, 200, 120) : (kind == 1 ? Rgb(255, 150, 190) : Rgb(255, 210, 90));
+        Mesh(s, "Prop", kind == 2 ? MeshKind::Sphere : MeshKind::Cone, {x, 1.5f, z}, {1.6f, 2.4f, 1.6f},
+             {Mat(tree)});
     }
 
     // Camera: the run view behind and above the runner.

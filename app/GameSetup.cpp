@@ -22,7 +22,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
             demo_ = true;
             return;
         }
-        std::fprintf(stderr, "no scene could be listed from %s\n", AssetPaths::FromEnvironment().SceneList().string().c_str());
+        std::fprintf(stderr, "no scene could be listed from %s\n",
+                     AssetPaths::FromEnvironment().SceneList().string().c_str());
         ready_ = false;
         return;
     }

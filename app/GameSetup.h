@@ -7,7 +7,7 @@ namespace rs {
 // What every way of running the game needs: the services (stored progress, tuning, analytics,
 // haptics) and the scene list from the assets.
 class GameSetup {
-public:
+  public:
     // What to do when the assets list no level: stop with a message, or play the demo scene.
     enum class WithoutLevels { Fail, PlayDemo };
     GameSetup(Engine& engine, const AppOptions& options, WithoutLevels without = WithoutLevels::Fail);
@@ -16,7 +16,7 @@ public:
     // Loads scene 0 (the boot scene), whose game manager moves on to the stored level.
     bool StartFirstScene();
 
-private:
+  private:
     Engine& engine_;
     bool ready_ = true;
     bool demo_ = false;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/flow/GameManager.h"
+#include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
-#include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/ScreenText.h"
@@ -14,7 +14,9 @@
 
 namespace rs {
 namespace {
-double Round(double v, double unit = 1000.0) { return std::round(v * unit) / unit; }
+double Round(double v, double unit = 1000.0) {
+    return std::round(v * unit) / unit;
+}
 
 nlohmann::json GunSummary(const ShootingScript& gun) {
     nlohmann::json g;
@@ -30,7 +32,8 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
         nlohmann::json ring = nlohmann::json::array();
         if (c)
             for (const Object* b : c->bulletsInside)
-                if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) ring.push_back(Round(s->bulletPower, 1000.0));
+                if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr)
+                    ring.push_back(Round(s->bulletPower, 1000.0));
         cylinders.push_back(std::move(ring));
     }
     g["cylinders"] = std::move(cylinders);
@@ -39,9 +42,13 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
 }
 }  // namespace
 
-const Object* RunnerObject(const Engine&) { return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr; }
+const Object* RunnerObject(const Engine&) {
+    return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr;
+}
 
-const char* GamePhase(const Engine&) { return GameManager::instance ? GameManager::instance->Phase() : "none"; }
+const char* GamePhase(const Engine&) {
+    return GameManager::instance ? GameManager::instance->Phase() : "none";
+}
 
 nlohmann::json GameStateSummary(const Engine& engine) {
     nlohmann::json s;

@@ -29,7 +29,7 @@ struct PlayOptions {
 
 // Attaches the controller's rumble to the haptics for as long as it lives.
 class RumbleAttachment {
-public:
+  public:
     RumbleAttachment(SdlRumbleDevice& device, GlWindow& window) : window_(window) {
         device.Start();
         window_.ForwardControllersTo(&device);
@@ -42,7 +42,7 @@ public:
     RumbleAttachment(const RumbleAttachment&) = delete;
     RumbleAttachment& operator=(const RumbleAttachment&) = delete;
 
-private:
+  private:
     GlWindow& window_;
 };
 

@@ -38,7 +38,8 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
     GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") || !renderer.UseOffscreen(o.width, o.height)) {
+    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
+        !renderer.UseOffscreen(o.width, o.height)) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }
@@ -63,8 +64,9 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& shared) {
         return 1;
     }
     const RenderStats st = renderer.Stats();
-    std::printf("{\"out\": \"%s\", \"frames\": %d, \"drawCalls\": %d, \"meshInstances\": %d, \"texts\": %d}\n",
-                o.out.c_str(), o.frames, st.drawCalls, st.meshInstances, st.texts);
+    std::printf(
+        "{\"out\": \"%s\", \"frames\": %d, \"drawCalls\": %d, \"meshInstances\": %d, \"texts\": %d}\n",
+        o.out.c_str(), o.frames, st.drawCalls, st.meshInstances, st.texts);
     return 0;
 }
 
@@ -77,7 +79,8 @@ const AppCommandRegistration kScreenshot{AppCommand{
         sub.add_option("--out", opts->out, "PNG file to write");
         sub.add_option("--width", opts->width, "Image width in pixels")->check(CLI::Range(16, 8192));
         sub.add_option("--height", opts->height, "Image height in pixels")->check(CLI::Range(16, 8192));
-        sub.add_option("--script", opts->script, "JSON list of timed inputs played meanwhile")->check(CLI::ExistingFile);
+        sub.add_option("--script", opts->script, "JSON list of timed inputs played meanwhile")
+            ->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", opts->autoplay, "Let the autoplayer start and steer meanwhile");
         sub.add_flag("--demo", opts->demo, "Draw the renderer's demo scene instead of the game's scenes");
         return [opts, &shared]() -> int { return TakeScreenshot(*opts, shared); };

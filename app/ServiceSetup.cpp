@@ -28,7 +28,9 @@ bool InstallServices(const AppOptions& options) {
     const std::filesystem::path dataDir = DataDirectory::Resolve(options.dataDir);
     std::shared_ptr<ProgressDatabase> db;
     if (dataDir.empty()) {
-        Log::Info("progress: no data folder (HOME is not set; use --data-dir); progress is kept in memory for this run");
+        Log::Info(
+            "progress: no data folder (HOME is not set; use --data-dir); progress is kept in memory for this "
+            "run");
     } else {
         db = ProgressDatabase::OpenIn(dataDir);
         if (tuningFile.empty()) tuningFile = dataDir / DataDirectory::kTuningFileName;

@@ -32,7 +32,8 @@ bool WriteStored(const std::vector<std::string>& assignments, const char* option
         try {
             write(key, value);
         } catch (const std::exception&) {
-            std::fprintf(stderr, "simulate: %s %s: '%s' is not a number\n", option, key.c_str(), value.c_str());
+            std::fprintf(stderr, "simulate: %s %s: '%s' is not a number\n", option, key.c_str(),
+                         value.c_str());
             return false;
         }
     }
@@ -50,9 +51,9 @@ int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
     Engine engine;
     GameSetup setup(engine, shared);
     if (!setup.Ready()) return 1;
-    if (!WriteStored(args.setInts, "--set-int", [](const std::string& k, const std::string& v) {
-            Services::Prefs().SetInt(k, std::stoi(v));
-        }) ||
+    if (!WriteStored(
+            args.setInts, "--set-int",
+            [](const std::string& k, const std::string& v) { Services::Prefs().SetInt(k, std::stoi(v)); }) ||
         !WriteStored(args.setFloats, "--set-float", [](const std::string& k, const std::string& v) {
             Services::Prefs().SetFloat(k, std::stof(v));
         }))
@@ -69,13 +70,17 @@ const AppCommandRegistration kSimulate{AppCommand{
     [](CLI::App& sub, AppOptions& shared) -> std::function<int()> {
         auto args = std::make_shared<SimulateArgs>();
         SimulationOptions& o = args->options;
-        sub.add_option("--seconds", o.seconds, "Simulated seconds to run (default: until the level is won, and a second)");
+        sub.add_option("--seconds", o.seconds,
+                       "Simulated seconds to run (default: until the level is won, and a second)");
         sub.add_option("--seed", args->seed, "Seed of the random numbers");
-        sub.add_option("--set-int", args->setInts, "KEY=V: a stored int written before the first scene loads");
-        sub.add_option("--set-float", args->setFloats, "KEY=V: a stored float written before the first scene loads");
+        sub.add_option("--set-int", args->setInts,
+                       "KEY=V: a stored int written before the first scene loads");
+        sub.add_option("--set-float", args->setFloats,
+                       "KEY=V: a stored float written before the first scene loads");
         sub.add_option("--script", o.scriptFile, "JSON list of timed inputs")->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next");
-        sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")->check(CLI::PositiveNumber);
+        sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")
+            ->check(CLI::PositiveNumber);
         sub.add_option("--state-out", o.stateOut, "Also write the final state to this file");
         // The shared options (data dir, tuning) are read when the command runs.
         return [args, &shared]() -> int { return RunSimulate(*args, shared); };

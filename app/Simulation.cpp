@@ -55,14 +55,17 @@ bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::str
             ev.drag = true;
             ev.from = d["from"].get<float>();
             ev.to = d["to"].get<float>();
-            ev.seconds = d.contains("seconds") && d["seconds"].is_number() ? std::max(0.0, d["seconds"].get<double>()) : 0.0;
+            ev.seconds = d.contains("seconds") && d["seconds"].is_number()
+                             ? std::max(0.0, d["seconds"].get<double>())
+                             : 0.0;
         } else {
             error = where + "needs one of \"tap\" (a button action), \"key\" (one letter) or \"drag\"";
             return false;
         }
         out.push_back(std::move(ev));
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return true;
 }
 
@@ -136,7 +139,8 @@ float Simulation::ChooseLane(const Vec3& runner) {
         for (const Object* o : obstacles_) {
             if (!o->ActiveInHierarchy()) continue;
             const Vec3 p = o->transform().Position();
-            if (p.z > runner.z - 0.5f && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < kClearance) score -= 100.0f;
+            if (p.z > runner.z - 0.5f && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < kClearance)
+                score -= 100.0f;
         }
         for (const Object* c : coins_) {
             if (!c->ActiveInHierarchy() || c->transform().LocalScale().x < 0.5f) continue;

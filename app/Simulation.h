@@ -28,8 +28,8 @@ struct SimulationOptions {
 // One timed input of a script.
 struct ScriptEvent {
     double t = 0;
-    std::string tap;   // a button's action: "start", "next", "buy:0".."buy:3"
-    std::string key;   // a development key: "N", "R", "G", ...
+    std::string tap;  // a button's action: "start", "next", "buy:0".."buy:3"
+    std::string key;  // a development key: "N", "R", "G", ...
     bool drag = false;
     float from = 0.5f, to = 0.5f;
     double seconds = 0;
@@ -43,7 +43,7 @@ bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out);
 bool ParseAssignment(const std::string& arg, std::string& key, std::string& value);
 
 class Simulation {
-public:
+  public:
     Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script);
     // Runs to the end; answers the summary (also written to --state-out when given).
     nlohmann::json Run();
@@ -52,7 +52,7 @@ public:
     // One frame with the script's or the autoplayer's input.
     void Frame();
 
-private:
+  private:
     void PlayScript();
     void Autoplay();
     // The autoplayer's choice of world x: a lane clear of obstacles just ahead, coins preferred.

@@ -17,7 +17,8 @@ const AppCommandRegistration kValidate{AppCommand{
             const AssetPaths paths = AssetPaths::FromEnvironment();
             const SetupReport report = ValidateFiles(*files, paths);
             for (const auto& line : report.Lines()) std::printf("%s\n", line.c_str());
-            const std::string what = files->empty() ? "the scene list" : std::to_string(files->size()) + " file(s)";
+            const std::string what =
+                files->empty() ? "the scene list" : std::to_string(files->size()) + " file(s)";
             if (report.Clean()) {
                 std::printf("validate: no faults in %s\n", what.c_str());
                 return 0;

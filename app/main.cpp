@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Runshot: a runner-shooter. Steer by dragging; the gun fires by itself."};
     app.require_subcommand(0, 1);
     rs::AppOptions shared;
-    app.add_option("--data-dir", shared.dataDir, "Folder of the stored progress (default: $XDG_DATA_HOME/runshot)");
+    app.add_option("--data-dir", shared.dataDir,
+                   "Folder of the stored progress (default: $XDG_DATA_HOME/runshot)");
     app.add_option("--tuning", shared.tuningFile, "Tuning file (a JSON object of key to value)");
     app.add_flag("-v,--verbose", shared.verbose, "Echo the diagnostic log to stderr");
 

@@ -7,7 +7,9 @@
 
 namespace rs::bench {
 inline std::atomic<long long> gAllocations{0};
-inline long long Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+inline long long Allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 }  // namespace rs::bench
 
 void* operator new(std::size_t n) {
@@ -15,8 +17,18 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

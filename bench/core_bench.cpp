@@ -11,7 +11,7 @@ namespace rs {
 namespace {
 
 class Spinner : public Behaviour {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += 90.0f * Time::DeltaTime(); }
 };
@@ -35,7 +35,8 @@ void BM_FrameWithBehavioursAndRoutines(benchmark::State& state) {
     auto& objects = engine.ActiveScene()->Objects();
     engine.Frame(Time::kHeadlessFrame);
     for (int i = 0; i < count; ++i)
-        objects[static_cast<std::size_t>(i)]->GetComponent<Spinner>()->StartRoutine(Pulse(&values[static_cast<std::size_t>(i)]));
+        objects[static_cast<std::size_t>(i)]->GetComponent<Spinner>()->StartRoutine(
+            Pulse(&values[static_cast<std::size_t>(i)]));
     for (int i = 0; i < 60; ++i) engine.Frame(Time::kHeadlessFrame);  // warm up: every routine has resumed
     const long long before = bench::Allocations();
     long long frames = 0;
@@ -43,7 +44,8 @@ void BM_FrameWithBehavioursAndRoutines(benchmark::State& state) {
         engine.Frame(Time::kHeadlessFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["behaviours"] = count;
     state.counters["routines"] = static_cast<double>(engine.ActiveScene()->Routines().RunningCount());
 }

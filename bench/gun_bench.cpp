@@ -30,7 +30,7 @@ constexpr int kPooledBullets = 80;
 
 // A running level without scene loading or screens: only the flag and the tip colours.
 class BenchGameManager : public GameManager {
-public:
+  public:
     void Awake() override { instance = this; }
     void Start() override {}
     void Update() override {}
@@ -139,7 +139,9 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     const long long allocations = bench::Allocations() - before;
     times.resize(recorded);
     std::sort(times.begin(), times.end());
-    auto percentile = [&](double p) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(p * double(times.size() - 1))]; };
+    auto percentile = [&](double p) {
+        return times.empty() ? 0.0 : times[static_cast<std::size_t>(p * double(times.size() - 1))];
+    };
     state.counters["p50_frame_us"] = percentile(0.5);
     state.counters["p99_frame_us"] = percentile(0.99);
     state.counters["p999_frame_us"] = percentile(0.999);

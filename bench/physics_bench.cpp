@@ -19,7 +19,8 @@ void BM_StepBodiesAndTriggers(benchmark::State& state) {
     ground.AddComponent<BoxCollider>().size = {40, 1, 240};
     for (int i = 0; i < 100; ++i) {
         Object& door = scene.CreateObject("door");
-        door.transform().SetPosition({static_cast<float>(i % 10) * 3 - 15, 1, static_cast<float>(i / 10) * 20 + 10});
+        door.transform().SetPosition(
+            {static_cast<float>(i % 10) * 3 - 15, 1, static_cast<float>(i / 10) * 20 + 10});
         auto& box = door.AddComponent<BoxCollider>();
         box.size = {2.5f, 2, 0.5f};
         box.isTrigger = true;
@@ -27,7 +28,8 @@ void BM_StepBodiesAndTriggers(benchmark::State& state) {
     std::vector<Rigidbody*> bullets;
     for (int i = 0; i < 300; ++i) {
         Object& o = scene.CreateObject(i % 2 ? "bullet" : "crate");
-        o.transform().SetPosition({static_cast<float>(i % 15) * 2 - 15, 1 + static_cast<float>(i / 15) * 0.7f, static_cast<float>(i % 7)});
+        o.transform().SetPosition({static_cast<float>(i % 15) * 2 - 15, 1 + static_cast<float>(i / 15) * 0.7f,
+                                   static_cast<float>(i % 7)});
         auto& rb = o.AddComponent<Rigidbody>();
         if (i % 2) {
             rb.useGravity = false;

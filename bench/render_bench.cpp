@@ -39,7 +39,8 @@ void BM_GatherDemoFrame(benchmark::State& state) {
     }
     state.counters["drawCalls"] = renderer.Stats().drawCalls;
     state.counters["meshParts"] = renderer.Stats().meshInstances;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GatherDemoFrame)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +52,8 @@ void BM_DrawDemoFrameGl(benchmark::State& state) {
         return;
     }
     rs::GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") || !renderer.UseOffscreen(540, 960, static_cast<int>(state.range(0)))) {
+    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
+        !renderer.UseOffscreen(540, 960, static_cast<int>(state.range(0)))) {
         state.SkipWithError("renderer did not start");
         return;
     }
@@ -64,7 +66,8 @@ void BM_DrawDemoFrameGl(benchmark::State& state) {
     }
     state.counters["drawCalls"] = renderer.Stats().drawCalls;
     state.counters["meshParts"] = renderer.Stats().meshInstances;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawDemoFrameGl)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -16,7 +16,7 @@ namespace rs {
 namespace {
 
 class BenchTarget : public Behaviour {
-public:
+  public:
     float power = 1.0f;
     int hits = 0;
     std::string label;
@@ -25,7 +25,7 @@ public:
 };
 
 class BenchLink : public Behaviour {
-public:
+  public:
     Object* target = nullptr;
     BenchTarget* other = nullptr;
     ObjectTemplate spawn;
@@ -66,16 +66,18 @@ std::filesystem::path MakeAssets() {
          "overrides": [{"path": "Light", "type": "BenchTarget", "fields": {"power": 5}}]}]})");
     std::string scene = R"({"objects": [{"id": "level", "name": "Level", "children": [)";
     for (int i = 0; i < kRows; ++i) {
-        scene += R"({"template": "BenchRow", "id": "row)" + std::to_string(i) + R"(", "name": "Row )" + std::to_string(i) +
-                 R"~(", "transform": {"position": [0, 0, )~" + std::to_string(i * 10) +
-                 R"(]}, "overrides": [{"path": "Left", "type": "BenchTarget", "fields": {"power": )" + std::to_string(i) +
-                 R"(, "hits": 2}}]},)";
+        scene += R"({"template": "BenchRow", "id": "row)" + std::to_string(i) + R"(", "name": "Row )" +
+                 std::to_string(i) + R"~(", "transform": {"position": [0, 0, )~" + std::to_string(i * 10) +
+                 R"(]}, "overrides": [{"path": "Left", "type": "BenchTarget", "fields": {"power": )" +
+                 std::to_string(i) + R"(, "hits": 2}}]},)";
     }
     for (int i = 0; i < kTiles; ++i) {
-        scene += R"({"name": "Tile", "transform": {"position": [0, 0, )" + std::to_string(i) + R"(], "rotation": [0, 90, 0]},
+        scene += R"({"name": "Tile", "transform": {"position": [0, 0, )" + std::to_string(i) +
+                 R"(], "rotation": [0, 90, 0]},
             "components": [{"type": "BenchTarget", "label": "tile", "offset": [0, 1, 0]},
-                           {"type": "BenchLink", "target": "@row)" + std::to_string((i * 7) % kRows) +
-                 R"(/Left", "other": "@row)" + std::to_string(i % kRows) + R"(/Right/Light", "spawn": "BenchDoor"}]})";
+                           {"type": "BenchLink", "target": "@row)" +
+                 std::to_string((i * 7) % kRows) + R"(/Left", "other": "@row)" + std::to_string(i % kRows) +
+                 R"(/Right/Light", "spawn": "BenchDoor"}]})";
         scene += i + 1 < kTiles ? "," : "";
     }
     scene += "]}]}";

@@ -27,7 +27,8 @@ void WriteDurable(benchmark::State& state, Durability durability) {
         const auto start = std::chrono::steady_clock::now();
         store->SetFloat("Coin", coins += 1.0f);  // a changed value: every call commits
         const auto end = std::chrono::steady_clock::now();
-        if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     // Per-call spread, including the periodic WAL checkpoints.
     std::sort(micros.begin(), micros.end());
@@ -39,8 +40,12 @@ void WriteDurable(benchmark::State& state, Durability durability) {
     state.SetLabel(durability == Durability::PowerLoss ? "WAL synchronous=FULL" : "WAL synchronous=NORMAL");
 }
 
-void BM_PrefsWriteProcessCrashSafe(benchmark::State& state) { WriteDurable(state, Durability::ProcessCrash); }
-void BM_PrefsWritePowerLossSafe(benchmark::State& state) { WriteDurable(state, Durability::PowerLoss); }
+void BM_PrefsWriteProcessCrashSafe(benchmark::State& state) {
+    WriteDurable(state, Durability::ProcessCrash);
+}
+void BM_PrefsWritePowerLossSafe(benchmark::State& state) {
+    WriteDurable(state, Durability::PowerLoss);
+}
 
 void BM_PrefsRead(benchmark::State& state) {
     test::TempFolder dir;

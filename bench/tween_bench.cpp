@@ -22,11 +22,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace rs {
 namespace {
@@ -56,14 +66,25 @@ struct TweenScene {
             Transform& t = objects[static_cast<std::size_t>(i)]->transform();
             float& v = values[static_cast<std::size_t>(i)];
             switch (i % 6) {
-                case 0: Tweens::LocalMove(t, {1, 2, 3}, 1e6f); break;
-                case 1: Tweens::Move(t, {1, 2, 3}, 1e6f).OnUpdate([&v] { v += 1; }); break;
-                case 2: Tweens::Scale(t, 2.0f, 1e6f); break;
-                case 3: Tweens::LocalRotate(t, {0, 0, 60}, 1e6f, RotateMode::LocalAxisAdd).SetEase(curve); break;
-                case 4: Tweens::PunchScale(t, Vec3(0.2f), 1e6f); break;
+                case 0:
+                    Tweens::LocalMove(t, {1, 2, 3}, 1e6f);
+                    break;
+                case 1:
+                    Tweens::Move(t, {1, 2, 3}, 1e6f).OnUpdate([&v] { v += 1; });
+                    break;
+                case 2:
+                    Tweens::Scale(t, 2.0f, 1e6f);
+                    break;
+                case 3:
+                    Tweens::LocalRotate(t, {0, 0, 60}, 1e6f, RotateMode::LocalAxisAdd).SetEase(curve);
+                    break;
+                case 4:
+                    Tweens::PunchScale(t, Vec3(0.2f), 1e6f);
+                    break;
                 default:
-                    Tweens::Float(&v, objects[static_cast<std::size_t>(i)], [&v] { return v; }, [&v](float x) { v = x; },
-                                  10.0f, 1e6f);
+                    Tweens::Float(
+                        &v, objects[static_cast<std::size_t>(i)], [&v] { return v; },
+                        [&v](float x) { v = x; }, 10.0f, 1e6f);
                     break;
             }
         }
@@ -109,7 +130,8 @@ void BM_Start5000Tweens(benchmark::State& state) {
         module.Advance(kFrame);
         state.ResumeTiming();
     }
-    state.counters["allocs_per_start"] = starts ? static_cast<double>(allocations) / static_cast<double>(starts) : 0.0;
+    state.counters["allocs_per_start"] =
+        starts ? static_cast<double>(allocations) / static_cast<double>(starts) : 0.0;
     state.counters["allocs_per_start_cold"] = static_cast<double>(coldAllocations) / kTweens;
     state.counters["record_bytes"] = sizeof(Tween);
 }

@@ -27,14 +27,17 @@ namespace rs {
 GameManager* GameManager::instance = nullptr;
 
 namespace {
-PrefsStore& Prefs() { return Services::Prefs(); }
+PrefsStore& Prefs() {
+    return Services::Prefs();
+}
 
 // Draws a list position p with 2 <= p < length and answers the entry there. A list of two or
 // fewer entries has no such position: the last entry is taken instead, with a log line.
 int DrawFrom(const std::vector<int>& candidates) {
     const int length = static_cast<int>(candidates.size());
     if (length > 2) return candidates[static_cast<std::size_t>(Random::Range(2, length))];
-    Log::Printf("the random level order needs at least five scenes; taking scene %d", length ? candidates.back() : 0);
+    Log::Printf("the random level order needs at least five scenes; taking scene %d",
+                length ? candidates.back() : 0);
     return length ? candidates.back() : 0;
 }
 }  // namespace
@@ -180,14 +183,16 @@ void GameManager::NextLevel() {
 namespace {
 
 // The popup's one screen text: on the popup or one of its children.
-ScreenText* PopupText(Object& popup) { return popup.GetComponentInChildren<ScreenText>(); }
+ScreenText* PopupText(Object& popup) {
+    return popup.GetComponentInChildren<ScreenText>();
+}
 
 void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas);
 
 // Both reward popups: stop what the reused popup still did, show "+<amount><suffix>" in green,
 // then grow it in and float it up from the place of the reward.
-void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount, const char* suffix, const Vec3& instPos,
-               Object* inGameCanvas) {
+void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount, const char* suffix,
+               const Vec3& instPos, Object* inGameCanvas) {
     Tweens::Kill(&popup.transform());
     if (ScreenText* text = PopupText(popup)) {
         text->color = Colors::Green;
@@ -210,7 +215,9 @@ void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas) {
 
 void FadePopup(Object& popup) {
     if (ScreenText* text = PopupText(popup))
-        Tweens::Colour(text, &popup, [text] { return text->color; }, [text](Color c) { text->color = c; }, Colors::Clear, 0.3f);
+        Tweens::Colour(
+            text, &popup, [text] { return text->color; }, [text](Color c) { text->color = c; }, Colors::Clear,
+            0.3f);
     Tweens::Scale(popup.transform(), Vec3(0.0f), 0.2f);
 }
 
@@ -218,29 +225,32 @@ void FadePopup(Object& popup) {
 
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
-    Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool("GainText", transform().Position(), IdentityQuat())
+    Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
+                                                 "GainText", transform().Position(), IdentityQuat())
                                            : nullptr;
     if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
     const float old = Prefs().GetFloat("Coin");
     Prefs().SetFloat("Coin", old + reward);
     const float balance = Prefs().GetFloat("Coin");
     auto shown = std::make_shared<float>(old);
-    Tweens::Float(shown.get(), &object(), [shown] { return *shown; },
-                  [this, shown](float v) {
-                      *shown = v;
-                      if (coinText) {
-                          FormatGeneral(v, textScratch_);
-                          coinText->SetText(textScratch_);
-                      }
-                  },
-                  balance, 0.2f)
+    Tweens::Float(
+        shown.get(), &object(), [shown] { return *shown; },
+        [this, shown](float v) {
+            *shown = v;
+            if (coinText) {
+                FormatGeneral(v, textScratch_);
+                coinText->SetText(textScratch_);
+            }
+        },
+        balance, 0.2f)
         .OnComplete([this] { RefreshCoinText(); });
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);
 }
 
 Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
-    ObjectPooler* pool = ObjectPooler::instance ? ObjectPooler::instance : scene().FindObjectOfType<ObjectPooler>();
+    ObjectPooler* pool =
+        ObjectPooler::instance ? ObjectPooler::instance : scene().FindObjectOfType<ObjectPooler>();
     Object* popup = pool ? pool->SpawnFromPool("PowerAddText", instPos, IdentityQuat()) : nullptr;
     if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", instPos, inGameCanvas);
     co_await Wait(1.0f);
@@ -250,9 +260,12 @@ Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
 const char* GameManager::Phase() const {
     if (started) return "running";
     switch (ended_) {
-        case Ended::Won: return "won";
-        case Ended::Failed: return "failed";
-        default: return "waiting";
+        case Ended::Won:
+            return "won";
+        case Ended::Failed:
+            return "failed";
+        default:
+            return "waiting";
     }
 }
 
@@ -274,7 +287,8 @@ RS_REGISTER_COMPONENT(GameManager) {
             r.Require(gm.winCanvas, "winCanvas", "the level needs a win screen");
             r.Require(gm.coinText, "coinText", "the coin balance needs a text");
             r.Require(gm.levelText, "levelText", "the level number needs a text");
-            r.Require(!gm._defaultGameSpecs.text.empty(), "_defaultGameSpecs", "the shipped GameSpecs document is missing");
+            r.Require(!gm._defaultGameSpecs.text.empty(), "_defaultGameSpecs",
+                      "the shipped GameSpecs document is missing");
             const bool hasStart = gm.startCanvas && [&] {
                 for (Button* b : gm.startCanvas->GetComponentsInChildren<Button>())
                     if (b->action == "start") return true;
@@ -287,7 +301,8 @@ RS_REGISTER_COMPONENT(GameManager) {
                 return false;
             }();
             r.Require(hasNext, "winCanvas", "the win screen needs a button with the action \"next\"");
-            r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "", "a level holds exactly one GameManager");
+            r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "",
+                      "a level holds exactly one GameManager");
         })
         .Rule(&BulletScript::TipColoursRule);
 }

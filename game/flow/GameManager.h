@@ -16,7 +16,7 @@ class ScreenText;
 // balance, makes sure the stored scene is the one running, and holds the level's phase
 // (waiting, running while `started`, won or failed). Chooses the next scene on NextLevel.
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* instance;
 
     Object* startCanvas = nullptr;
@@ -50,7 +50,7 @@ public:
     // What the level is doing, for the headless summary: "waiting", "running", "won", "failed".
     const char* Phase() const;
 
-private:
+  private:
     enum class Ended { No, Won, Failed };
     Ended ended_ = Ended::No;
     std::string textScratch_;

@@ -19,6 +19,8 @@ RS_REGISTER_RECORD(UpgradePrices) {
         .Field("incomePrices", &UpgradePrices::incomePrices);
 }
 
-RS_REGISTER_RECORD(FinalVarilPowers) { type.Field("varilPowers", &FinalVarilPowers::varilPowers); }
+RS_REGISTER_RECORD(FinalVarilPowers) {
+    type.Field("varilPowers", &FinalVarilPowers::varilPowers);
+}
 
 }  // namespace rs

@@ -69,7 +69,8 @@ void BulletCase::Awake() {
                 script->bulletPower = power;
                 script->SetBullet();
             } else {
-                Log::Printf("case '%s': the bullet template has no bullet behaviour", object().name().c_str());
+                Log::Printf("case '%s': the bullet template has no bullet behaviour",
+                            object().name().c_str());
             }
             bulletsInside.push_back(bullet);
         }
@@ -93,14 +94,15 @@ void BulletCase::FormateInCircle() {
         FloatText(cosValue, cs, sizeof cs);
         FloatText(angle, as, sizeof as);
         Log::Printf("%sxPosition%d_CosValue%s_CurrentAngle%s", xs, i, cs, as);
-        if (Object* bullet = bulletsInside[static_cast<std::size_t>(i)]) bullet->transform().SetLocalPosition(Vec3(x, y, 0.0f));
+        if (Object* bullet = bulletsInside[static_cast<std::size_t>(i)])
+            bullet->transform().SetLocalPosition(Vec3(x, y, 0.0f));
     }
 }
 
 Object* BulletCase::GetBullet(int bulletNumber) const {
     if (bulletNumber < 0 || bulletNumber >= static_cast<int>(bulletsInside.size())) {
-        Log::Printf("case '%s' has no bullet at ring index %d (it holds %zu)", object().name().c_str(), bulletNumber,
-                    bulletsInside.size());
+        Log::Printf("case '%s' has no bullet at ring index %d (it holds %zu)", object().name().c_str(),
+                    bulletNumber, bulletsInside.size());
         return nullptr;
     }
     return bulletsInside[static_cast<std::size_t>(bulletNumber)];
@@ -123,7 +125,8 @@ void BulletCase::MiniGameHit(float hitPower) {
 
     // A display copy flies back toward the player.
     ObjectPooler* pooler = ObjectPooler::instance;
-    Object* shown = pooler ? pooler->SpawnFromPool("ShowBullet", source.transform().Position(), source.transform().Rotation())
+    Object* shown = pooler ? pooler->SpawnFromPool("ShowBullet", source.transform().Position(),
+                                                   source.transform().Rotation())
                            : nullptr;
     if (!pooler) Log::Info("mini game hit: no object pooler, no display bullet");
     if (shown) {
@@ -160,7 +163,8 @@ void BulletCase::MiniGameHit(float hitPower) {
     // Turn the ring one step.
     CompleteAndKill(transform());
     if (ShootingScript* gun = ShootingScript::instance) {
-        Tweens::LocalRotate(transform(), Vec3(0.0f, 0.0f, gun->angleAddAmount), 0.1f, RotateMode::LocalAxisAdd);
+        Tweens::LocalRotate(transform(), Vec3(0.0f, 0.0f, gun->angleAddAmount), 0.1f,
+                            RotateMode::LocalAxisAdd);
     } else {
         Log::Info("mini game hit: no gun, the ring does not turn");
     }
@@ -175,9 +179,11 @@ void BulletCase::MiniGameHit(float hitPower) {
 
 RS_REGISTER_COMPONENT(BulletCase) {
     type.Rule([](const BulletCase& c, SetupReport& r) {
-        if (c.miniGameCase) r.RequireCount(static_cast<std::size_t>(std::max(c.bulletAmount, 0)), kHitRing, "bulletAmount");
+        if (c.miniGameCase)
+            r.RequireCount(static_cast<std::size_t>(std::max(c.bulletAmount, 0)), kHitRing, "bulletAmount");
         if (c.bulletAmount > 0) {
-            r.Require(static_cast<bool>(c._bulletTemplate), "_bulletTemplate", "a case with bullets needs a bullet template");
+            r.Require(static_cast<bool>(c._bulletTemplate), "_bulletTemplate",
+                      "a case with bullets needs a bullet template");
             r.Require(c._bulletTransformReference != nullptr, "_bulletTransformReference",
                       "a case with bullets needs a reference transform");
         }

@@ -9,7 +9,7 @@ namespace rs {
 // A ring of bullets, index 0 at the top: one cylinder of the gun, or a target of the mini game
 // whose hits power the ring's bullets one after the other.
 class BulletCase : public Behaviour {
-public:
+  public:
     std::vector<Object*> bulletsInside;
     float singleBulletAngle = 0;
     int bulletAmount = 0;

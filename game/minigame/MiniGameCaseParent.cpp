@@ -17,7 +17,8 @@ void MiniGameCaseParent::OnTriggerEnter(Collider& other) {
         if (_bulletCase) {
             _bulletCase->MiniGameHit(bullet->bulletPower);
         } else {
-            Log::Printf("case holder '%s' holds no case; the hit counts for nothing", object().name().c_str());
+            Log::Printf("case holder '%s' holds no case; the hit counts for nothing",
+                        object().name().c_str());
         }
         bullet->BulletDeActivate(true, true);
     } else {

@@ -7,7 +7,7 @@ class BulletCase;
 
 // The holder of one mini game case: its trigger volume receives the shots.
 class MiniGameCaseParent : public Behaviour {
-public:
+  public:
     BulletCase* _bulletCase = nullptr;
     bool active = false;
 

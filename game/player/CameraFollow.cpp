@@ -32,10 +32,13 @@ void CameraFollow::SetValues(int num) {
     }
     const CameraValues v = _camValues[static_cast<std::size_t>(num)];
     Tweens::Rotate(transform(), v.Angle, 0.5f);
-    Tweens::Vector(&offset, &object(), [this] { return offset; }, [this](Vec3 o) { offset = o; }, v.Offset, 0.5f);
+    Tweens::Vector(
+        &offset, &object(), [this] { return offset; }, [this](Vec3 o) { offset = o; }, v.Offset, 0.5f);
 }
 
-RS_REGISTER_RECORD(CameraValues) { type.Field("Angle", &CameraValues::Angle).Field("Offset", &CameraValues::Offset); }
+RS_REGISTER_RECORD(CameraValues) {
+    type.Field("Angle", &CameraValues::Angle).Field("Offset", &CameraValues::Offset);
+}
 
 RS_REGISTER_COMPONENT(CameraFollow) {
     type.Field("target", &CameraFollow::target)

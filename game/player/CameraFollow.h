@@ -9,7 +9,7 @@ namespace rs {
 // Keeps this object at a fixed offset from a target after all movement, optionally holding its
 // world x within bounds; can glide to another stored view.
 class CameraFollow : public Behaviour {
-public:
+  public:
     Transform* target = nullptr;
     Vec3 offset{0, 0, 0};
     bool clamped = false;

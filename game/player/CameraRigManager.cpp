@@ -9,7 +9,9 @@ namespace rs {
 
 CameraRigManager* CameraRigManager::instance = nullptr;
 
-void CameraRigManager::Awake() { instance = this; }
+void CameraRigManager::Awake() {
+    instance = this;
+}
 
 void CameraRigManager::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -10,7 +10,7 @@ class VirtualCamera;
 // Switches the scene's virtual cameras (0 start view, 1 run view, 2 finish view) by priority; the
 // camera rig makes the highest one live and blends to it.
 class CameraRigManager : public Behaviour {
-public:
+  public:
     static CameraRigManager* instance;
     std::vector<VirtualCamera*> _cameras;
 

@@ -23,6 +23,8 @@ void PlayerEnterTrigger::OnTriggerEnter(Collider& other) {
     if (auto* own = object().GetComponent<Collider>()) own->SetEnabled(false);
 }
 
-RS_REGISTER_COMPONENT(PlayerEnterTrigger) { (void)type; }
+RS_REGISTER_COMPONENT(PlayerEnterTrigger) {
+    (void)type;
+}
 
 }  // namespace rs

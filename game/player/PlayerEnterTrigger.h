@@ -5,7 +5,7 @@ namespace rs {
 
 // A sensor at the mini game's end: tells the mini game once that the runner has arrived.
 class PlayerEnterTrigger : public Behaviour {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override;
 };
 

@@ -13,7 +13,7 @@ class Camera;
 // also tilts the visible body; obstacles knock it back with a short hop; its trigger contacts
 // start the finish camera, collect money and win the level.
 class PlayerMovement : public Behaviour {
-public:
+  public:
     static PlayerMovement* instance;
 
     Vec3 forwardVector{0, 0, 1};
@@ -41,7 +41,7 @@ public:
     // The knock-back hop; whoever starts it runs it and sets `jumping`.
     Routine Jump();
 
-private:
+  private:
     void SidewaysStep();
 };
 

@@ -12,6 +12,8 @@ void BulletDeActivator::OnTriggerEnter(Collider& other) {
     if (BulletScript* bullet = o.GetComponent<BulletScript>()) bullet->BulletDeActivate(false, false);
 }
 
-RS_REGISTER_COMPONENT(BulletDeActivator) { (void)type; }
+RS_REGISTER_COMPONENT(BulletDeActivator) {
+    (void)type;
+}
 
 }  // namespace rs

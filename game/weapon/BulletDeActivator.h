@@ -5,7 +5,7 @@ namespace rs {
 
 // A trigger volume that silently ends every bullet entering it.
 class BulletDeActivator : public Behaviour {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override;
 };
 

@@ -26,7 +26,8 @@ constexpr float kFiredScale = 0.2f;
 
 TweenHandle TextColour(Text3D& text, Color to, float duration) {
     return Tweens::Colour(
-        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to, duration);
+        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
+        duration);
 }
 }  // namespace
 
@@ -116,12 +117,15 @@ void BulletScript::Update() {
 void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     const Vec3 p = transform().Position();
     ObjectPooler* pooler = ObjectPooler::instance;
-    if ((particledHit || showPower) && !pooler) Log::Info("bullet end: no object pooler, no hit effect or text");
+    if ((particledHit || showPower) && !pooler)
+        Log::Info("bullet end: no object pooler, no hit effect or text");
     if (particledHit && pooler) {
-        if (Object* hit = pooler->SpawnFromPool("BulletHit", p, IdentityQuat())) ParticleSystem::PlayAll(*hit);
+        if (Object* hit = pooler->SpawnFromPool("BulletHit", p, IdentityQuat()))
+            ParticleSystem::PlayAll(*hit);
     }
     if (showPower && pooler) {
-        if (Object* texter = pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
+        if (Object* texter =
+                pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
             Transform& t = texter->transform();
             Tweens::Kill(&t);
             const float r = Random::Range(-0.2f, 0.2f);
@@ -150,7 +154,8 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
 }
 
 void BulletScript::TipColoursRule(const GameManager& manager, SetupReport& report) {
-    report.RequireCount(manager.bulletTipColors.size(), std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
+    report.RequireCount(manager.bulletTipColors.size(),
+                        std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
                         "bulletTipColors");
 }
 
@@ -167,7 +172,8 @@ RS_REGISTER_COMPONENT(BulletScript) {
         RequireTip(b.object(), r, "");
         if (b.decisionGateBullet) {
             const Transform* first = b.transform().GetChild(0);
-            if (r.Require(first != nullptr, "decisionGateBullet", "a gate bullet needs a first child carrying its tip"))
+            if (r.Require(first != nullptr, "decisionGateBullet",
+                          "a gate bullet needs a first child carrying its tip"))
                 RequireTip(first->object(), r, "decisionGateBullet");
         }
     });

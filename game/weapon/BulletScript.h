@@ -19,7 +19,7 @@ class TrailRenderer;
 // game's display copies. Shows its power as a number and as the colour of its tip; a fired bullet
 // flies until it passes its range or a target ends it.
 class BulletScript : public Behaviour {
-public:
+  public:
     float zMax = 0;
     float bulletPower = 0;
     bool ShowBullet = false;
@@ -43,7 +43,7 @@ public:
     // Set-up rule for the game manager: a tip colour for every threshold, and at least one.
     static void TipColoursRule(const GameManager& manager, SetupReport& report);
 
-private:
+  private:
     void ColourTip(MeshRenderer& renderer, const char* which);
     std::string text_;
 };

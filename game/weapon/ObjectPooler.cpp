@@ -9,7 +9,9 @@ namespace rs {
 
 ObjectPooler* ObjectPooler::instance = nullptr;
 
-void ObjectPooler::Awake() { instance = this; }
+void ObjectPooler::Awake() {
+    instance = this;
+}
 
 void ObjectPooler::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -81,8 +83,9 @@ RS_REGISTER_RECORD(Pool) {
 }
 
 const std::vector<std::string>& ObjectPooler::GameTags() {
-    static const std::vector<std::string> tags = {"Bullet",        "ThrowCase",    "BulletHit", "HitPowerTexter", "ShowBullet",
-                                                  "VarilBreakParticle", "PowerAddText", "GainText",  "MoneyExplosion"};
+    static const std::vector<std::string> tags = {"Bullet",         "ThrowCase",  "BulletHit",
+                                                  "HitPowerTexter", "ShowBullet", "VarilBreakParticle",
+                                                  "PowerAddText",   "GainText",   "MoneyExplosion"};
     return tags;
 }
 

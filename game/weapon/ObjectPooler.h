@@ -14,7 +14,7 @@ namespace rs {
 // handed out by pool tag in strict rotation: a spawn takes the oldest copy and puts it straight
 // back at the tail of its queue, whether or not its last use has ended.
 class ObjectPooler : public Behaviour {
-public:
+  public:
     static ObjectPooler* instance;
 
     std::vector<Pool> pools;
@@ -40,7 +40,7 @@ public:
 
     bool PoolsBuilt() const { return built_; }
 
-private:
+  private:
     Object* MakeCopy(const Pool& pool);
     int _counter = -1;
     bool built_ = false;

@@ -9,7 +9,7 @@ class Object;
 // A first-in-first-out queue of pooled objects on a ring buffer: taking the front and appending
 // it again (what every spawn does) never allocates.
 class ObjectQueue {
-public:
+  public:
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     Object* front() const { return ring_[head_]; }
@@ -34,7 +34,7 @@ public:
         ++count_;
     }
 
-private:
+  private:
     void Grow() {
         std::vector<Object*> bigger(ring_.empty() ? 8 : ring_.size() * 2, nullptr);
         for (std::size_t i = 0; i < count_; ++i) bigger[i] = (*this)[i];

@@ -33,16 +33,19 @@ void ShootingScript::Awake() {
     instance = this;
     TuningConfig& tuning = Services::Tuning();
     PrefsStore& prefs = Services::Prefs();
-    fireRate = tuning.GetFloat("StartFireRate", 1.0f) +
-               tuning.GetFloat("RateUpgradeIncAmount", 0.01f) * static_cast<float>(prefs.GetInt("RateUpgradedAmount"));
+    fireRate =
+        tuning.GetFloat("StartFireRate", 1.0f) + tuning.GetFloat("RateUpgradeIncAmount", 0.01f) *
+                                                     static_cast<float>(prefs.GetInt("RateUpgradedAmount"));
     currentRange = tuning.GetFloat("StartFireRange", 20.0f) +
-                   tuning.GetFloat("RangeUpgradeIncAmount", 0.25f) * static_cast<float>(prefs.GetInt("RangeUpgradedAmount"));
+                   tuning.GetFloat("RangeUpgradeIncAmount", 0.25f) *
+                       static_cast<float>(prefs.GetInt("RangeUpgradedAmount"));
     rateIncreaseAmount = tuning.GetFloat("RateIncAmount", 0.02f);
     // The range step comes from the same key as the rate step.
     rangeIncreaseAmount = tuning.GetFloat("RateIncAmount", 0.02f);
     if (prefs.GetFloat("StartPower") == 0.0f) prefs.SetFloat("StartPower", 1.0f);
     if (tuning.GetInt("EffectAmountByPower", 1) != 0)
-        rateIncreaseAmount *= 1.0f / (prefs.GetFloat("StartPower") * tuning.GetFloat("RateIncDecreaseAmount", 1.0f));
+        rateIncreaseAmount *=
+            1.0f / (prefs.GetFloat("StartPower") * tuning.GetFloat("RateIncDecreaseAmount", 1.0f));
     canShoot = true;
     stopShooting = true;
     counter = shootInterval = 1.0f / fireRate;
@@ -66,7 +69,9 @@ void ShootingScript::SetAllBulletPowers(float startPower) {
     }
 }
 
-void ShootingScript::Start() { SetAllBulletPowers(Services::Prefs().GetFloat("StartPower")); }
+void ShootingScript::Start() {
+    SetAllBulletPowers(Services::Prefs().GetFloat("StartPower"));
+}
 
 void ShootingScript::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -180,12 +185,15 @@ void ShootingScript::FireRangeUpgrade(float amount) {
     currentRange = std::max(2.0f, currentRange + rangeIncreaseAmount * amount);
 }
 
-void ShootingScript::FirePowerUpgrade(float amount) { power = std::max(0.5f, power + powerIncreaseAmount * amount); }
+void ShootingScript::FirePowerUpgrade(float amount) {
+    power = std::max(0.5f, power + powerIncreaseAmount * amount);
+}
 
 void ShootingScript::BulletPowerUpgradeFromUI() {
     PlayUpgradeParticle();
     PrefsStore& prefs = Services::Prefs();
-    prefs.SetFloat("StartPower", prefs.GetFloat("StartPower") + Services::Tuning().GetFloat("PoweUpgradeAmountFromUI", 0.5f));
+    prefs.SetFloat("StartPower", prefs.GetFloat("StartPower") +
+                                     Services::Tuning().GetFloat("PoweUpgradeAmountFromUI", 0.5f));
     SetAllBulletPowers(prefs.GetFloat("StartPower"));
 }
 
@@ -215,9 +223,13 @@ void ShootingScript::PlayUpgradeParticle() {
     if (upgradeParticle) ParticleSystem::PlayAll(*upgradeParticle);
 }
 
-void ShootingScript::FireRateChanged() { RateIntervalChanged(); }
+void ShootingScript::FireRateChanged() {
+    RateIntervalChanged();
+}
 
-void ShootingScript::GameStarted() { StartRoutine(RotateToNext()); }
+void ShootingScript::GameStarted() {
+    StartRoutine(RotateToNext());
+}
 
 // --- cylinders ----------------------------------------------------------------------------------
 
@@ -229,7 +241,8 @@ void CompleteAndKill(Transform& t) {
 
 TweenHandle TextColour(Text3D& text, Color to, float duration) {
     return Tweens::Colour(
-        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to, duration);
+        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
+        duration);
 }
 }  // namespace
 
@@ -254,7 +267,8 @@ Routine ShootingScript::RotateToNext() {
             Object* cylinder = trivaneCylinders[idx];
             if (!cylinder) continue;
             const float turn = idx % 2 == 0 ? -angleAddAmount : angleAddAmount;
-            Tweens::LocalRotate(cylinder->transform(), Vec3(turn, 0.0f, 0.0f), turnTime, RotateMode::LocalAxisAdd)
+            Tweens::LocalRotate(cylinder->transform(), Vec3(turn, 0.0f, 0.0f), turnTime,
+                                RotateMode::LocalAxisAdd)
                 .SetEase(rotateAnimCurve);
         }
         co_await Wait(turnTime);
@@ -304,7 +318,8 @@ Routine ShootingScript::RotateToNext() {
     }
 }
 
-Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame, std::vector<BulletCase*> basesToGet) {
+Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame,
+                                std::vector<BulletCase*> basesToGet) {
     stopShooting = true;
     if (!fromMiniGame) {
         if (basesInside.size() <= static_cast<std::size_t>(kMaxCylinders - 1)) {
@@ -376,7 +391,8 @@ Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame
     auto addPowers = [&sum](const BulletCase* c) {
         if (!c) return;
         for (const Object* bullet : c->bulletsInside)
-            if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr) sum += s->bulletPower;
+            if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
+                sum += s->bulletPower;
     };
     for (const BulletCase* c : basesInside) addPowers(c);
     for (const BulletCase* c : basesToGet) addPowers(c);
@@ -533,9 +549,11 @@ RS_REGISTER_COMPONENT(ShootingScript) {
         r.RequireCount(g.trivaneTipXScaleByCount.size(), six, "trivaneTipXScaleByCount");
         r.RequireCount(g.trivaneTipXPositionByCount.size(), six, "trivaneTipXPositionByCount");
         r.RequireCount(g.trivaneCylinders.size(), six, "trivaneCylinders");
-        const BulletCase* cylinder = g.baseTemplate ? g.baseTemplate.root->GetComponent<BulletCase>() : nullptr;
+        const BulletCase* cylinder =
+            g.baseTemplate ? g.baseTemplate.root->GetComponent<BulletCase>() : nullptr;
         if (r.Require(cylinder != nullptr, "baseTemplate", "the cylinder template needs a BulletCase"))
-            r.RequireCount(static_cast<std::size_t>(std::max(cylinder->bulletAmount, 0)), six, "baseTemplate.bulletAmount");
+            r.RequireCount(static_cast<std::size_t>(std::max(cylinder->bulletAmount, 0)), six,
+                           "baseTemplate.bulletAmount");
     });
     type.Field("shootPosition", &ShootingScript::shootPosition)
         .Field("shootForce", &ShootingScript::shootForce)

@@ -16,7 +16,7 @@ class ParticleSystem;
 // tuning and stored purchases, the shot itself, and its one to six cylinders with the routines
 // that fire, load and merge them.
 class ShootingScript : public Behaviour {
-public:
+  public:
     static constexpr int kMaxCylinders = 6;
 
     Transform* shootPosition = nullptr;
@@ -94,7 +94,7 @@ public:
     // Fits the gun's visible cylinders, tip and muzzle to the number of loaded cylinders.
     void SetTrivane();
 
-private:
+  private:
     void RateIntervalChanged();
     // Every bullet of every loaded cylinder takes this power (and shows it).
     void SetAllBulletPowers(float power);

@@ -21,7 +21,8 @@ Routine TrivaneMain::RotateMainCircle() {
     for (;;) {
         if (mainCircle) {
             const Vec3 now = mainCircle->transform().LocalEulerAngles();
-            Tweens::LocalRotate(mainCircle->transform(), Vec3(currentAngle + singleRotateAmount, now.y, now.z), 0.1f,
+            Tweens::LocalRotate(mainCircle->transform(),
+                                Vec3(currentAngle + singleRotateAmount, now.y, now.z), 0.1f,
                                 RotateMode::FastBeyond360);
         }
         currentAngle += singleRotateAmount;

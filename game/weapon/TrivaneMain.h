@@ -6,18 +6,18 @@ namespace rs {
 
 // A circle that turns step by step on its own, from waking for as long as it exists.
 class TrivaneMain : public Behaviour {
-public:
+  public:
     int layerCount = 0;
     float bulletAmount = 0;
 
     void Awake() override;
     Routine RotateMainCircle();
 
-private:
+  private:
     float singleRotateAmount = 0;
     float currentAngle = 0;
 
-public:
+  public:
     Object* mainCircle = nullptr;
 };
 

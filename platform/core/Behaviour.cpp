@@ -21,14 +21,20 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && object().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && object().ActiveInHierarchy();
+}
 
 RoutineId Behaviour::StartRoutine(Routine&& routine) {
     if (!object().ActiveInHierarchy() || IsRemoved()) return 0;  // an inactive runner runs nothing
     return scene().Routines().Start(this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { scene().Routines().Stop(id); }
-void Behaviour::StopAllRoutines() { scene().Routines().StopAllOf(this); }
+void Behaviour::StopRoutine(RoutineId id) {
+    scene().Routines().Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+    scene().Routines().StopAllOf(this);
+}
 
 }  // namespace rs

@@ -12,7 +12,7 @@ using RoutineId = std::uint64_t;
 // A component with the lifecycle calls. Only behaviours of objects active in the hierarchy get
 // calls; a disabled behaviour gets none (its routines go on, as they belong to the scheduler).
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsAwake() const { return awake_; }
@@ -20,10 +20,10 @@ public:
     bool IsActiveAndEnabled() const;
 
     // Lifecycle.
-    virtual void Awake() {}                       // once, when the object is first active
-    virtual void Start() {}                       // once, before its first per-frame call
-    virtual void Update() {}                      // each frame
-    virtual void LateUpdate() {}                  // each frame, after all movement
+    virtual void Awake() {}       // once, when the object is first active
+    virtual void Start() {}       // once, before its first per-frame call
+    virtual void Update() {}      // each frame
+    virtual void LateUpdate() {}  // each frame, after all movement
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -34,7 +34,7 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     bool enabled_ = true;

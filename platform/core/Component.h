@@ -9,7 +9,7 @@ class Scene;
 // Anything attached to an object. Components are made by their object (Object::AddComponent) and
 // live as long as it does, unless removed.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -28,7 +28,7 @@ public:
 
     bool IsBehaviour() const { return isBehaviour_; }
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;

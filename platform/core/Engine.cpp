@@ -9,17 +9,25 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+Engine::Engine() : previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     active_.reset();
     if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
-void Engine::AddScene(SceneEntry entry) { scenes_.push_back(std::move(entry)); }
-void Engine::ClearScenes() { scenes_.clear(); }
+void Engine::AddScene(SceneEntry entry) {
+    scenes_.push_back(std::move(entry));
+}
+void Engine::ClearScenes() {
+    scenes_.clear();
+}
 
 const SceneEntry* Engine::SceneAt(int index) const {
     if (index < 0 || index >= SceneCount()) return nullptr;
@@ -85,8 +93,14 @@ void Engine::Frame(float dt) {
 void SceneManager::LoadScene(int index) {
     if (Engine* e = Engine::Current()) e->LoadScene(index);
 }
-int SceneManager::ActiveSceneIndex() { return Engine::Current() ? Engine::Current()->ActiveSceneIndex() : -1; }
-int SceneManager::SceneCount() { return Engine::Current() ? Engine::Current()->SceneCount() : 0; }
-Scene* SceneManager::ActiveScene() { return Engine::Current() ? Engine::Current()->ActiveScene() : nullptr; }
+int SceneManager::ActiveSceneIndex() {
+    return Engine::Current() ? Engine::Current()->ActiveSceneIndex() : -1;
+}
+int SceneManager::SceneCount() {
+    return Engine::Current() ? Engine::Current()->SceneCount() : 0;
+}
+Scene* SceneManager::ActiveScene() {
+    return Engine::Current() ? Engine::Current()->ActiveScene() : nullptr;
+}
 
 }  // namespace rs

@@ -18,7 +18,7 @@ struct SceneEntry {
 // The frame loop and the scene list. One engine runs at a time; behaviours reach it through the
 // static SceneManager facade.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -48,7 +48,7 @@ public:
     void Frame(float dt);
     std::int64_t LoadCount() const { return loads_; }
 
-private:
+  private:
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> active_;
     std::vector<std::function<void(Scene&)>> sceneHooks_;
@@ -60,7 +60,7 @@ private:
 
 // What behaviours call to change scenes.
 class SceneManager {
-public:
+  public:
     static void LoadScene(int index);
     static int ActiveSceneIndex();
     static int SceneCount();

@@ -25,37 +25,55 @@ namespace rs {
 
 class Object;
 struct ObjectTemplate;
-class ReadContext;     // platform/io: resolves references while reading
-class SetupReport;     // platform/io: collects set-up faults
+class ReadContext;  // platform/io: resolves references while reading
+class SetupReport;  // platform/io: collects set-up faults
 
 // Maps originals to their copies while a template tree is copied.
 class RemapTable {
-public:
+  public:
     explicit RemapTable(const std::vector<std::pair<const Object*, Object*>>& pairs);
     Object* Map(Object* o) const;
     Transform* Map(Transform* t) const;
     Component* Map(Component* c) const;
 
-private:
+  private:
     std::unordered_map<const Object*, Object*> objects_;
 };
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vector2, Vector3, Colour, Enum,
-    IntList, FloatList, StringList, Vector3List,
-    ObjectRef, TransformRef, ComponentRef,
-    ObjectRefList, TransformRefList, ComponentRefList,
-    Template, TemplateList, Record, RecordList, Custom
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Colour,
+    Enum,
+    IntList,
+    FloatList,
+    StringList,
+    Vector3List,
+    ObjectRef,
+    TransformRef,
+    ComponentRef,
+    ObjectRefList,
+    TransformRefList,
+    ComponentRefList,
+    Template,
+    TemplateList,
+    Record,
+    RecordList,
+    Custom
 };
 
 struct TypeInfo;
 
 struct FieldInfo {
     std::string name;
-    std::string kindName;                          // for messages: "float", "list of int", "BulletCase"
+    std::string kindName;  // for messages: "float", "list of int", "BulletCase"
     FieldKind kind = FieldKind::Custom;
-    const TypeInfo* recordType = nullptr;          // for Record and RecordList
-    std::function<void*(void* owner)> address;     // the member inside its owner
+    const TypeInfo* recordType = nullptr;       // for Record and RecordList
+    std::function<void*(void* owner)> address;  // the member inside its owner
     std::function<void(const void* from, void* to)> copy;
     std::function<void(void* member, const RemapTable&)> remap;  // empty when it holds no reference
     std::function<bool(void* member, const nlohmann::json&, ReadContext&)> read;
@@ -76,12 +94,14 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeInfo& Add(std::string name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Of(std::type_index type);
     template <class T>
-    static const TypeInfo* Of() { return Of(std::type_index(typeid(T))); }
+    static const TypeInfo* Of() {
+        return Of(std::type_index(typeid(T)));
+    }
     static std::vector<const TypeInfo*> All();
 
     // A fresh component of the same type with every registered field copied; nullptr (and a log

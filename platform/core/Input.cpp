@@ -24,28 +24,50 @@ State& S() {
 }
 }  // namespace
 
-bool Input::PointerDown() { return S().went; }
-bool Input::PointerHeld() { return S().down; }
-bool Input::PointerUp() { return S().up; }
-Vec2 Input::PointerPosition() { return S().pos; }
+bool Input::PointerDown() {
+    return S().went;
+}
+bool Input::PointerHeld() {
+    return S().down;
+}
+bool Input::PointerUp() {
+    return S().up;
+}
+Vec2 Input::PointerPosition() {
+    return S().pos;
+}
 Vec2 Input::PointerViewport() {
     const Vec2 s = S().screen;
     return {s.x > 0 ? S().pos.x / s.x : 0.0f, s.y > 0 ? S().pos.y / s.y : 0.0f};
 }
-bool Input::KeyDown(Key key) { return S().keysDown.test(static_cast<unsigned>(key) & 0xFFu); }
-Vec2 Input::ScreenSize() { return S().screen; }
-bool Input::MultiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+bool Input::KeyDown(Key key) {
+    return S().keysDown.test(static_cast<unsigned>(key) & 0xFFu);
+}
+Vec2 Input::ScreenSize() {
+    return S().screen;
+}
+bool Input::MultiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
 
-void Input::SetScreenSize(Vec2 pixels) { S().screen = pixels; }
+void Input::SetScreenSize(Vec2 pixels) {
+    S().screen = pixels;
+}
 void Input::FeedPointer(bool down, Vec2 screenPosition) {
     State& s = S();
     if (down && !s.fedDown) s.pressedSinceFrame = true;
     s.fedDown = down;
     s.fedPos = screenPosition;
 }
-void Input::FeedPointerViewport(bool down, Vec2 viewport) { FeedPointer(down, viewport * S().screen); }
-void Input::FeedKey(Key key) { S().keysFed.set(static_cast<unsigned>(key) & 0xFFu); }
+void Input::FeedPointerViewport(bool down, Vec2 viewport) {
+    FeedPointer(down, viewport * S().screen);
+}
+void Input::FeedKey(Key key) {
+    S().keysFed.set(static_cast<unsigned>(key) & 0xFFu);
+}
 
 void Input::BeginFrame() {
     State& s = S();

@@ -3,12 +3,22 @@
 
 namespace rs {
 
-enum class Key : int { A = 'A', C = 'C', G = 'G', L = 'L', N = 'N', P = 'P', R = 'R', Escape = 27, Space = ' ' };
+enum class Key : int {
+    A = 'A',
+    C = 'C',
+    G = 'G',
+    L = 'L',
+    N = 'N',
+    P = 'P',
+    R = 'R',
+    Escape = 27,
+    Space = ' '
+};
 
 // The pointer (primary mouse button or the single tracked touch) and keys, sampled once per frame.
 // Screen coordinates are pixels from the bottom-left corner; viewport coordinates run 0..1.
 class Input {
-public:
+  public:
     static bool PointerDown();      // went down this frame
     static bool PointerHeld();      // is down this frame
     static bool PointerUp();        // was released this frame

@@ -54,7 +54,9 @@ void Log::Printf(const char* format, ...) {
     Emit(slot);
 }
 
-void Log::SetEcho(bool toStderr) { TheRing().echo = toStderr; }
+void Log::SetEcho(bool toStderr) {
+    TheRing().echo = toStderr;
+}
 
 void Log::Clear() {
     TheRing().count = 0;
@@ -69,9 +71,13 @@ std::vector<std::string> Log::Lines() {
     return out;
 }
 
-std::size_t Log::Count() { return TheRing().count; }
+std::size_t Log::Count() {
+    return TheRing().count;
+}
 
-bool Log::Contains(std::string_view fragment) { return CountContaining(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) {
+    return CountContaining(fragment) > 0;
+}
 
 std::size_t Log::CountContaining(std::string_view fragment) {
     const Ring& r = TheRing();

@@ -9,7 +9,7 @@
 namespace rs {
 
 class Log {
-public:
+  public:
     static constexpr std::size_t kCapacity = 8192;
     static constexpr std::size_t kLineLength = 240;
 

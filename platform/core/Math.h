@@ -26,11 +26,15 @@ inline constexpr Color Red{1, 0, 0, 1};
 inline constexpr Color Green{0, 1, 0, 1};
 }  // namespace Colors
 
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation about one axis by degrees, with the engine's sign convention
 // (about +z, +x turns toward +y; about +y, +z turns toward +x; about +x, +y turns toward +z).
-inline Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis)); }
+inline Quat AngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+}
 
 // Quaternion of Euler angles in degrees, R = Ry * Rx * Rz.
 Quat EulerToQuat(const Vec3& degrees);
@@ -42,8 +46,14 @@ float Repeat360(float degrees);
 // Signed shortest difference from a to b in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 }  // namespace rs

@@ -6,8 +6,12 @@
 
 namespace rs {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
@@ -59,7 +63,9 @@ void Object::SetActive(bool active) {
     HierarchyChanged(was);
 }
 
-void Object::HierarchyChanged(bool /*wasActiveInHierarchy*/) { RefreshActive(); }
+void Object::HierarchyChanged(bool /*wasActiveInHierarchy*/) {
+    RefreshActive();
+}
 
 void Object::RefreshActive() {
     const Transform* p = transform_.Parent();

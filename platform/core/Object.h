@@ -13,7 +13,7 @@ class Scene;
 
 // A scene object: name, tag, own active flag, transform and components.
 class Object {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -99,7 +99,7 @@ public:
     // Engine side.
     void HierarchyChanged(bool wasActiveInHierarchy);
 
-private:
+  private:
     friend class Scene;
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshActive();

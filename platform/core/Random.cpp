@@ -10,7 +10,9 @@ State& S() {
     static State state;
     return state;
 }
-inline std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 std::uint32_t Next() {
     auto& s = S().s;
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
@@ -60,6 +62,8 @@ float Random::Value() {
     return static_cast<float>(Next() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace rs

@@ -5,7 +5,7 @@ namespace rs {
 
 // Seedable uniform random numbers (xoshiro128**), the same sequence on every machine.
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     // A whole number in [min, max); max itself is never drawn. Answers min when max <= min.
     static int Range(int min, int max);

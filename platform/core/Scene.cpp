@@ -46,7 +46,9 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-Object& Scene::CreateTemplateObject(std::string name, Transform* parent) { return MakeObject(std::move(name), parent, true); }
+Object& Scene::CreateTemplateObject(std::string name, Transform* parent) {
+    return MakeObject(std::move(name), parent, true);
+}
 
 ObjectTemplate* Scene::FindTemplate(std::string_view name) {
     for (auto& t : templates_)
@@ -65,7 +67,8 @@ Object* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-Object* Scene::CopyTree(const Object& src, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map) {
+Object* Scene::CopyTree(const Object& src, Transform* parent,
+                        std::vector<std::pair<const Object*, Object*>>& map) {
     Object& dst = MakeObject(src.name(), nullptr, false);
     dst.tag_ = src.tag_;
     dst.SetActive(src.activeSelf_);
@@ -78,7 +81,8 @@ Object* Scene::CopyTree(const Object& src, Transform* parent, std::vector<std::p
         if (c->removed_) continue;
         std::unique_ptr<Component> copy = TypeRegistry::CloneComponent(*c);
         if (!copy) continue;
-        if (c->isBehaviour_) static_cast<Behaviour&>(*copy).enabled_ = static_cast<const Behaviour&>(*c).enabled_;
+        if (c->isBehaviour_)
+            static_cast<Behaviour&>(*copy).enabled_ = static_cast<const Behaviour&>(*c).enabled_;
         dst.Attach(std::move(copy));
     }
     for (Transform* child : src.transform_.Children()) CopyTree(child->object(), &dst.transform_, map);
@@ -91,7 +95,8 @@ Object* Scene::Instantiate(const Object& source, Transform* parent) {
     Object* root = CopyTree(source, parent, map);
     RemapTable table(map);
     for (auto& [from, to] : map) {
-        for (std::size_t i = 0; i < to->components_.size(); ++i) TypeRegistry::RemapComponent(*to->components_[i], table);
+        for (std::size_t i = 0; i < to->components_.size(); ++i)
+            TypeRegistry::RemapComponent(*to->components_[i], table);
     }
     UnblockWaking();
     if (CanWake()) root->WakeTree();
@@ -184,7 +189,8 @@ void Scene::RunFirstFrames() {
         }
     }
     // Behaviours queued while the first frames ran stay behind the kept ones.
-    std::move(pendingStart_.begin() + static_cast<long>(n), pendingStart_.end(), pendingStart_.begin() + static_cast<long>(keep));
+    std::move(pendingStart_.begin() + static_cast<long>(n), pendingStart_.end(),
+              pendingStart_.begin() + static_cast<long>(keep));
     pendingStart_.resize(keep + (pendingStart_.size() - n));
 }
 
@@ -213,7 +219,9 @@ void Scene::UpdateAll() {
     ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
 }
 
-void Scene::StepRoutines(float dt) { routines_.Step(dt, Time::FrameCount()); }
+void Scene::StepRoutines(float dt) {
+    routines_.Step(dt, Time::FrameCount());
+}
 
 void Scene::AdvanceModules(float dt) {
     for (auto& [k, m] : modules_) m->Advance(dt);
@@ -234,12 +242,14 @@ void Scene::Sweep() {
     for (auto& o : objects_) {
         if (o->destroyed_) {
             o->transform_.SetParent(nullptr, false);
-            for (Transform* child : std::vector<Transform*>(o->transform_.Children())) child->SetParent(nullptr, false);
+            for (Transform* child : std::vector<Transform*>(o->transform_.Children()))
+                child->SetParent(nullptr, false);
         } else {
             o->SweepRemovedComponents();
         }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<Object>& o) { return o->destroyed_; }),
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<Object>& o) { return o->destroyed_; }),
                    objects_.end());
 }
 

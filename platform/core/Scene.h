@@ -21,7 +21,7 @@ struct ObjectTemplate {
 
 // One loaded scene: its objects in creation order, its templates, its routines and modules.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -87,14 +87,14 @@ public:
     }
 
     // Frame steps, called by the engine in this order.
-    void WakeAll();                  // after a load: wakes every active object, in creation order
-    void RunFirstFrames();           // step 2 (and again just before step 4)
-    void FixedStep(float step);      // step 3
-    void UpdateAll();                // step 4
-    void StepRoutines(float dt);     // step 5
-    void AdvanceModules(float dt);   // step 6
-    void LateUpdateAll(float dt);    // step 7
-    void Sweep();                    // end of frame: removes destroyed objects and components
+    void WakeAll();                 // after a load: wakes every active object, in creation order
+    void RunFirstFrames();          // step 2 (and again just before step 4)
+    void FixedStep(float step);     // step 3
+    void UpdateAll();               // step 4
+    void StepRoutines(float dt);    // step 5
+    void AdvanceModules(float dt);  // step 6
+    void LateUpdateAll(float dt);   // step 7
+    void Sweep();                   // end of frame: removes destroyed objects and components
 
     bool CanWake() const { return wakeBlock_ == 0; }
     std::size_t BehaviourCount() const { return static_cast<std::size_t>(behaviourCount_); }
@@ -106,10 +106,11 @@ public:
     void QueueStart(Behaviour& b);
     void MarkNeedsSweep() { needsSweep_ = true; }
 
-private:
+  private:
     friend class Object;
     Object& MakeObject(std::string name, Transform* parent, bool isTemplate);
-    Object* CopyTree(const Object& source, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
+    Object* CopyTree(const Object& source, Transform* parent,
+                     std::vector<std::pair<const Object*, Object*>>& map);
     void MarkDestroyed(Object& o);
     template <class Call>
     void ForEachRunningBehaviour(Call call);

@@ -7,13 +7,13 @@ class Object;
 // A per-scene engine system (physics world, tweens, drawing). Made on demand by Scene::Module<T>()
 // and destroyed with the scene, after its objects.
 class SceneModule {
-public:
+  public:
     virtual ~SceneModule() = default;
-    virtual void FixedStep(float /*step*/) {}       // frame step 3, once per fixed step
-    virtual void Advance(float /*dt*/) {}           // frame step 6 (tweens)
-    virtual void AfterLateUpdate(float /*dt*/) {}   // after frame step 7 (camera rig)
+    virtual void FixedStep(float /*step*/) {}      // frame step 3, once per fixed step
+    virtual void Advance(float /*dt*/) {}          // frame step 6 (tweens)
+    virtual void AfterLateUpdate(float /*dt*/) {}  // after frame step 7 (camera rig)
     virtual void OnObjectDestroyed(Object& /*object*/) {}
-    virtual void OnSceneTeardown() {}               // before the objects are destroyed
+    virtual void OnSceneTeardown() {}  // before the objects are destroyed
 };
 
 }  // namespace rs

@@ -14,16 +14,28 @@ Clock& C() {
 }
 }  // namespace
 
-float Time::DeltaTime() { return C().dt; }
-double Time::TimeSinceStart() { return C().t; }
-std::int64_t Time::FrameCount() { return C().frame; }
-int Time::TargetFrameRate() { return C().targetFps; }
-void Time::SetTargetFrameRate(int fps) { C().targetFps = fps; }
+float Time::DeltaTime() {
+    return C().dt;
+}
+double Time::TimeSinceStart() {
+    return C().t;
+}
+std::int64_t Time::FrameCount() {
+    return C().frame;
+}
+int Time::TargetFrameRate() {
+    return C().targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+    C().targetFps = fps;
+}
 void Time::BeginFrame(float dt) {
     C().dt = dt;
     C().t += dt;
     ++C().frame;
 }
-void Time::Reset() { C() = Clock{}; }
+void Time::Reset() {
+    C() = Clock{};
+}
 
 }  // namespace rs

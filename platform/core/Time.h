@@ -5,7 +5,7 @@ namespace rs {
 
 // Frame time as behaviours read it. The engine sets it once per frame.
 class Time {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
 

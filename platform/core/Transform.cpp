@@ -46,7 +46,9 @@ const Mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
     Quat q = localRotation_;
@@ -80,7 +82,9 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
-void Transform::TranslateLocal(const Vec3& delta) { SetPosition(Position() + Rotation() * delta); }
+void Transform::TranslateLocal(const Vec3& delta) {
+    SetPosition(Position() + Rotation() * delta);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* p = this; p; p = p->parent_)

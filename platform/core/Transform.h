@@ -9,7 +9,7 @@ class Object;
 
 // Local position, rotation and scale of an object; the world pose follows the parent chain.
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -56,7 +56,7 @@ public:
     void SetParent(Transform* parent, bool keepWorldPose = true);
     std::size_t SiblingIndex() const;
 
-private:
+  private:
     void MarkDirty();
     void Detach();
 

@@ -16,7 +16,8 @@ AssetPaths AssetPaths::FromEnvironment() {
 bool AssetPaths::IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > 100) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;

@@ -19,8 +19,12 @@ struct AssetPaths {
 
     std::filesystem::path SceneList() const { return root / "scenes.json"; }
     // Only for plain names (checked by the caller).
-    std::filesystem::path SceneFile(const std::string& name) const { return root / "scenes" / (name + ".json"); }
-    std::filesystem::path TemplateFile(const std::string& name) const { return root / "templates" / (name + ".json"); }
+    std::filesystem::path SceneFile(const std::string& name) const {
+        return root / "scenes" / (name + ".json");
+    }
+    std::filesystem::path TemplateFile(const std::string& name) const {
+        return root / "templates" / (name + ".json");
+    }
 
     // A file's name in messages: relative to the assets folder when it lies inside it.
     std::string Label(const std::filesystem::path& file) const;

@@ -6,28 +6,42 @@ namespace rs {
 
 std::string JsonTypeName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a bool";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
 bool FieldCodec<int>::Read(int& v, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_number_integer()) {
         const long long n = j.get<long long>();
-        if (n >= INT32_MIN && n <= INT32_MAX) { v = static_cast<int>(n); return true; }
+        if (n >= INT32_MIN && n <= INT32_MAX) {
+            v = static_cast<int>(n);
+            return true;
+        }
         ctx.Error("whole number out of range: " + j.dump());
         return false;
     }
     if (j.is_number_float()) {
         const double d = j.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) { v = static_cast<int>(d); return true; }
+        if (std::isfinite(d) && std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
+            v = static_cast<int>(d);
+            return true;
+        }
     }
     ctx.Error("expected a whole number, found " + JsonTypeName(j));
     return false;
@@ -38,8 +52,14 @@ bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, co
     static const char* kColour[] = {"r", "g", "b", "a"};
     if (j.is_array() && (static_cast<int>(j.size()) == n || (n == 4 && j.size() == 3))) {
         for (int i = 0; i < n; ++i) {
-            if (i == 3 && j.size() == 3) { out[i] = 1.0f; break; }
-            if (!j[i].is_number()) { ctx.Error(std::string("expected a ") + what + " of numbers"); return false; }
+            if (i == 3 && j.size() == 3) {
+                out[i] = 1.0f;
+                break;
+            }
+            if (!j[i].is_number()) {
+                ctx.Error(std::string("expected a ") + what + " of numbers");
+                return false;
+            }
             out[i] = j[i].get<float>();
         }
         return true;
@@ -49,16 +69,23 @@ bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, co
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
             if (it == j.end()) {
-                if (n == 4 && i == 3) { out[i] = 1.0f; continue; }
+                if (n == 4 && i == 3) {
+                    out[i] = 1.0f;
+                    continue;
+                }
                 ctx.Error(std::string("a ") + what + " needs '" + names[i] + "'");
                 return false;
             }
-            if (!it->is_number()) { ctx.Error(std::string("'") + names[i] + "' must be a number"); return false; }
+            if (!it->is_number()) {
+                ctx.Error(std::string("'") + names[i] + "' must be a number");
+                return false;
+            }
             out[i] = it->get<float>();
         }
         return true;
     }
-    ctx.Error(std::string("expected a ") + what + " of " + std::to_string(n) + " numbers, found " + JsonTypeName(j));
+    ctx.Error(std::string("expected a ") + what + " of " + std::to_string(n) + " numbers, found " +
+              JsonTypeName(j));
     return false;
 }
 

@@ -31,7 +31,9 @@ struct FieldCodec {
         const TypeInfo* t = TypeRegistry::Of<T>();
         return t ? t->name : std::string("record");
     }
-    static bool Read(T& v, const nlohmann::json& j, ReadContext& ctx) { return ReadRecordInto(TypeRegistry::Of<T>(), &v, j, ctx); }
+    static bool Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
+        return ReadRecordInto(TypeRegistry::Of<T>(), &v, j, ctx);
+    }
     static void Remap(T& v, const RemapTable& table) {
         if (const TypeInfo* t = TypeRegistry::Of<T>()) TypeRegistry::RemapFields(*t, &v, table);
     }
@@ -43,8 +45,14 @@ struct FieldCodec<bool> {
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "bool"; }
     static bool Read(bool& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<long long>() != 0; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer()) {
+            v = j.get<long long>() != 0;
+            return true;
+        }
         ctx.Error("expected a bool, found " + JsonTypeName(j));
         return false;
     }
@@ -66,7 +74,10 @@ struct FieldCodec<float> {
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "float"; }
     static bool Read(float& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number()) { v = j.get<float>(); return true; }
+        if (j.is_number()) {
+            v = j.get<float>();
+            return true;
+        }
         ctx.Error("expected a number, found " + JsonTypeName(j));
         return false;
     }
@@ -79,7 +90,10 @@ struct FieldCodec<std::string> {
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "string"; }
     static bool Read(std::string& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_string()) { v = j.get<std::string>(); return true; }
+        if (j.is_string()) {
+            v = j.get<std::string>();
+            return true;
+        }
         ctx.Error("expected a string, found " + JsonTypeName(j));
         return false;
     }
@@ -91,7 +105,8 @@ bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, co
 template <int N>
 struct VecCodec {
     using V = glm::vec<N, float, glm::defaultp>;
-    static constexpr FieldKind kind = N == 2 ? FieldKind::Vector2 : (N == 3 ? FieldKind::Vector3 : FieldKind::Colour);
+    static constexpr FieldKind kind =
+        N == 2 ? FieldKind::Vector2 : (N == 3 ? FieldKind::Vector3 : FieldKind::Colour);
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return N == 2 ? "2D vector" : (N == 3 ? "3D vector" : "colour"); }
     static bool Read(V& v, const nlohmann::json& j, ReadContext& ctx) {
@@ -102,9 +117,12 @@ struct VecCodec {
     }
     static void Remap(V&, const RemapTable&) {}
 };
-template <> struct FieldCodec<Vec2> : VecCodec<2> {};
-template <> struct FieldCodec<Vec3> : VecCodec<3> {};
-template <> struct FieldCodec<Vec4> : VecCodec<4> {};
+template <>
+struct FieldCodec<Vec2> : VecCodec<2> {};
+template <>
+struct FieldCodec<Vec3> : VecCodec<3> {};
+template <>
+struct FieldCodec<Vec4> : VecCodec<4> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -119,10 +137,16 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         const auto names = EnumNames<E>::Get();
         if (j.is_number_integer()) {
             const long long n = j.get<long long>();
-            if (n >= 0 && n < static_cast<long long>(names.size())) { v = static_cast<E>(n); return true; }
+            if (n >= 0 && n < static_cast<long long>(names.size())) {
+                v = static_cast<E>(n);
+                return true;
+            }
         } else if (j.is_string()) {
             for (std::size_t i = 0; i < names.size(); ++i)
-                if (names[i] == j.get<std::string>()) { v = static_cast<E>(i); return true; }
+                if (names[i] == j.get<std::string>()) {
+                    v = static_cast<E>(i);
+                    return true;
+                }
         }
         ctx.Error("expected " + KindName() + ", found " + j.dump());
         return false;
@@ -137,7 +161,10 @@ struct FieldCodec<Object*> {
     static constexpr bool kHoldsRefs = true;
     static std::string KindName() { return "object reference"; }
     static bool Read(Object*& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) { v = nullptr; return true; }
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
         v = ctx.ResolveObject(j);
         return v != nullptr;
     }
@@ -150,7 +177,10 @@ struct FieldCodec<Transform*> {
     static constexpr bool kHoldsRefs = true;
     static std::string KindName() { return "transform reference"; }
     static bool Read(Transform*& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) { v = nullptr; return true; }
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
         Object* o = ctx.ResolveObject(j);
         v = o ? &o->transform() : nullptr;
         return o != nullptr;
@@ -167,14 +197,20 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return (t ? t->name : std::string("component")) + " reference";
     }
     static bool Read(T*& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) { v = nullptr; return true; }
-        Component* c = ctx.ResolveComponent(j, TypeRegistry::Of<T>(),
-                                            [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; });
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
+        Component* c = ctx.ResolveComponent(j, TypeRegistry::Of<T>(), [](const Component& k) {
+            return dynamic_cast<const T*>(&k) != nullptr;
+        });
         if (!c) return false;
         v = dynamic_cast<T*>(c);
         return v != nullptr;
     }
-    static void Remap(T*& v, const RemapTable& t) { v = v ? dynamic_cast<T*>(t.Map(static_cast<Component*>(v))) : v; }
+    static void Remap(T*& v, const RemapTable& t) {
+        v = v ? dynamic_cast<T*>(t.Map(static_cast<Component*>(v))) : v;
+    }
 };
 
 template <>
@@ -183,8 +219,14 @@ struct FieldCodec<ObjectTemplate> {
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "template name"; }
     static bool Read(ObjectTemplate& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) { v = ObjectTemplate{}; return true; }
-        if (!j.is_string()) { ctx.Error("expected a template name, found " + JsonTypeName(j)); return false; }
+        if (j.is_null()) {
+            v = ObjectTemplate{};
+            return true;
+        }
+        if (!j.is_string()) {
+            ctx.Error("expected a template name, found " + JsonTypeName(j));
+            return false;
+        }
         ObjectTemplate* t = ctx.ResolveTemplate(j.get<std::string>());
         if (!t) return false;
         v = *t;
@@ -196,20 +238,23 @@ struct FieldCodec<ObjectTemplate> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     using Elem = FieldCodec<T>;
-    static constexpr FieldKind kind = Elem::kind == FieldKind::Int           ? FieldKind::IntList
-                                      : Elem::kind == FieldKind::Float       ? FieldKind::FloatList
-                                      : Elem::kind == FieldKind::String      ? FieldKind::StringList
-                                      : Elem::kind == FieldKind::Vector3     ? FieldKind::Vector3List
-                                      : Elem::kind == FieldKind::ObjectRef   ? FieldKind::ObjectRefList
+    static constexpr FieldKind kind = Elem::kind == FieldKind::Int            ? FieldKind::IntList
+                                      : Elem::kind == FieldKind::Float        ? FieldKind::FloatList
+                                      : Elem::kind == FieldKind::String       ? FieldKind::StringList
+                                      : Elem::kind == FieldKind::Vector3      ? FieldKind::Vector3List
+                                      : Elem::kind == FieldKind::ObjectRef    ? FieldKind::ObjectRefList
                                       : Elem::kind == FieldKind::TransformRef ? FieldKind::TransformRefList
                                       : Elem::kind == FieldKind::ComponentRef ? FieldKind::ComponentRefList
-                                      : Elem::kind == FieldKind::Template    ? FieldKind::TemplateList
-                                      : Elem::kind == FieldKind::Record      ? FieldKind::RecordList
-                                                                             : FieldKind::Custom;
+                                      : Elem::kind == FieldKind::Template     ? FieldKind::TemplateList
+                                      : Elem::kind == FieldKind::Record       ? FieldKind::RecordList
+                                                                              : FieldKind::Custom;
     static constexpr bool kHoldsRefs = Elem::kHoldsRefs;
     static std::string KindName() { return "list of " + Elem::KindName(); }
     static bool Read(std::vector<T>& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array()) { ctx.Error("expected a list, found " + JsonTypeName(j)); return false; }
+        if (!j.is_array()) {
+            ctx.Error("expected a list, found " + JsonTypeName(j));
+            return false;
+        }
         std::vector<T> out(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -227,7 +272,7 @@ struct FieldCodec<std::vector<T>> {
 // The builder that registration code uses.
 template <class Owner>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -248,7 +293,10 @@ public:
         };
         // A field registered again (a base class's field listed by a subclass) replaces the first.
         for (auto& existing : info_.fields)
-            if (existing.name == name) { existing = std::move(f); return *this; }
+            if (existing.name == name) {
+                existing = std::move(f);
+                return *this;
+            }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -273,20 +321,24 @@ public:
             return true;
         };
         for (auto& existing : info_.fields)
-            if (existing.name == name) { existing = std::move(f); return *this; }
+            if (existing.name == name) {
+                existing = std::move(f);
+                return *this;
+            }
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
     // A set-up rule that `runshot validate` checks on every component of this type.
     TypeBuilder& Rule(std::function<void(const Owner&, SetupReport&)> rule) {
-        info_.rules.push_back([rule](const Component& c, SetupReport& r) { rule(static_cast<const Owner&>(c), r); });
+        info_.rules.push_back(
+            [rule](const Component& c, SetupReport& r) { rule(static_cast<const Owner&>(c), r); });
         return *this;
     }
 
     TypeInfo& info() { return info_; }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -311,25 +363,25 @@ TypeBuilder<T> RegisterRecordType(const std::string& name) {
 #define RS_REGISTRY_CAT(a, b) RS_REGISTRY_CAT2(a, b)
 
 // Registers a component type under its class name; the body fills `type` (a TypeBuilder).
-#define RS_REGISTER_COMPONENT(T)                                                       \
-    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type);          \
-    namespace {                                                                        \
-    const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                                \
-        auto builder = ::rs::RegisterComponentType<T>(#T);                             \
-        RS_REGISTRY_CAT(RsRegister_, T)(builder);                                      \
-        return true;                                                                   \
-    }();                                                                               \
-    }                                                                                  \
+#define RS_REGISTER_COMPONENT(T)                                              \
+    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type); \
+    namespace {                                                               \
+    const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                       \
+        auto builder = ::rs::RegisterComponentType<T>(#T);                    \
+        RS_REGISTRY_CAT(RsRegister_, T)(builder);                             \
+        return true;                                                          \
+    }();                                                                      \
+    }                                                                         \
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type)
 
 // Registers a plain record type (list entries, tuning documents).
-#define RS_REGISTER_RECORD(T)                                                          \
-    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type);          \
-    namespace {                                                                        \
-    const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                                \
-        auto builder = ::rs::RegisterRecordType<T>(#T);                                \
-        RS_REGISTRY_CAT(RsRegister_, T)(builder);                                      \
-        return true;                                                                   \
-    }();                                                                               \
-    }                                                                                  \
+#define RS_REGISTER_RECORD(T)                                                 \
+    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type); \
+    namespace {                                                               \
+    const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                       \
+        auto builder = ::rs::RegisterRecordType<T>(#T);                       \
+        RS_REGISTRY_CAT(RsRegister_, T)(builder);                             \
+        return true;                                                          \
+    }();                                                                      \
+    }                                                                         \
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type)

@@ -8,7 +8,7 @@
 namespace rs {
 
 class JsonFile {
-public:
+  public:
     static constexpr std::uintmax_t kMaxBytes = 64u << 20;
 
     // False with `error` set ("malformed JSON at line 3, column 7: ...").

@@ -18,7 +18,7 @@ using ComponentFilter = bool (*)(const Component&);
 // What a field reader needs while reading: where it is (for messages) and, in scene files, how to
 // resolve references and templates. The plain-record reader uses the base, which has no objects.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
 
     // Faults are collected with the place they were found: "file: object path: field: message".
@@ -37,7 +37,8 @@ public:
     virtual Object* ResolveObject(const nlohmann::json& ref);
     // `wanted` names the type for messages (nullptr for an unregistered base class); `accepts`
     // picks the component on the referenced object.
-    virtual Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted, ComponentFilter accepts);
+    virtual Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted,
+                                        ComponentFilter accepts);
     virtual ObjectTemplate* ResolveTemplate(const std::string& name);
     // Components read at a later pass (references may point forward in the file). The scene loader
     // overrides this to defer; the base runs the action at once.
@@ -47,20 +48,20 @@ public:
     bool StrictFields() const { return strict_; }
     void SetStrictFields(bool strict) { strict_ = strict; }
 
-private:
+  private:
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
     bool strict_ = false;
 };
 
 class PathScope {
-public:
+  public:
     PathScope(ReadContext& ctx, const std::string& part) : ctx_(ctx) { ctx_.PushPath(part); }
     ~PathScope() { ctx_.PopPath(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
-private:
+  private:
     ReadContext& ctx_;
 };
 

@@ -15,10 +15,12 @@
 namespace rs {
 namespace {
 
-constexpr std::array<std::string_view, 7> kObjectKeys = {"id", "name", "tag", "active", "transform", "children", "components"};
-constexpr std::array<std::string_view, 9> kPlacementKeys = {"template", "id", "name", "tag", "active", "transform", "children",
-                                                            "components", "overrides"};
-constexpr std::array<std::string_view, 7> kOverrideKeys = {"path", "type", "index", "fields", "active", "tag", "transform"};
+constexpr std::array<std::string_view, 7> kObjectKeys = {"id",        "name",     "tag",       "active",
+                                                         "transform", "children", "components"};
+constexpr std::array<std::string_view, 9> kPlacementKeys = {
+    "template", "id", "name", "tag", "active", "transform", "children", "components", "overrides"};
+constexpr std::array<std::string_view, 7> kOverrideKeys = {"path",   "type", "index",    "fields",
+                                                           "active", "tag",  "transform"};
 
 template <std::size_t N>
 bool Allowed(const std::array<std::string_view, N>& keys, const std::string& key) {
@@ -32,7 +34,9 @@ std::string KeyList(const std::array<std::string_view, N>& keys) {
     return out;
 }
 
-std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
+std::string Join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
 
 // The child of that name (first one), or nullptr.
 Object* ChildNamed(Object& o, std::string_view name) {
@@ -76,12 +80,14 @@ bool SceneFileReader::ReadSceneDocument(const nlohmann::json& doc) {
     if (objects == doc.end()) {
         std::string keys;
         for (auto it = doc.begin(); it != doc.end(); ++it) keys += (keys.empty() ? "" : ", ") + it.key();
-        Error("a scene file is {\"objects\": [...]}, found " + (keys.empty() ? std::string("no keys") : "keys " + keys) +
+        Error("a scene file is {\"objects\": [...]}, found " +
+              (keys.empty() ? std::string("no keys") : "keys " + keys) +
               (doc.contains("name") || doc.contains("components") ? " (a template file?)" : ""));
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Error("unknown key '" + it.key() + "' (a scene file has only \"objects\")");
+        if (it.key() != "objects")
+            Error("unknown key '" + it.key() + "' (a scene file has only \"objects\")");
     if (!objects->is_array()) {
         Error("\"objects\" must be a list, found " + JsonTypeName(*objects));
         return false;
@@ -115,7 +121,8 @@ Object& SceneFileReader::NewObject(const std::string& name, Transform* parent) {
     return templateFile_ ? scene.CreateTemplateObject(name, parent) : scene.CreateObject(name, parent);
 }
 
-Object* SceneFileReader::ReadObject(const nlohmann::json& j, Transform* parent, const std::string& parentPath, int depth) {
+Object* SceneFileReader::ReadObject(const nlohmann::json& j, Transform* parent, const std::string& parentPath,
+                                    int depth) {
     if (!j.is_object()) {
         PathScope where(*this, parentPath);
         Error("expected an object, found " + JsonTypeName(j));
@@ -144,7 +151,8 @@ Object* SceneFileReader::ReadObject(const nlohmann::json& j, Transform* parent, 
     {
         PathScope where(*this, path);
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!Allowed(kObjectKeys, it.key())) Error("unknown key '" + it.key() + "' (an object has " + KeyList(kObjectKeys) + ")");
+            if (!Allowed(kObjectKeys, it.key()))
+                Error("unknown key '" + it.key() + "' (an object has " + KeyList(kObjectKeys) + ")");
         ReadCommon(j, o);
         if (auto c = j.find("components"); c != j.end()) ReadComponents(*c, o, path);
     }
@@ -152,11 +160,13 @@ Object* SceneFileReader::ReadObject(const nlohmann::json& j, Transform* parent, 
     return &o;
 }
 
-Object* SceneFileReader::PlaceTemplate(const nlohmann::json& j, Transform* parent, const std::string& path, int depth) {
+Object* SceneFileReader::PlaceTemplate(const nlohmann::json& j, Transform* parent, const std::string& path,
+                                       int depth) {
     PathScope where(*this, path);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!Allowed(kPlacementKeys, it.key()))
-            Error("unknown key '" + it.key() + "' (a template placement has " + KeyList(kPlacementKeys) + ")");
+            Error("unknown key '" + it.key() + "' (a template placement has " + KeyList(kPlacementKeys) +
+                  ")");
     const nlohmann::json& name = j["template"];
     if (!name.is_string()) {
         Error("template: expected a template name, found " + JsonTypeName(name));
@@ -191,12 +201,16 @@ void SceneFileReader::ReadChildren(const nlohmann::json& j, Object& o, const std
 void SceneFileReader::ReadCommon(const nlohmann::json& j, Object& o) {
     RegisterId(j, o);
     if (auto t = j.find("tag"); t != j.end()) {
-        if (t->is_string()) o.SetTag(t->get<std::string>());
-        else Error("tag: expected a string, found " + JsonTypeName(*t));
+        if (t->is_string())
+            o.SetTag(t->get<std::string>());
+        else
+            Error("tag: expected a string, found " + JsonTypeName(*t));
     }
     if (auto a = j.find("active"); a != j.end()) {
-        if (a->is_boolean()) o.SetActive(a->get<bool>());
-        else Error("active: expected a bool, found " + JsonTypeName(*a));
+        if (a->is_boolean())
+            o.SetActive(a->get<bool>());
+        else
+            Error("active: expected a bool, found " + JsonTypeName(*a));
     }
     if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, o);
 }
@@ -208,7 +222,8 @@ void SceneFileReader::RegisterId(const nlohmann::json& j, Object& o) {
         Error("id: expected a name of letters, digits, '_' and '-', found " + id->dump());
         return;
     }
-    if (!ids_.emplace(id->get<std::string>(), &o).second) Error("id: '" + id->get<std::string>() + "' is used twice in this file");
+    if (!ids_.emplace(id->get<std::string>(), &o).second)
+        Error("id: '" + id->get<std::string>() + "' is used twice in this file");
 }
 
 void SceneFileReader::ReadTransform(const nlohmann::json& j, Object& o) {
@@ -228,9 +243,12 @@ void SceneFileReader::ReadTransform(const nlohmann::json& j, Object& o) {
         } else if (key == "position" || key == "rotation" || key == "scale") {
             if (!ReadFloats(v, 3, *it, *this, "vector")) continue;
             const Vec3 value(v[0], v[1], v[2]);
-            if (key == "position") t.SetLocalPosition(value);
-            else if (key == "rotation") t.SetLocalEulerAngles(value);
-            else t.SetLocalScale(value);
+            if (key == "position")
+                t.SetLocalPosition(value);
+            else if (key == "rotation")
+                t.SetLocalEulerAngles(value);
+            else
+                t.SetLocalScale(value);
         } else {
             Error("unknown key (a transform has position, rotation and scale)");
         }
@@ -247,7 +265,8 @@ void SceneFileReader::ReadComponents(const nlohmann::json& list, Object& o, cons
         const auto type = c.is_object() ? c.find("type") : c.end();
         if (!c.is_object() || type == c.end() || !type->is_string()) {
             PathScope where(*this, "components[" + std::to_string(i) + "]");
-            Error("expected {\"type\": \"ComponentName\", ...}, found " + (c.is_object() ? std::string("no type") : JsonTypeName(c)));
+            Error("expected {\"type\": \"ComponentName\", ...}, found " +
+                  (c.is_object() ? std::string("no type") : JsonTypeName(c)));
             continue;
         }
         const std::string& typeName = type->get_ref<const std::string&>();
@@ -279,7 +298,8 @@ void SceneFileReader::ReadOverrides(const nlohmann::json& list, Object& root, co
             continue;
         }
         for (auto it = ov.begin(); it != ov.end(); ++it)
-            if (!Allowed(kOverrideKeys, it.key())) Error("unknown key '" + it.key() + "' (an override has " + KeyList(kOverrideKeys) + ")");
+            if (!Allowed(kOverrideKeys, it.key()))
+                Error("unknown key '" + it.key() + "' (an override has " + KeyList(kOverrideKeys) + ")");
         std::string subPath;
         if (auto p = ov.find("path"); p != ov.end()) {
             if (!p->is_string()) {
@@ -328,7 +348,8 @@ void SceneFileReader::ReadOverrides(const nlohmann::json& list, Object& root, co
             }
         }
         if (!found) {
-            Error("type: '" + Join(path, subPath) + "' has no " + typeName + (ov.contains("index") ? " of that index" : ""));
+            Error("type: '" + Join(path, subPath) + "' has no " + typeName +
+                  (ov.contains("index") ? " of that index" : ""));
             continue;
         }
         if (fields == ov.end()) continue;
@@ -354,8 +375,10 @@ void SceneFileReader::ReadFields(const PendingFields& p) {
         const FieldInfo* f = p.type->FindField(key);
         if (!f && key == "enabled" && p.component->IsBehaviour()) {
             PathScope field(*this, key);
-            if (it->is_boolean()) static_cast<Behaviour*>(p.component)->SetEnabled(it->get<bool>());
-            else Error("expected a bool, found " + JsonTypeName(*it));
+            if (it->is_boolean())
+                static_cast<Behaviour*>(p.component)->SetEnabled(it->get<bool>());
+            else
+                Error("expected a bool, found " + JsonTypeName(*it));
             continue;
         }
         PathScope field(*this, key);
@@ -367,7 +390,8 @@ void SceneFileReader::ReadFields(const PendingFields& p) {
     }
 }
 
-Object* SceneFileReader::CopyTree(const Object& source, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map) {
+Object* SceneFileReader::CopyTree(const Object& source, Transform* parent,
+                                  std::vector<std::pair<const Object*, Object*>>& map) {
     Object& copy = NewObject(source.name(), parent);
     copy.SetTag(source.tag());
     copy.SetActive(source.ActiveSelf());
@@ -384,14 +408,16 @@ Object* SceneFileReader::CopyTree(const Object& source, Transform* parent, std::
             continue;
         }
         Component& added = copy.AddComponent(std::move(clone));
-        if (c->IsBehaviour() && !static_cast<const Behaviour&>(*c).enabled()) static_cast<Behaviour&>(added).SetEnabled(false);
+        if (c->IsBehaviour() && !static_cast<const Behaviour&>(*c).enabled())
+            static_cast<Behaviour&>(added).SetEnabled(false);
     }
     for (Transform* child : source.transform().Children()) CopyTree(child->object(), &t, map);
     return &copy;
 }
 
 Object* SceneFileReader::ResolveObject(const nlohmann::json& ref) {
-    if (!ref.is_string() || ref.get_ref<const std::string&>().size() < 2 || ref.get_ref<const std::string&>()[0] != '@') {
+    if (!ref.is_string() || ref.get_ref<const std::string&>().size() < 2 ||
+        ref.get_ref<const std::string&>()[0] != '@') {
         Error("expected a reference like \"@door1\" or \"@door1/Child\", found " + ref.dump());
         return nullptr;
     }
@@ -410,12 +436,14 @@ Object* SceneFileReader::ResolveObject(const nlohmann::json& ref) {
     return o;
 }
 
-Component* SceneFileReader::ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted, ComponentFilter accepts) {
+Component* SceneFileReader::ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted,
+                                             ComponentFilter accepts) {
     Object* o = ResolveObject(ref);
     if (!o) return nullptr;
     for (const auto& c : o->Components())
         if (!c->IsRemoved() && accepts(*c)) return c.get();
-    Error("object " + ref.dump() + " has no " + (wanted ? wanted->name : std::string("component of the wanted type")));
+    Error("object " + ref.dump() + " has no " +
+          (wanted ? wanted->name : std::string("component of the wanted type")));
     return nullptr;
 }
 

@@ -18,7 +18,7 @@ class TemplateLibrary;
 struct TypeInfo;
 
 class SceneFileReader : public ReadContext {
-public:
+  public:
     static constexpr int kMaxDepth = 64;
 
     // A template file's objects go to the scene's template store; a scene file's into the scene.
@@ -33,10 +33,11 @@ public:
     const std::vector<Object*>& Roots() const { return roots_; }
 
     Object* ResolveObject(const nlohmann::json& ref) override;
-    Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted, ComponentFilter accepts) override;
+    Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted,
+                                ComponentFilter accepts) override;
     ObjectTemplate* ResolveTemplate(const std::string& name) override;
 
-private:
+  private:
     struct PendingFields {
         Component* component;
         const TypeInfo* type;
@@ -57,7 +58,8 @@ private:
     void ReadFields(const PendingFields& p);
 
     Object& NewObject(const std::string& name, Transform* parent);
-    Object* CopyTree(const Object& source, Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
+    Object* CopyTree(const Object& source, Transform* parent,
+                     std::vector<std::pair<const Object*, Object*>>& map);
 
     TemplateLibrary& library_;
     bool templateFile_;

@@ -26,7 +26,8 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
         const nlohmann::json& n = (*list)[i];
         const std::string where = label + ": scenes[" + std::to_string(i) + "]: ";
         if (!n.is_string() || !AssetPaths::IsPlainName(n.get_ref<const std::string&>())) {
-            errors.push_back(where + "expected a scene name of letters, digits, '_' and '-', found " + n.dump());
+            errors.push_back(where + "expected a scene name of letters, digits, '_' and '-', found " +
+                             n.dump());
             continue;
         }
         if (std::find(names.begin(), names.end(), n.get<std::string>()) != names.end()) {

@@ -18,7 +18,8 @@ LoadResult LoadSceneFile(const std::filesystem::path& file, Scene& scene, const 
     return LoadSceneText(text, paths.Label(file), scene, paths);
 }
 
-LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, Scene& scene, const AssetPaths& paths) {
+LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, Scene& scene,
+                         const AssetPaths& paths) {
     LoadResult r;
     nlohmann::json doc;
     std::string error;

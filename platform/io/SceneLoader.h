@@ -17,6 +17,7 @@ class Scene;
 // otherwise they wake together once the whole file is in.
 LoadResult LoadSceneFile(const std::filesystem::path& file, Scene& scene, const AssetPaths& paths);
 // The same from text in memory; `fileLabel` starts every message.
-LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, Scene& scene, const AssetPaths& paths);
+LoadResult LoadSceneText(std::string_view text, const std::string& fileLabel, Scene& scene,
+                         const AssetPaths& paths);
 
 }  // namespace rs

@@ -28,7 +28,9 @@ void Guarded(SetupReport& report, F&& run) {
 
 }  // namespace
 
-void RegisterSceneRule(SceneRule rule) { SceneRules().push_back(std::move(rule)); }
+void RegisterSceneRule(SceneRule rule) {
+    SceneRules().push_back(std::move(rule));
+}
 
 void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& report) {
     report.SetFile(fileLabel);
@@ -50,7 +52,8 @@ void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& repo
     report.SetFile({});
 }
 
-void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report, int buildIndex) {
+void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report,
+                       int buildIndex) {
     Scene scene(file.stem().string(), buildIndex);
     scene.BlockWaking();  // validation reads the set-up; no behaviour runs
     const LoadResult r = LoadSceneFile(file, scene, paths);
@@ -72,9 +75,11 @@ SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPath
     for (auto& e : errors) report.AddLine(std::move(e));
     const std::string list = paths.Label(paths.SceneList());
     if (errors.empty() && names.size() < kMinScenesForRandomOrder)
-        report.AddLine(list + ": scenes: the random level order needs at least " + std::to_string(kMinScenesForRandomOrder) +
-                       " scenes, the list has " + std::to_string(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i) ValidateSceneFile(paths.SceneFile(names[i]), paths, report, static_cast<int>(i));
+        report.AddLine(list + ": scenes: the random level order needs at least " +
+                       std::to_string(kMinScenesForRandomOrder) + " scenes, the list has " +
+                       std::to_string(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ValidateSceneFile(paths.SceneFile(names[i]), paths, report, static_cast<int>(i));
     return report;
 }
 

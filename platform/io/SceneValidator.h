@@ -24,7 +24,8 @@ void RegisterSceneRule(SceneRule rule);
 // Runs the component and scene rules on a loaded scene; `fileLabel` starts each line.
 void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& report);
 // Loads one scene file into a fresh scene (nothing wakes) and validates it.
-void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report, int buildIndex = -1);
+void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report,
+                       int buildIndex = -1);
 // The files given (paths, or scene names for assets/scenes/NAME.json); with none, the scene list
 // and every scene in it.
 SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPaths& paths);

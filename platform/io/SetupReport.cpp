@@ -5,7 +5,8 @@
 
 namespace rs {
 
-void SetupReport::Fault(std::string_view objectPath, std::string_view component, std::string_view field, std::string_view message) {
+void SetupReport::Fault(std::string_view objectPath, std::string_view component, std::string_view field,
+                        std::string_view message) {
     std::string line;
     for (std::string_view part : {std::string_view(file_), objectPath, component, field}) {
         if (part.empty()) continue;
@@ -15,7 +16,9 @@ void SetupReport::Fault(std::string_view objectPath, std::string_view component,
     lines_.push_back(std::move(line));
 }
 
-void SetupReport::Fault(std::string_view field, std::string_view message) { Fault(objectPath_, component_, field, message); }
+void SetupReport::Fault(std::string_view field, std::string_view message) {
+    Fault(objectPath_, component_, field, message);
+}
 
 bool SetupReport::Require(bool ok, std::string_view field, std::string_view message) {
     if (!ok) Fault(field, message);
@@ -24,11 +27,14 @@ bool SetupReport::Require(bool ok, std::string_view field, std::string_view mess
 
 bool SetupReport::RequireCount(std::size_t have, std::size_t need, std::string_view field) {
     if (have >= need) return true;
-    Fault(field, "needs at least " + std::to_string(need) + (need == 1 ? " entry" : " entries") + ", has " + std::to_string(have));
+    Fault(field, "needs at least " + std::to_string(need) + (need == 1 ? " entry" : " entries") + ", has " +
+                     std::to_string(have));
     return false;
 }
 
-void SetupReport::AddLine(std::string line) { lines_.push_back(std::move(line)); }
+void SetupReport::AddLine(std::string line) {
+    lines_.push_back(std::move(line));
+}
 
 Scene& SetupReport::scene() const {
     if (scene_) return *scene_;
@@ -45,7 +51,8 @@ void SetupReport::Enter(Scene* scene, const Object* object, std::string objectPa
 
 std::string SetupReport::PathOf(const Object& object) {
     std::string path = object.name();
-    for (const Transform* t = object.transform().Parent(); t; t = t->Parent()) path = t->object().name() + "/" + path;
+    for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
+        path = t->object().name() + "/" + path;
     return path;
 }
 

@@ -5,7 +5,8 @@
 //
 //   type.Rule([](const ObjectPooler& p, SetupReport& r) {
 //       r.RequireCount(p.pools.size(), 9, "pools");
-//       r.Require(r.scene().FindObjectOfType<GameManager>(true) != nullptr, "", "the level has no GameManager");
+//       r.Require(r.scene().FindObjectOfType<GameManager>(true) != nullptr, "", "the level has no
+//       GameManager");
 //   });
 #include <cstddef>
 #include <string>
@@ -18,9 +19,10 @@ class Object;
 class Scene;
 
 class SetupReport {
-public:
+  public:
     // A fault at an explicit place (empty parts are left out).
-    void Fault(std::string_view objectPath, std::string_view component, std::string_view field, std::string_view message);
+    void Fault(std::string_view objectPath, std::string_view component, std::string_view field,
+               std::string_view message);
     // A fault of the current object and component, in `field` ("" for the component as a whole).
     void Fault(std::string_view field, std::string_view message);
     // Reports when `ok` is false; returns `ok`.
@@ -47,7 +49,7 @@ public:
     // "Level/Track/Door (2)": the names from the root down.
     static std::string PathOf(const Object& object);
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::string file_;
     Scene* scene_ = nullptr;

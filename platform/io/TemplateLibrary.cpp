@@ -15,7 +15,8 @@ ObjectTemplate* TemplateLibrary::Get(const std::string& name, ReadContext& asker
     }
     if (std::find(reading_.begin(), reading_.end(), name) != reading_.end()) {
         std::string cycle;
-        for (auto it = std::find(reading_.begin(), reading_.end(), name); it != reading_.end(); ++it) cycle += *it + " -> ";
+        for (auto it = std::find(reading_.begin(), reading_.end(), name); it != reading_.end(); ++it)
+            cycle += *it + " -> ";
         asker.Error("template cycle: " + cycle + name);
         return nullptr;
     }

@@ -14,7 +14,7 @@ class ReadContext;
 struct ObjectTemplate;
 
 class TemplateLibrary {
-public:
+  public:
     TemplateLibrary(Scene& scene, const AssetPaths& paths) : scene_(scene), paths_(paths) {}
 
     // The template of that name, read now if the scene does not hold it yet. Faults go to `asker`
@@ -24,11 +24,11 @@ public:
     Scene& scene() const { return scene_; }
     const AssetPaths& paths() const { return paths_; }
 
-private:
+  private:
     Scene& scene_;
     const AssetPaths& paths_;
-    std::vector<std::string> reading_;          // templates being read, outermost first
-    std::unordered_set<std::string> failed_;    // read once already, with faults
+    std::vector<std::string> reading_;        // templates being read, outermost first
+    std::unordered_set<std::string> failed_;  // read once already, with faults
 };
 
 }  // namespace rs

@@ -21,7 +21,8 @@ RS_REGISTER_COMPONENT(CapsuleCollider) {
 std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {
     int axis = direction;
     if (axis < 0 || axis > 2) {
-        Log::Printf("capsule collider on '%s' has direction %d; using 1 (y)", object().name().c_str(), direction);
+        Log::Printf("capsule collider on '%s' has direction %d; using 1 (y)", object().name().c_str(),
+                    direction);
         axis = 1;
     }
     const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;

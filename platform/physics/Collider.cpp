@@ -157,7 +157,8 @@ void Collider::SyncBefore() {
         Rebind(FindBody());
         return;
     }
-    if (isTrigger != builtTrigger_ || scale != builtScale_ || center != builtCenter_ || ShapeKey() != builtKey_) {
+    if (isTrigger != builtTrigger_ || scale != builtScale_ || center != builtCenter_ ||
+        ShapeKey() != builtKey_) {
         Rebuild();
         return;
     }

@@ -17,7 +17,7 @@ class Rigidbody;
 // its object or an ancestor it is static (still following the transform when code moves it).
 // Solid colliders of a body make up the body's shape; triggers never push, they only report.
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // in the object's local space
 
@@ -40,7 +40,7 @@ public:
     btCollisionObject* QueryObject() const { return query_.get(); }
     float SmallestExtent() const { return smallestExtent_; }
 
-protected:
+  protected:
     // The shape in world units for the object's lossy scale (already made non-negative); nullptr
     // when the scale leaves nothing to touch. Sets `smallestExtent` to the thinnest half size.
     virtual std::unique_ptr<btConvexShape> MakeShape(const Vec3& scale, float& smallestExtent) const = 0;
@@ -48,16 +48,16 @@ protected:
     virtual Vec4 ShapeKey() const = 0;
     void LogNoSize(const char* what) const;
 
-private:
+  private:
     friend class PhysicsWorld;
-    void Refresh();                 // joins or leaves the world after a change of state
-    void Build();                   // makes the shape and its Bullet objects at the current pose
-    void Unbuild();                 // takes them out of Bullet
+    void Refresh();  // joins or leaves the world after a change of state
+    void Build();    // makes the shape and its Bullet objects at the current pose
+    void Unbuild();  // takes them out of Bullet
     void Rebuild();
-    void Rebind(Rigidbody* body);   // moves to another body (or none)
-    void SyncBefore();              // before a step: rebuild after changes, move a static solid
-    void SyncAfter();               // after a step: move the contact volume
-    void SetWorldGone();            // the scene is closing
+    void Rebind(Rigidbody* body);  // moves to another body (or none)
+    void SyncBefore();             // before a step: rebuild after changes, move a static solid
+    void SyncAfter();              // after a step: move the contact volume
+    void SetWorldGone();           // the scene is closing
     Rigidbody* FindBody() const;
     void WorldPose(Vec3& position, Quat& rotation) const;
 

@@ -10,8 +10,12 @@
 namespace rs {
 
 namespace {
-Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
-Collider* ColliderOf(const btBroadphaseProxy* p) { return ColliderOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
+Collider* ColliderOf(const btCollisionObject* o) {
+    return static_cast<Collider*>(o->getUserPointer());
+}
+Collider* ColliderOf(const btBroadphaseProxy* p) {
+    return ColliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
 std::uint64_t PairKey(const Collider& a, const Collider& b) {
     const std::uint64_t x = a.Serial(), y = b.Serial();
     return x < y ? (x << 32) | y : (y << 32) | x;
@@ -20,7 +24,7 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
 
 // Only pairs that can report reach the narrow phase.
 class ContactWorld::PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return Qualifies(*ColliderOf(p0), *ColliderOf(p1));
     }
@@ -28,18 +32,19 @@ public:
 
 // Every volume that a swept collider passes, not only the first.
 class ContactWorld::SweepHits : public btCollisionWorld::ConvexResultCallback {
-public:
+  public:
     SweepHits(ContactWorld& owner, Collider& self) : owner_(owner), self_(self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* other = ColliderOf(proxy);
         return other != &self_ && Qualifies(self_, *other);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool /*normalInWorldSpace*/) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool /*normalInWorldSpace*/) override {
         owner_.AddTouch(&self_, ColliderOf(result.m_hitCollisionObject));
         return m_closestHitFraction;  // stays 1: later volumes on the path are reported too
     }
 
-private:
+  private:
     ContactWorld& owner_;
     Collider& self_;
 };
@@ -69,11 +74,15 @@ bool ContactWorld::Qualifies(const Collider& a, const Collider& b) {
     return a.Body() != b.Body();
 }
 
-void ContactWorld::Add(Collider& c) { world_->addCollisionObject(c.QueryObject(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter); }
+void ContactWorld::Add(Collider& c) {
+    world_->addCollisionObject(c.QueryObject(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+}
 
 void ContactWorld::Remove(Collider& c) {
     world_->removeCollisionObject(c.QueryObject());
-    sweeps_.erase(std::remove_if(sweeps_.begin(), sweeps_.end(), [&](const Sweep& s) { return s.c == &c; }), sweeps_.end());
+    sweeps_.erase(std::remove_if(sweeps_.begin(), sweeps_.end(), [&](const Sweep& s) { return s.c == &c; }),
+                  sweeps_.end());
 }
 
 void ContactWorld::Moved(Collider& c, const btTransform& previous) {
@@ -84,7 +93,9 @@ void ContactWorld::Moved(Collider& c, const btTransform& previous) {
     if (travel > c.SmallestExtent()) sweeps_.push_back(Sweep{&c, previous, o->getWorldTransform()});
 }
 
-void ContactWorld::AddTouch(Collider* a, Collider* b) { touches_.push_back(Touch{PairKey(*a, *b), a, b}); }
+void ContactWorld::AddTouch(Collider* a, Collider* b) {
+    touches_.push_back(Touch{PairKey(*a, *b), a, b});
+}
 
 void ContactWorld::RunSweeps() {
     for (const Sweep& s : sweeps_) {
@@ -98,8 +109,10 @@ void ContactWorld::Detect() {
     touches_.clear();
     world_->computeOverlappingPairs();
     // Fresh contact points only: a manifold keeps old points between steps.
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
-    dispatcher_->dispatchAllCollisionPairs(world_->getPairCache(), world_->getDispatchInfo(), dispatcher_.get());
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i)
+        dispatcher_->getManifoldByIndexInternal(i)->clearManifold();
+    dispatcher_->dispatchAllCollisionPairs(world_->getPairCache(), world_->getDispatchInfo(),
+                                           dispatcher_.get());
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -122,7 +135,8 @@ void ContactWorld::Detect() {
         if (std::binary_search(previous_.begin(), previous_.end(), t.key)) continue;
         Collider* a = t.a;
         Collider* b = t.b;
-        if (b->object().id() < a->object().id() || (b->object().id() == a->object().id() && b->Serial() < a->Serial()))
+        if (b->object().id() < a->object().id() ||
+            (b->object().id() == a->object().id() && b->Serial() < a->Serial()))
             std::swap(a, b);
         begins_.push_back(Begin{a, b, a->Serial(), b->Serial(), a->object().id(), b->object().id()});
     }

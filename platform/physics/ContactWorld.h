@@ -13,7 +13,7 @@ class Collider;
 class Object;
 
 class ContactWorld {
-public:
+  public:
     ContactWorld();
     ~ContactWorld();
     ContactWorld(const ContactWorld&) = delete;
@@ -33,7 +33,7 @@ public:
     void Dispatch();
     std::size_t TouchingCount() const { return previous_.size(); }
 
-private:
+  private:
     struct Touch {
         std::uint64_t key;
         Collider* a;

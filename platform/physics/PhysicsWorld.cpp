@@ -28,11 +28,17 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     bodies_.reserve(512);
 }
 
-PhysicsWorld::~PhysicsWorld() { OnSceneTeardown(); }
+PhysicsWorld::~PhysicsWorld() {
+    OnSceneTeardown();
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() { return parts_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() {
+    return parts_->world;
+}
 
-std::size_t PhysicsWorld::TouchingPairCount() const { return contacts_->TouchingCount(); }
+std::size_t PhysicsWorld::TouchingPairCount() const {
+    return contacts_->TouchingCount();
+}
 
 void PhysicsWorld::OnSceneTeardown() {
     // Everything leaves at once; the components' own teardown then finds nothing to undo.

@@ -21,7 +21,7 @@ class Scene;
 // pose back, the contact volumes follow (fast ones swept from their previous pose), and the trigger
 // contacts that began are reported.
 class PhysicsWorld : public SceneModule {
-public:
+  public:
     Vec3 gravity{0, -9.81f, 0};
 
     explicit PhysicsWorld(Scene& scene);
@@ -48,7 +48,7 @@ public:
     void Unregister(Rigidbody& rb);
     bool TearingDown() const { return tearingDown_; }
 
-private:
+  private:
     struct Parts;
     void ResolveBodiesBelow(Object& root);
 

@@ -52,7 +52,8 @@ void Rigidbody::Join(PhysicsWorld& world) {
     world_ = &world;
     empty_ = std::make_unique<btEmptyShape>();
     compound_ = std::make_unique<btCompoundShape>(true, 4);
-    btRigidBody::btRigidBodyConstructionInfo info(EffectiveMass(), nullptr, empty_.get(), btVector3(0.1f, 0.1f, 0.1f));
+    btRigidBody::btRigidBodyConstructionInfo info(EffectiveMass(), nullptr, empty_.get(),
+                                                  btVector3(0.1f, 0.1f, 0.1f));
     info.m_friction = 0.6f;
     body_ = std::make_unique<btRigidBody>(info);
     body_->setUserPointer(this);
@@ -89,15 +90,20 @@ void Rigidbody::Leave() {
     empty_.reset();
 }
 
-float Rigidbody::EffectiveMass() const { return std::max(mass, kMinMass); }
+float Rigidbody::EffectiveMass() const {
+    return std::max(mass, kMinMass);
+}
 
-bool Rigidbody::IsAwakeInBullet() const { return body_ && body_->isActive(); }
+bool Rigidbody::IsAwakeInBullet() const {
+    return body_ && body_->isActive();
+}
 
 void Rigidbody::Insert() {
     int group = 0, mask = 0;  // with no solid colliders the body touches nothing
     if (usingCompound_) {
         group = appliedKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-        mask = appliedKinematic_ ? btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
+        mask = appliedKinematic_ ? btBroadphaseProxy::AllFilter ^
+                                       (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
                                  : btBroadphaseProxy::AllFilter;
     }
     world_->Dynamics().addRigidBody(body_.get(), group, mask);
@@ -111,8 +117,8 @@ void Rigidbody::Reinsert() {
 
 void Rigidbody::ApplyMass() {
     if (mass <= 0 && mass != appliedMass_)
-        Log::Printf("rigid body on '%s' has mass %g; using %g", object().name().c_str(), static_cast<double>(mass),
-                    static_cast<double>(kMinMass));
+        Log::Printf("rigid body on '%s' has mass %g; using %g", object().name().c_str(),
+                    static_cast<double>(mass), static_cast<double>(kMinMass));
     if (appliedKinematic_) {
         body_->setMassProps(0, btVector3(0, 0, 0));
     } else {
@@ -177,7 +183,8 @@ void Rigidbody::RemoveSolid(Collider& c) {
 }
 
 btTransform Rigidbody::ChildPose(const Collider& c) const {
-    if (&c.object() == &object()) return btTransform(btQuaternion::getIdentity(), ToBt(c.center * transform().LossyScale()));
+    if (&c.object() == &object())
+        return btTransform(btQuaternion::getIdentity(), ToBt(c.center * transform().LossyScale()));
     const Mat4& m = c.transform().LocalToWorld();
     const Vec3 p = Vec3(m * Vec4(c.center, 1.0f));
     const btTransform world = ToBt(p, c.transform().Rotation());
@@ -186,7 +193,8 @@ btTransform Rigidbody::ChildPose(const Collider& c) const {
 }
 
 void Rigidbody::RebuildShape() {
-    while (compound_->getNumChildShapes() > 0) compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
+    while (compound_->getNumChildShapes() > 0)
+        compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
     for (Collider* c : solids_) compound_->addChildShape(ChildPose(*c), c->Shape());
     const bool want = !solids_.empty();
     if (want != usingCompound_) {
@@ -205,7 +213,9 @@ void Rigidbody::UpdateChildPose(const Collider& c) {
     for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
         if (compound_->getChildShape(i) != c.Shape()) continue;
         const btTransform& old = compound_->getChildTransform(i);
-        if ((old.getOrigin() - pose.getOrigin()).length2() < 1e-10f && old.getRotation().dot(pose.getRotation()) > 0.999999f) return;
+        if ((old.getOrigin() - pose.getOrigin()).length2() < 1e-10f &&
+            old.getRotation().dot(pose.getRotation()) > 0.999999f)
+            return;
         compound_->updateChildTransform(i, pose, true);
         if (body_->isInWorld()) world_->Dynamics().updateSingleAabb(body_.get());
         return;
@@ -301,10 +311,18 @@ void Rigidbody::SetUseGravity(bool use) {
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!world_ || appliedKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(ToBt(force * EffectiveMass())); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(ToBt(force * EffectiveMass()));
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + ToBt(force));
+            break;
     }
     body_->activate(true);
 }
@@ -312,15 +330,24 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!world_ || appliedKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(ToBt(torque)); break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(ToBt(torque)); break;
-        case ForceMode::VelocityChange: body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(torque)); break;
+        case ForceMode::Force:
+            body_->applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(ToBt(torque));
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(torque));
+            break;
     }
     body_->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!world_ || appliedKinematic_) return;
     const Vec3 position = transform().Position();
     const float distance = glm::length(position - centre);

@@ -19,7 +19,7 @@ class PhysicsWorld;
 // A body moved by the physics world (dynamic) or by its transform (kinematic). Its shape is made of
 // the solid colliders on its object and on descendants that have no body of their own.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
     bool useGravity = true;
     bool isKinematic = false;
@@ -54,23 +54,23 @@ public:
     btRigidBody* Bullet() const { return body_.get(); }
     bool IsAwakeInBullet() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider;
     void Join(PhysicsWorld& world);
     void Leave();
-    void Insert();                    // into the dynamics world with the filter for its kind
-    void Reinsert();                  // after a change of kind or shape type
+    void Insert();    // into the dynamics world with the filter for its kind
+    void Reinsert();  // after a change of kind or shape type
     void AddSolid(Collider& c);
     void RemoveSolid(Collider& c);
     void UpdateChildPose(const Collider& c);  // a solid on a descendant that moved
     btTransform ChildPose(const Collider& c) const;
     void RebuildShape();
-    void ApplySettings();             // designer fields changed since the last step
+    void ApplySettings();  // designer fields changed since the last step
     void ApplyKind();
     void ApplyMass();
-    void SyncBefore(float step);      // teleports moved by code, pending accelerations
-    void WriteBack();                 // dynamic bodies: pose to the transform
+    void SyncBefore(float step);  // teleports moved by code, pending accelerations
+    void WriteBack();             // dynamic bodies: pose to the transform
     float EffectiveMass() const;
 
     PhysicsWorld* world_ = nullptr;
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
     std::vector<Collider*> solids_;
-    Vec3 velocity_{0, 0, 0};          // kept while kinematic or out of the world
+    Vec3 velocity_{0, 0, 0};  // kept while kinematic or out of the world
     Vec3 angularVelocity_{0, 0, 0};
     Vec3 pendingAngularAcceleration_{0, 0, 0};
     Vec3 appliedGravity_{0, 0, 0};

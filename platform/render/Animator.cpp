@@ -26,8 +26,8 @@ void Animator::Play(std::string_view state) {
     bool known = false;
     for (const auto& s : states) known = known || s == state;
     if (!known) {
-        Log::Printf("animator on '%s' has no state '%.*s'", object().name().c_str(), static_cast<int>(state.size()),
-                    state.data());
+        Log::Printf("animator on '%s' has no state '%.*s'", object().name().c_str(),
+                    static_cast<int>(state.size()), state.data());
         return;
     }
     current_.assign(state.data(), state.size());
@@ -41,7 +41,10 @@ void Animator::Play(std::string_view state) {
 
 void Animator::SetFloat(std::string_view name, float v) {
     for (auto& [k, value] : floats_)
-        if (k == name) { value = v; return; }
+        if (k == name) {
+            value = v;
+            return;
+        }
     floats_.emplace_back(std::string(name), v);
 }
 

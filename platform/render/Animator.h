@@ -13,7 +13,7 @@ namespace rs {
 // (1 when that float is unset). With `punchScale`, the object's local scale swells by that share
 // at the start of every state and settles back over `punchTime` (a recoil kick).
 class Animator : public Component {
-public:
+  public:
     ~Animator() override;
 
     std::vector<std::string> states;
@@ -34,7 +34,7 @@ public:
     void Tick(float dt);
     void OnAttached() override;
 
-private:
+  private:
     std::string current_;
     std::vector<std::pair<std::string, float>> floats_;
     float stateTime_ = 0;

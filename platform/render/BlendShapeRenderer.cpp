@@ -11,7 +11,8 @@ namespace rs {
 
 void BlendShapeRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= kShapeCount) {
-        Log::Printf("blend shape %d of '%s' does not exist (it has %d)", index, object().name().c_str(), kShapeCount);
+        Log::Printf("blend shape %d of '%s' does not exist (it has %d)", index, object().name().c_str(),
+                    kShapeCount);
         return;
     }
     weights[static_cast<std::size_t>(index)] = Clamp(weight, 0.0f, 100.0f);
@@ -25,6 +26,8 @@ float BlendShapeRenderer::GetBlendShapeWeight(int index) const {
     return weights[static_cast<std::size_t>(index)];
 }
 
-RS_REGISTER_COMPONENT(BlendShapeRenderer) { MeshRendererFields(type); }
+RS_REGISTER_COMPONENT(BlendShapeRenderer) {
+    MeshRendererFields(type);
+}
 
 }  // namespace rs

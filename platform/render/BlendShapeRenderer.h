@@ -9,7 +9,7 @@ namespace rs {
 //   0 squashes it flat and wide, 1 dents its front (the side facing -z) inward,
 //   2 pinches it into a waist.
 class BlendShapeRenderer : public MeshRenderer {
-public:
+  public:
     static constexpr int kShapeCount = 3;
 
     BlendShapeRenderer() { mesh = MeshKind::Sphere; }

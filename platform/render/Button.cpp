@@ -21,15 +21,16 @@ void Button::Press() {
         onClick();
         return;
     }
-    Log::Printf("button '%s' (action '%s') was pressed but nothing is attached to it", object().name().c_str(),
-                action.c_str());
+    Log::Printf("button '%s' (action '%s') was pressed but nothing is attached to it",
+                object().name().c_str(), action.c_str());
 }
 
 Button* Button::FindByAction(Scene& scene, std::string_view action) {
     for (const auto& o : scene.Objects()) {
         if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
         for (const auto& c : o->Components())
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->IsRemoved() && b->action == action) return b;
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->IsRemoved() && b->action == action)
+                return b;
     }
     Log::Printf("no active button has the action '%.*s'", static_cast<int>(action.size()), action.data());
     return nullptr;

@@ -14,7 +14,7 @@ class Scene;
 // A click (press and release over the same button, topmost first) calls Press(). Scene files name
 // what it does with `action` ("start", "next", "buy:0"); code attaches `onClick`.
 class Button : public Component {
-public:
+  public:
     ~Button() override;
     std::string action;
     bool interactable = true;
@@ -28,7 +28,7 @@ public:
 
     void OnAttached() override;
 
-private:
+  private:
     std::int64_t presses_ = 0;
     bool listed_ = false;
 };

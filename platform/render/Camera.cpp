@@ -27,7 +27,8 @@ Camera* Camera::Main() {
     RenderWorld* w = s->FindModule<RenderWorld>();
     if (!w) return nullptr;
     for (Camera* c : w->cameras.items)
-        if (c->enabled && !c->IsRemoved() && c->object().ActiveInHierarchy() && c->object().CompareTag("MainCamera"))
+        if (c->enabled && !c->IsRemoved() && c->object().ActiveInHierarchy() &&
+            c->object().CompareTag("MainCamera"))
             return c;
     return nullptr;
 }

@@ -7,7 +7,7 @@ namespace rs {
 // A perspective view from its object (looking along +z, left-handed), vertical field of view in
 // degrees. The window's size (Input::ScreenSize) gives the aspect and the screen pixels.
 class Camera : public Component {
-public:
+  public:
     ~Camera() override;
 
     float fieldOfView = 60;
@@ -30,7 +30,7 @@ public:
 
     void OnAttached() override;
 
-private:
+  private:
     bool listed_ = false;
 };
 

@@ -12,7 +12,7 @@ class VirtualCamera;
 // it is to the new one over blendTime with a smooth ease; the first live camera is taken at once.
 // Runs after the after-movement step, headless as well.
 class CameraRig : public SceneModule {
-public:
+  public:
     explicit CameraRig(Scene& scene) : scene_(scene) {}
 
     float blendTime = 0.8f;
@@ -23,7 +23,7 @@ public:
     void AfterLateUpdate(float dt) override;
     void OnObjectDestroyed(Object& object) override;
 
-private:
+  private:
     VirtualCamera* PickLive() const;
 
     Scene& scene_;

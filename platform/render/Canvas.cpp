@@ -14,6 +14,8 @@ void Canvas::OnAttached() {
     listed_ = true;
 }
 
-RS_REGISTER_COMPONENT(Canvas) { type.Field("sortOrder", &Canvas::sortOrder); }
+RS_REGISTER_COMPONENT(Canvas) {
+    type.Field("sortOrder", &Canvas::sortOrder);
+}
 
 }  // namespace rs

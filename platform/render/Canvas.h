@@ -8,13 +8,13 @@ namespace rs {
 // depth-first order, later ones on top. Canvases draw by sortOrder, then creation order. The
 // canvas object's own scale and z rotation act about the screen centre; its position is ignored.
 class Canvas : public Component {
-public:
+  public:
     ~Canvas() override;
     int sortOrder = 0;
 
     void OnAttached() override;
 
-private:
+  private:
     bool listed_ = false;
 };
 

@@ -89,7 +89,8 @@ void DrawList::Build(Scene& scene, Vec2 windowPixels, const GlyphSource* glyphs)
     const RenderSettings& rs = scene.Module<RenderSettings>();
     sky = rs.sky;
     ambient = rs.ambient;
-    lightDirection = glm::length(rs.lightDirection) > 1e-6f ? glm::normalize(rs.lightDirection) : Vec3(0, -1, 0);
+    lightDirection =
+        glm::length(rs.lightDirection) > 1e-6f ? glm::normalize(rs.lightDirection) : Vec3(0, -1, 0);
     lightColor = rs.lightColor;
     fogColor = rs.fogColor;
     fogStart = rs.fogStart;
@@ -121,13 +122,14 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         for (int part = 0; part < parts; ++part) {
             const Material* mat = r->MaterialForPart(part);
             if (!mat || mat->shading == Shading::Sky) continue;
-            MeshInstance& inst = buckets[static_cast<std::size_t>(BucketOf(r->mesh, part, detail))].emplace_back();
+            MeshInstance& inst =
+                buckets[static_cast<std::size_t>(BucketOf(r->mesh, part, detail))].emplace_back();
             inst.model = m;
             inst.color = mat->color;
             inst.color2 = mat->topColor;
             inst.texture = Vec4(mat->tiling, mat->offset);
-            inst.params = Vec4(static_cast<float>(PatternOf(*mat)), mat->shading == Shading::Unlit ? 1.0f : 0.0f,
-                               mat->GetFloat("_Health"), 0.0f);
+            inst.params = Vec4(static_cast<float>(PatternOf(*mat)),
+                               mat->shading == Shading::Unlit ? 1.0f : 0.0f, mat->GetFloat("_Health"), 0.0f);
             inst.blend = weights ? Vec4(weights[0], weights[1], weights[2], 0) * 0.01f : Vec4(0);
             ++counts.meshInstances;
         }
@@ -137,7 +139,8 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         const float halfHeight = 0.5f * (std::abs(sy.y) + std::abs(sx.y) + std::abs(sz.y));
         const float lift = p.y - halfHeight - groundHeight;
         if (lift < -0.05f || lift > 8.0f) continue;
-        const float radius = 0.62f * std::max(std::abs(sx.x) + std::abs(sz.x), std::abs(sx.z) + std::abs(sz.z));
+        const float radius =
+            0.62f * std::max(std::abs(sx.x) + std::abs(sz.x), std::abs(sx.z) + std::abs(sz.z));
         const float spread = 1.0f + 0.12f * lift;
         MeshInstance& s = shadows.emplace_back();
         s.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(p.x, groundHeight + 0.012f, p.z)),
@@ -175,7 +178,8 @@ void DrawList::GatherParticles(Scene& scene) {
             if (size <= 0.0005f) continue;
             const Color c = glm::mix(ps->startColor, ps->endColor, t);
             const Vec3 r = billboardRight_ * (0.5f * size), u = billboardUp_ * (0.5f * size);
-            const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+            const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                     p.position - r + u};
             PushQuad(worldSprites, corners, {0, 0}, {1, 1}, c, c, params);
             ++counts.particles;
         }
@@ -205,17 +209,20 @@ void DrawList::GatherTrails(Scene& scene) {
             ca.w *= ta * ta;
             cb.w *= tb * tb;
             // Per-corner alpha: build the two triangles by hand.
-            const SpriteVertex v[4] = {{corners[0], {0, 0}, ca, ca, params}, {corners[1], {1, 0}, ca, ca, params},
-                                       {corners[2], {1, 1}, cb, cb, params}, {corners[3], {0, 1}, cb, cb, params}};
+            const SpriteVertex v[4] = {{corners[0], {0, 0}, ca, ca, params},
+                                       {corners[1], {1, 0}, ca, ca, params},
+                                       {corners[2], {1, 1}, cb, cb, params},
+                                       {corners[3], {0, 1}, cb, cb, params}};
             static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
             for (int k : kOrder) worldSprites.push_back(v[k]);
         }
     }
 }
 
-void DrawList::PushText(std::vector<SpriteVertex>& out, const char* text, std::size_t len, const GlyphSource& glyphs,
-                        const Vec3& origin, const Vec3& right, const Vec3& up, float size, float boxWidth, int align,
-                        const Color& color, const Color& outline, bool withOutline) {
+void DrawList::PushText(std::vector<SpriteVertex>& out, const char* text, std::size_t len,
+                        const GlyphSource& glyphs, const Vec3& origin, const Vec3& right, const Vec3& up,
+                        float size, float boxWidth, int align, const Color& color, const Color& outline,
+                        bool withOutline) {
     float width = 0;
     GlyphQuad g;
     for (std::size_t i = 0; i < len; ++i)
@@ -248,7 +255,8 @@ void DrawList::GatherTexts(Scene& scene, const GlyphSource* glyphs) {
         ++counts.texts;
         if (!glyphs) continue;
         PushText(worldSprites, t->text.data(), t->text.size(), *glyphs, t->transform().Position(),
-                 billboardRight_ * size, billboardUp_ * size, size, 0.0f, 1, t->color, t->outlineColor, t->outline);
+                 billboardRight_ * size, billboardUp_ * size, size, 0.0f, 1, t->color, t->outlineColor,
+                 t->outline);
     }
 }
 
@@ -285,12 +293,17 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
             const Vec3 corners[4] = {toPixels({-h.x, -h.y}), toPixels({h.x, -h.y}), toPixels({h.x, h.y}),
                                      toPixels({-h.x, h.y})};
             SpriteMode mode = SpriteMode::RoundedRect;
-            if (img->sprite == "square") mode = SpriteMode::Flat;
-            else if (img->sprite == "circle") mode = SpriteMode::Circle;
-            else if (img->sprite == "coin") mode = SpriteMode::Coin;
-            else if (img->sprite == "ring") mode = SpriteMode::Ring;
+            if (img->sprite == "square")
+                mode = SpriteMode::Flat;
+            else if (img->sprite == "circle")
+                mode = SpriteMode::Circle;
+            else if (img->sprite == "coin")
+                mode = SpriteMode::Coin;
+            else if (img->sprite == "ring")
+                mode = SpriteMode::Ring;
             const Vec2 px(img->size.x * ax * scale, img->size.y * ay * scale);
-            const float radius = std::min(img->cornerRadius * std::min(ax, ay) * scale, 0.5f * std::min(px.x, px.y));
+            const float radius =
+                std::min(img->cornerRadius * std::min(ax, ay) * scale, 0.5f * std::min(px.x, px.y));
             PushQuad(screenSprites, corners, {0, 0}, {1, 1}, img->color, img->color,
                      Vec4(static_cast<float>(mode), radius, px.x, px.y));
             ++counts.screenElements;
@@ -303,7 +316,8 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
                 const Vec3 right = Vec3(Vec2(m[0]) * scale * text->fontSize, 0);
                 const Vec3 up = Vec3(Vec2(m[1]) * scale * text->fontSize, 0);
                 PushText(screenSprites, text->text.data(), text->text.size(), *glyphs, origin, right, up,
-                         text->fontSize, text->size.x, text->align, text->color, text->outlineColor, text->outline);
+                         text->fontSize, text->size.x, text->align, text->color, text->outlineColor,
+                         text->outline);
             }
         }
     }

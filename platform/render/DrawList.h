@@ -38,8 +38,8 @@ struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     Color color;
-    Color color2;   // glyph outline colour
-    Vec4 params;    // mode, glyph outline width or corner radius (pixels), rect size in pixels
+    Color color2;  // glyph outline colour
+    Vec4 params;   // mode, glyph outline width or corner radius (pixels), rect size in pixels
 };
 
 // Texture patterns (MeshInstance::params.x).
@@ -47,7 +47,7 @@ enum class Pattern { None = 0, Checker = 1, Stripes = 2, Grid = 3, Bar = 4, Blob
 Pattern PatternOf(const Material& m);
 
 class DrawList {
-public:
+  public:
     // Round meshes come in three levels of detail: the fine one for things that look large on
     // screen (kFinePixels across or more), the middle one down to kCoarsePixels and the coarse
     // one below that, which cuts the vertex work of scenery at middle and far distances.
@@ -75,8 +75,8 @@ public:
 
     std::array<std::vector<MeshInstance>, kBuckets> buckets;
     std::vector<MeshInstance> shadows;
-    std::vector<SpriteVertex> worldSprites;  // particles, trails, 3D texts: world space
-    std::vector<SpriteVertex> screenSprites; // screens: window pixels from the bottom-left
+    std::vector<SpriteVertex> worldSprites;   // particles, trails, 3D texts: world space
+    std::vector<SpriteVertex> screenSprites;  // screens: window pixels from the bottom-left
 
     // The view.
     Mat4 view{1.0f};
@@ -94,7 +94,7 @@ public:
     // Counts (draw calls are the renderer's business).
     RenderStats counts;
 
-private:
+  private:
     void Clear();
     void GatherMeshes(Scene& scene, float groundHeight, float shadowStrength);
     // About how many pixels tall something of this size at `centre` appears.
@@ -106,9 +106,10 @@ private:
     void ScreenElement(const Transform& t, const GlyphSource* glyphs, float scale);
     void PushQuad(std::vector<SpriteVertex>& out, const Vec3 corners[4], Vec2 uv0, Vec2 uv1, const Color& c,
                   const Color& c2, const Vec4& params);
-    void PushText(std::vector<SpriteVertex>& out, const char* text, std::size_t len, const GlyphSource& glyphs,
-                  const Vec3& origin, const Vec3& right, const Vec3& up, float size, float boxWidth, int align,
-                  const Color& color, const Color& outline, bool withOutline);
+    void PushText(std::vector<SpriteVertex>& out, const char* text, std::size_t len,
+                  const GlyphSource& glyphs, const Vec3& origin, const Vec3& right, const Vec3& up,
+                  float size, float boxWidth, int align, const Color& color, const Color& outline,
+                  bool withOutline);
 
     Vec3 billboardRight_{1, 0, 0};
     Vec3 billboardUp_{0, 1, 0};

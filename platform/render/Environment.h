@@ -12,7 +12,7 @@ class RenderSettings;
 // The sky is either a whole material ("sky") or just its two colours ("skyBottom" at the horizon,
 // "skyTop" overhead); when both are given the colours win over the material's own.
 class Environment : public Behaviour {
-public:
+  public:
     Environment();
 
     Material sky;

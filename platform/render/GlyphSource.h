@@ -13,7 +13,7 @@ struct GlyphQuad {
 
 // Glyph metrics for laying out text; the window's font atlas provides them.
 class GlyphSource {
-public:
+  public:
     virtual ~GlyphSource() = default;
     // false for a character the atlas lacks (drawn as nothing, with no advance).
     virtual bool Glyph(unsigned char c, GlyphQuad& out) const = 0;

@@ -9,7 +9,7 @@ namespace rs {
 // A filled shape on a canvas, `size` reference units, centred on the element. Sprites are drawn
 // by name: "" or "rounded" a rounded panel (cornerRadius), "square", "circle", "coin", "ring".
 class Image : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     std::string sprite;
     Vec2 size{100, 100};

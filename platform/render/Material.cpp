@@ -58,7 +58,10 @@ bool Material::HasFloat(std::string_view key) const {
 
 void Material::SetFloat(std::string_view key, float value) {
     for (auto& [k, v] : floats)
-        if (k == key) { v = value; return; }
+        if (k == key) {
+            v = value;
+            return;
+        }
     floats.emplace_back(std::string(key), value);
 }
 

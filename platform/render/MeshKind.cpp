@@ -6,8 +6,10 @@ int MeshPartCount(MeshKind kind) {
     switch (kind) {
         case MeshKind::Box:
         case MeshKind::Cylinder:
-        case MeshKind::Bullet: return 2;
-        default: return 1;
+        case MeshKind::Bullet:
+            return 2;
+        default:
+            return 1;
     }
 }
 

@@ -24,18 +24,21 @@ void MeshRenderer::OnAttached() {
 
 Material& MeshRenderer::GetMaterial(std::size_t i) {
     if (i < materials.size()) return materials[i];
-    Log::Printf("material %zu of the renderer on '%s' does not exist (it has %zu)", i, object().name().c_str(),
-                materials.size());
+    Log::Printf("material %zu of the renderer on '%s' does not exist (it has %zu)", i,
+                object().name().c_str(), materials.size());
     scratch_ = Material{};
     return scratch_;
 }
 
 const Material* MeshRenderer::MaterialForPart(int part) const {
     if (materials.empty()) return nullptr;
-    const std::size_t i = static_cast<std::size_t>(part) < materials.size() ? static_cast<std::size_t>(part) : materials.size() - 1;
+    const std::size_t i = static_cast<std::size_t>(part) < materials.size() ? static_cast<std::size_t>(part)
+                                                                            : materials.size() - 1;
     return &materials[i];
 }
 
-RS_REGISTER_COMPONENT(MeshRenderer) { MeshRendererFields(type); }
+RS_REGISTER_COMPONENT(MeshRenderer) {
+    MeshRendererFields(type);
+}
 
 }  // namespace rs

@@ -10,7 +10,7 @@ namespace rs {
 
 // Draws one procedural mesh at its object's world pose with its own materials (one per mesh part).
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRenderer();
     ~MeshRenderer() override;
 
@@ -22,7 +22,9 @@ public:
     // This renderer's own copy of material i; changing it changes no other renderer. An index out
     // of range is logged and answers a scratch material that nothing draws.
     Material& GetMaterial(std::size_t i);
-    const Material* FindMaterial(std::size_t i) const { return i < materials.size() ? &materials[i] : nullptr; }
+    const Material* FindMaterial(std::size_t i) const {
+        return i < materials.size() ? &materials[i] : nullptr;
+    }
     std::size_t MaterialCount() const { return materials.size(); }
     // The material that draws mesh part `part` (the last one for parts beyond the list).
     const Material* MaterialForPart(int part) const;
@@ -32,10 +34,10 @@ public:
 
     void OnAttached() override;
 
-protected:
+  protected:
     bool listed_ = false;
 
-private:
+  private:
     Material scratch_;
 };
 

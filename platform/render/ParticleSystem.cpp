@@ -19,8 +19,10 @@ void ParticleSystem::OnAttached() {
 }
 
 void ParticleSystem::OnActiveChanged(bool active) {
-    if (!active) Stop();
-    else if (playOnAwake && !object().IsTemplate()) Play();
+    if (!active)
+        Stop();
+    else if (playOnAwake && !object().IsTemplate())
+        Play();
 }
 
 float ParticleSystem::NextRandom() {
@@ -41,7 +43,10 @@ void ParticleSystem::Play() {
     for (int n = 0; n < burstCount; ++n) {
         Particle* slot = nullptr;
         for (; cursor < pool_.size(); ++cursor)
-            if (pool_[cursor].life <= 0) { slot = &pool_[cursor++]; break; }
+            if (pool_[cursor].life <= 0) {
+                slot = &pool_[cursor++];
+                break;
+            }
         if (!slot) {  // the pool is full: the particle nearest its end is taken over
             slot = &pool_[0];
             for (auto& p : pool_)

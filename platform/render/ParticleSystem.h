@@ -24,7 +24,7 @@ struct Particle {
 // start to the end colour and size over their lifetime. The pool is made on the first Play and
 // reused; the render world simulates live particles every frame (headless too).
 class ParticleSystem : public Component {
-public:
+  public:
     ~ParticleSystem() override;
 
     int burstCount = 20;
@@ -53,7 +53,7 @@ public:
     void OnAttached() override;
     void OnActiveChanged(bool active) override;
 
-private:
+  private:
     float NextRandom();  // 0..1, own stream: particles never move the game's random numbers
 
     std::vector<Particle> pool_;

@@ -11,7 +11,7 @@ class Scene;
 // horizon, its topColor overhead) that meets the fog colour at the horizon. Blob shadows lie on
 // the plane y = groundHeight.
 class RenderSettings : public SceneModule {
-public:
+  public:
     RenderSettings();  // the look of a scene nobody has set
     explicit RenderSettings(Scene&) : RenderSettings() {}
 

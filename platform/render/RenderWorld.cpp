@@ -32,9 +32,12 @@ namespace {
 // The button's hit area holds the canvas point.
 bool Hits(const Button& b, Vec2 point) {
     Vec2 size{0, 0};
-    if (const Image* img = b.object().GetComponent<Image>()) size = img->size;
-    else if (const ScreenText* t = b.object().GetComponent<ScreenText>()) size = t->size;
-    else return false;
+    if (const Image* img = b.object().GetComponent<Image>())
+        size = img->size;
+    else if (const ScreenText* t = b.object().GetComponent<ScreenText>())
+        size = t->size;
+    else
+        return false;
     const glm::mat3 m = ElementToCanvas(b.transform());
     if (std::abs(glm::determinant(m)) < 1e-12f) return false;  // shrunk to nothing
     const Vec3 local = glm::inverse(m) * Vec3(point, 1.0f);

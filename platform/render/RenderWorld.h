@@ -22,7 +22,7 @@ class VirtualCamera;
 // they go, so that drawing and simulation never search the scene. Advance (frame step 6) simulates
 // particles, trails and animators and presses the button under a click.
 class RenderWorld : public SceneModule {
-public:
+  public:
     explicit RenderWorld(Scene& scene);
 
     template <class T>
@@ -59,7 +59,7 @@ public:
         if (RenderWorld* w = scene.FindModule<RenderWorld>(); w && !w->tearingDown_) (w->*list).Remove(c);
     }
 
-private:
+  private:
     void PressButtons();
 
     Scene& scene_;

@@ -12,8 +12,8 @@ struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;  // mesh parts drawn (one renderer of a two-part mesh counts twice)
     int shadows = 0;
-    int texts = 0;          // 3D and screen texts
-    int screenElements = 0; // images and screen texts
+    int texts = 0;           // 3D and screen texts
+    int screenElements = 0;  // images and screen texts
     int particles = 0;
     int trailPoints = 0;
     std::int64_t frames = 0;
@@ -21,7 +21,7 @@ struct RenderStats {
 
 // Draws the active scene: the main camera's view, then every canvas over it.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void Draw(Scene& scene, Vec2 windowPixels) = 0;
     virtual RenderStats Stats() const = 0;

@@ -25,13 +25,21 @@ float CanvasScale(Vec2 w) {
     return std::min(w.x / kReferenceScreen.x, w.y / kReferenceScreen.y);
 }
 
-Vec2 CanvasExtent(Vec2 w) { return w / CanvasScale(w); }
+Vec2 CanvasExtent(Vec2 w) {
+    return w / CanvasScale(w);
+}
 
-Vec2 ViewportToCanvasPoint(Vec2 viewport, Vec2 w) { return (viewport - Vec2(0.5f)) * CanvasExtent(w); }
+Vec2 ViewportToCanvasPoint(Vec2 viewport, Vec2 w) {
+    return (viewport - Vec2(0.5f)) * CanvasExtent(w);
+}
 
-Vec2 CanvasPointToViewport(Vec2 point, Vec2 w) { return point / CanvasExtent(w) + Vec2(0.5f); }
+Vec2 CanvasPointToViewport(Vec2 point, Vec2 w) {
+    return point / CanvasExtent(w) + Vec2(0.5f);
+}
 
-Canvas* CanvasOf(const Transform& element) { return element.object().GetComponentInParent<Canvas>(); }
+Canvas* CanvasOf(const Transform& element) {
+    return element.object().GetComponentInParent<Canvas>();
+}
 
 glm::mat3 ElementToCanvas(const Transform& element) {
     glm::mat3 m(1.0f);

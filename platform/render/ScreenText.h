@@ -11,7 +11,7 @@ namespace rs {
 // vertically and aligned within it (0 left, 1 centre, 2 right). fontSize is the line height in
 // reference units.
 class ScreenText : public Component {
-public:
+  public:
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 64;

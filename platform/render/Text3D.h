@@ -10,7 +10,7 @@ namespace rs {
 // A line of text in the world, centred on its object and turned to face the camera. fontSize is
 // the height of a line in metres (times the object's scale).
 class Text3D : public Component {
-public:
+  public:
     ~Text3D() override;
     std::string text;
     Color color{1, 1, 1, 1};
@@ -25,7 +25,7 @@ public:
 
     void OnAttached() override;
 
-private:
+  private:
     bool listed_ = false;
 };
 

@@ -11,7 +11,7 @@ namespace rs {
 // (while enabled and active) into a fixed ring of points, each living `time` seconds. The ribbon
 // is `width` wide at the object and narrows and fades to its tail.
 class TrailRenderer : public Component {
-public:
+  public:
     static constexpr std::size_t kMaxPoints = 48;
     struct Point {
         Vec3 position;
@@ -34,7 +34,7 @@ public:
     void Record(float dt);
     void OnAttached() override;
 
-private:
+  private:
     std::array<Point, kMaxPoints> points_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

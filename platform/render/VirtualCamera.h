@@ -8,7 +8,7 @@ namespace rs {
 // (world axes), else at its own transform; with `lookAt` it turns to look at that transform, else
 // it keeps its own rotation. The active one with the highest priority is live.
 class VirtualCamera : public Component {
-public:
+  public:
     ~VirtualCamera() override;
 
     int priority = 10;
@@ -22,7 +22,7 @@ public:
 
     void OnAttached() override;
 
-private:
+  private:
     bool listed_ = false;
 };
 

@@ -18,13 +18,15 @@ namespace rs {
 class Behaviour;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         float waitSeconds = 0.0f;
         double elapsed = 0.0;
         std::int64_t waitFrame = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -51,7 +53,7 @@ public:
     bool valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -63,8 +65,12 @@ struct WaitAwaiter {
 };
 
 // Waits the given seconds of frame time (Wait(0) is the next frame).
-inline WaitAwaiter Wait(float seconds) { return WaitAwaiter{seconds}; }
+inline WaitAwaiter Wait(float seconds) {
+    return WaitAwaiter{seconds};
+}
 // Waits until the next frame.
-inline WaitAwaiter NextFrame() { return WaitAwaiter{0.0f}; }
+inline WaitAwaiter NextFrame() {
+    return WaitAwaiter{0.0f};
+}
 
 }  // namespace rs

@@ -24,8 +24,12 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     p.waitFrame = Time::FrameCount();
 }
 
-RoutineScheduler::RoutineScheduler() { entries_.reserve(256); }
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::RoutineScheduler() {
+    entries_.reserve(256);
+}
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 std::uint64_t RoutineScheduler::Start(Behaviour* runner, Routine&& routine) {
     Routine::Handle h = routine.Release();
@@ -112,12 +116,14 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
 }
 
 std::size_t RoutineScheduler::CountOf(const Behaviour* runner) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [runner](const Entry& e) { return e.alive && e.runner == runner; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [runner](const Entry& e) {
+        return e.alive && e.runner == runner;
+    }));
 }
 
 }  // namespace rs

@@ -8,7 +8,7 @@ namespace rs {
 
 // Runs the routines of one scene in the order they were started. No allocation per resume.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -25,7 +25,7 @@ public:
     std::size_t RunningCount() const;
     std::size_t CountOf(const Behaviour* runner) const;
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         Behaviour* runner;
@@ -40,7 +40,7 @@ private:
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
     std::size_t dead_ = 0;
-    int running_ = -1;   // index of the routine being resumed, or -1
+    int running_ = -1;  // index of the routine being resumed, or -1
     bool stepping_ = false;
 };
 

@@ -9,7 +9,7 @@
 namespace rs {
 
 class Analytics {
-public:
+  public:
     // Where the time of an event comes from; tests set a fixed one.
     using Clock = std::function<std::int64_t()>;
 

@@ -24,7 +24,8 @@ std::string FormatAnalyticsEvent(const AnalyticsEvent& event) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     const std::string_view name = AnalyticsKindName(event.kind);
     char line[96];
-    std::snprintf(line, sizeof line, "%s %.*s %d", stamp, static_cast<int>(name.size()), name.data(), event.level);
+    std::snprintf(line, sizeof line, "%s %.*s %d", stamp, static_cast<int>(name.size()), name.data(),
+                  event.level);
     return line;
 }
 

@@ -7,7 +7,7 @@
 namespace rs {
 
 class DataDirectory {
-public:
+  public:
     static constexpr const char* kTuningFileName = "tuning.json";
     // Empty when there is no folder to use (no override, no XDG_DATA_HOME and no HOME).
     static std::filesystem::path Resolve(std::string_view override);

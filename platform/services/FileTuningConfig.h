@@ -12,7 +12,7 @@
 namespace rs {
 
 class FileTuningConfig : public TuningConfig {
-public:
+  public:
     explicit FileTuningConfig(std::unique_ptr<TuningSource> source);
     explicit FileTuningConfig(const std::filesystem::path& file);
 
@@ -24,9 +24,11 @@ public:
         return values_.GetString(key, fallback);
     }
     int GetInt(std::string_view key, int fallback) const override { return values_.GetInt(key, fallback); }
-    float GetFloat(std::string_view key, float fallback) const override { return values_.GetFloat(key, fallback); }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return values_.GetFloat(key, fallback);
+    }
 
-private:
+  private:
     std::unique_ptr<TuningSource> source_;
     TuningValues values_;
 };

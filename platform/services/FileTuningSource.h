@@ -9,14 +9,14 @@
 namespace rs {
 
 class FileTuningSource : public TuningSource {
-public:
+  public:
     static constexpr std::uintmax_t kMaxBytes = 4u << 20;
 
     explicit FileTuningSource(std::filesystem::path file) : file_(std::move(file)) {}
     std::optional<std::string> Fetch() override;
     std::string Describe() const override { return file_.string(); }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 

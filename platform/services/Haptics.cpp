@@ -2,7 +2,9 @@
 
 namespace rs {
 
-Haptics::Haptics() { recent_.reserve(kRecent); }
+Haptics::Haptics() {
+    recent_.reserve(kRecent);
+}
 
 Haptics::~Haptics() = default;
 

@@ -11,7 +11,7 @@ enum class HapticPattern { Light, Medium, Success, Failure };
 inline constexpr std::size_t kHapticPatternCount = 4;
 
 class Haptics {
-public:
+  public:
     static constexpr std::size_t kRecent = 64;
 
     Haptics();
@@ -29,10 +29,10 @@ public:
     std::size_t Count(HapticPattern pattern) const;
     void ClearRecord();
 
-protected:
+  protected:
     void Record(HapticPattern pattern);
 
-private:
+  private:
     std::vector<HapticPattern> recent_;
     std::array<std::size_t, kHapticPatternCount> totals_{};
 };

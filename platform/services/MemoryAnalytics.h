@@ -5,13 +5,13 @@
 namespace rs {
 
 class MemoryAnalytics : public Analytics {
-public:
+  public:
     explicit MemoryAnalytics(Clock clock = WallClockSeconds) : clock_(std::move(clock)) {}
     void LevelStarted(int level) override { Add(AnalyticsKind::LevelStarted, level); }
     void LevelCompleted(int level) override { Add(AnalyticsKind::LevelCompleted, level); }
     std::vector<AnalyticsEvent> Events() const override { return events_; }
 
-private:
+  private:
     void Add(AnalyticsKind kind, int level) { events_.push_back({kind, level, clock_()}); }
     Clock clock_;
     std::vector<AnalyticsEvent> events_;

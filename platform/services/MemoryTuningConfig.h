@@ -8,11 +8,15 @@
 namespace rs {
 
 class MemoryTuningConfig : public TuningConfig {
-public:
+  public:
     MemoryTuningConfig& Set(std::string_view key, int value) { return SetJson(key, value); }
     MemoryTuningConfig& Set(std::string_view key, float value) { return SetJson(key, value); }
-    MemoryTuningConfig& Set(std::string_view key, std::string_view value) { return SetJson(key, std::string(value)); }
-    MemoryTuningConfig& Set(std::string_view key, const char* value) { return SetJson(key, std::string(value)); }
+    MemoryTuningConfig& Set(std::string_view key, std::string_view value) {
+        return SetJson(key, std::string(value));
+    }
+    MemoryTuningConfig& Set(std::string_view key, const char* value) {
+        return SetJson(key, std::string(value));
+    }
     // Any JSON value, e.g. a tuning document as an object, or a value of the wrong type.
     MemoryTuningConfig& SetJson(std::string_view key, nlohmann::json value) {
         values_.Set(key, std::move(value));
@@ -24,9 +28,11 @@ public:
         return values_.GetString(key, fallback);
     }
     int GetInt(std::string_view key, int fallback) const override { return values_.GetInt(key, fallback); }
-    float GetFloat(std::string_view key, float fallback) const override { return values_.GetFloat(key, fallback); }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return values_.GetFloat(key, fallback);
+    }
 
-private:
+  private:
     TuningValues values_;
 };
 

@@ -12,7 +12,7 @@
 namespace rs {
 
 class PrefsCache {
-public:
+  public:
     int GetInt(std::string_view key) const;
     float GetFloat(std::string_view key) const;
     bool HasInt(std::string_view key) const { return ints_.find(key) != ints_.end(); }
@@ -23,7 +23,7 @@ public:
     std::vector<PrefEntry> All() const;
     void Clear();
 
-private:
+  private:
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
 };

@@ -17,7 +17,7 @@ struct PrefEntry {
 };
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore();
     virtual int GetInt(std::string_view key) const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;

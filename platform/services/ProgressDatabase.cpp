@@ -38,8 +38,8 @@ std::string Stamp() {
 
 bool IsWriteRefusal(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_READONLY || primary == SQLITE_PERM ||
-           primary == SQLITE_FULL || primary == SQLITE_IOERR;
+    return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_FULL ||
+           primary == SQLITE_IOERR;
 }
 
 }  // namespace
@@ -47,14 +47,17 @@ bool IsWriteRefusal(int rc) {
 ProgressDatabase::ProgressDatabase(std::filesystem::path path, Durability durability)
     : path_(std::move(path)), durability_(durability) {}
 
-ProgressDatabase::~ProgressDatabase() { Close(); }
+ProgressDatabase::~ProgressDatabase() {
+    Close();
+}
 
 void ProgressDatabase::Close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
-std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem::path& folder, Durability durability) {
+std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem::path& folder,
+                                                           Durability durability) {
     std::shared_ptr<ProgressDatabase> db(new ProgressDatabase(folder / kFileName, durability));
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -68,9 +71,10 @@ std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem
     if (result == OpenResult::Damaged) {
         std::string moveReason;
         if (!db->MoveAside(moveReason)) {
-            Log::Printf("progress: '%s' is unreadable (%s) and could not be moved aside (%s); progress is kept "
-                        "in memory for this run",
-                        db->path_.c_str(), reason.c_str(), moveReason.c_str());
+            Log::Printf(
+                "progress: '%s' is unreadable (%s) and could not be moved aside (%s); progress is kept "
+                "in memory for this run",
+                db->path_.c_str(), reason.c_str(), moveReason.c_str());
             return db;
         }
         Log::Printf("progress: unreadable store moved aside to '%s', starting a fresh store (%s)",
@@ -78,8 +82,8 @@ std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem
         result = db->TryOpen(reason);
     }
     if (result != OpenResult::Ok) {
-        Log::Printf("progress: cannot write '%s' (%s); progress is kept in memory for this run", db->path_.c_str(),
-                    reason.c_str());
+        Log::Printf("progress: cannot write '%s' (%s); progress is kept in memory for this run",
+                    db->path_.c_str(), reason.c_str());
     }
     return db;
 }
@@ -93,7 +97,8 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
         Close();
         return damaged ? OpenResult::Damaged : OpenResult::Unwritable;
     };
-    if (rc != SQLITE_OK) return fail(rc, existed && std::filesystem::is_regular_file(path_) && !IsWriteRefusal(rc));
+    if (rc != SQLITE_OK)
+        return fail(rc, existed && std::filesystem::is_regular_file(path_) && !IsWriteRefusal(rc));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 250);
 
@@ -104,7 +109,8 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
         if (rc != SQLITE_ROW) return fail(rc, !IsWriteRefusal(rc));
         if (check.Text(0) != "ok") {
             const std::string_view report = check.Text(0);
-            reason = "integrity check: " + std::string(report.substr(0, report.find('\n', report.find('\n') + 1)));
+            reason =
+                "integrity check: " + std::string(report.substr(0, report.find('\n', report.find('\n') + 1)));
             std::replace(reason.begin(), reason.end(), '\n', ' ');
             Close();
             return OpenResult::Damaged;
@@ -123,7 +129,8 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
             return OpenResult::Damaged;
         }
     }
-    const char* sync = durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    const char* sync =
+        durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     for (const char* pragma : {"PRAGMA journal_mode=WAL", sync}) {
         rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, !IsWriteRefusal(rc));

@@ -13,7 +13,7 @@ struct sqlite3;
 namespace rs {
 
 class ProgressDatabase {
-public:
+  public:
     static constexpr const char* kFileName = "progress.db";
 
     static std::shared_ptr<ProgressDatabase> OpenIn(const std::filesystem::path& folder,
@@ -29,7 +29,7 @@ public:
     // Where a damaged file was moved this run (empty when none was).
     const std::filesystem::path& MovedAside() const { return movedAside_; }
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Unwritable };
     ProgressDatabase(std::filesystem::path path, Durability durability);
     OpenResult TryOpen(std::string& reason);

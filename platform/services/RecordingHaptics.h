@@ -5,7 +5,7 @@
 namespace rs {
 
 class RecordingHaptics : public Haptics {
-public:
+  public:
     void Play(HapticPattern pattern) override { Record(pattern); }
 };
 

@@ -13,7 +13,7 @@ struct RumblePulse {
 };
 
 class RumbleDevice {
-public:
+  public:
     virtual ~RumbleDevice();
     // True while a controller that can rumble is connected.
     virtual bool Connected() const = 0;

@@ -7,7 +7,7 @@
 namespace rs {
 
 class RumbleHaptics : public Haptics {
-public:
+  public:
     explicit RumbleHaptics(RumbleDevice* device = nullptr) : device_(device) {}
     void SetDevice(RumbleDevice* device) { device_ = device; }
     RumbleDevice* Device() const { return device_; }
@@ -16,7 +16,7 @@ public:
     // How each pattern feels on a controller.
     static RumblePulse PulseFor(HapticPattern pattern);
 
-private:
+  private:
     RumbleDevice* device_ = nullptr;
 };
 

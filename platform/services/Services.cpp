@@ -23,10 +23,18 @@ Installed& Current() {
 
 }  // namespace
 
-PrefsStore& Prefs() { return *Current().prefs; }
-TuningConfig& Tuning() { return *Current().tuning; }
-Analytics& Events() { return *Current().events; }
-Haptics& Haptic() { return *Current().haptics; }
+PrefsStore& Prefs() {
+    return *Current().prefs;
+}
+TuningConfig& Tuning() {
+    return *Current().tuning;
+}
+Analytics& Events() {
+    return *Current().events;
+}
+Haptics& Haptic() {
+    return *Current().haptics;
+}
 
 void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tuning,
              std::unique_ptr<Analytics> events, std::unique_ptr<Haptics> haptics) {
@@ -37,7 +45,9 @@ void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tu
     now.haptics = haptics ? std::move(haptics) : std::make_unique<RecordingHaptics>();
 }
 
-void InstallInMemory() { Install(nullptr, nullptr, nullptr, nullptr); }
+void InstallInMemory() {
+    Install(nullptr, nullptr, nullptr, nullptr);
+}
 
 bool SetRumbleDevice(RumbleDevice* device) {
     auto* rumble = dynamic_cast<RumbleHaptics*>(Current().haptics.get());

@@ -26,11 +26,14 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
             unsaved_.erase(unsaved_.begin());
         }
         if (unsaved_.empty()) {
-            insert_.Bind(1, event.unixSeconds).Bind(2, AnalyticsKindName(kind)).Bind(3, static_cast<std::int64_t>(level));
+            insert_.Bind(1, event.unixSeconds)
+                .Bind(2, AnalyticsKindName(kind))
+                .Bind(3, static_cast<std::int64_t>(level));
             if (insert_.Run()) return;
         }
         if (!reportedFailure_) {
-            Log::Printf("analytics: could not store an event (%s); kept for this run", sqlite3_errmsg(db_->Handle()));
+            Log::Printf("analytics: could not store an event (%s); kept for this run",
+                        sqlite3_errmsg(db_->Handle()));
             reportedFailure_ = true;
         }
     }
@@ -44,7 +47,8 @@ std::vector<AnalyticsEvent> SqliteAnalytics::Events() const {
         while (select.Step() == SQLITE_ROW) {
             const auto kind = AnalyticsKindFromName(select.Text(1));
             const std::int64_t level = select.Int(2);
-            if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max()) continue;
+            if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
+                continue;
             out.push_back({*kind, static_cast<int>(level), select.Int(0)});
         }
     }

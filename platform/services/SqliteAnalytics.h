@@ -11,7 +11,7 @@
 namespace rs {
 
 class SqliteAnalytics : public Analytics {
-public:
+  public:
     explicit SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock = WallClockSeconds);
 
     void LevelStarted(int level) override { Add(AnalyticsKind::LevelStarted, level); }
@@ -20,7 +20,7 @@ public:
     std::vector<AnalyticsEvent> Events() const override;
     bool Durable() const { return insert_.Ready(); }
 
-private:
+  private:
     void Add(AnalyticsKind kind, int level);
 
     std::shared_ptr<ProgressDatabase> db_;

@@ -18,14 +18,16 @@ constexpr std::int64_t kFloatKind = 1;
 
 SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db) : db_(std::move(db)) {
     if (!db_ || !db_->IsOpen()) return;
-    upsert_ = SqliteStatement(db_->Handle(), "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+    upsert_ =
+        SqliteStatement(db_->Handle(), "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
     if (!upsert_.Ready())
         Log::Printf("progress: cannot prepare saving (%s); progress is kept in memory for this run",
                     sqlite3_errmsg(db_->Handle()));
     Load();
 }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder, Durability durability) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder,
+                                                           Durability durability) {
     return std::make_unique<SqlitePrefsStore>(ProgressDatabase::OpenIn(folder, durability));
 }
 
@@ -46,8 +48,8 @@ void SqlitePrefsStore::Load() {
             cache_.SetFloat(key, static_cast<float>(select.Double(2)));
             continue;
         }
-        Log::Printf("progress: stored value '%.*s' has an unexpected form; it reads as 0", static_cast<int>(key.size()),
-                    key.data());
+        Log::Printf("progress: stored value '%.*s' has an unexpected form; it reads as 0",
+                    static_cast<int>(key.size()), key.data());
     }
     if (rc != SQLITE_DONE)
         Log::Printf("progress: reading stored values stopped early (%s)", sqlite3_errmsg(db_->Handle()));
@@ -60,8 +62,8 @@ void SqlitePrefsStore::SetInt(std::string_view key, int value) {
 
 void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log::Printf("progress: '%.*s' refused a value that is not a number; it keeps %g", static_cast<int>(key.size()),
-                    key.data(), static_cast<double>(cache_.GetFloat(key)));
+        Log::Printf("progress: '%.*s' refused a value that is not a number; it keeps %g",
+                    static_cast<int>(key.size()), key.data(), static_cast<double>(cache_.GetFloat(key)));
         return;
     }
     if (!cache_.SetFloat(key, value) && unsaved_.empty()) return;
@@ -90,14 +92,16 @@ void SqlitePrefsStore::Persist(std::string_view key, PrefKind kind, int intValue
     }
     auto same = [&](const PrefEntry& e) { return e.kind == kind && e.key == key; };
     auto it = std::find_if(unsaved_.begin(), unsaved_.end(), same);
-    if (it == unsaved_.end()) it = unsaved_.insert(unsaved_.end(), PrefEntry{std::string(key), kind, 0, 0.0f});
+    if (it == unsaved_.end())
+        it = unsaved_.insert(unsaved_.end(), PrefEntry{std::string(key), kind, 0, 0.0f});
     it->intValue = intValue;
     it->floatValue = floatValue;
 }
 
 void SqlitePrefsStore::RetryUnsaved() {
     const std::size_t before = unsaved_.size();
-    std::erase_if(unsaved_, [&](const PrefEntry& e) { return Save(e.key, e.kind, e.intValue, e.floatValue); });
+    std::erase_if(unsaved_,
+                  [&](const PrefEntry& e) { return Save(e.key, e.kind, e.intValue, e.floatValue); });
     if (unsaved_.empty()) {
         Log::Printf("progress: saved %zu values that were waiting", before);
         reportedFailure_ = false;

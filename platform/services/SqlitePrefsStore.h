@@ -14,7 +14,7 @@
 namespace rs {
 
 class SqlitePrefsStore : public PrefsStore {
-public:
+  public:
     explicit SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db);
     static std::unique_ptr<SqlitePrefsStore> OpenIn(const std::filesystem::path& folder,
                                                     Durability durability = Durability::PowerLoss);
@@ -31,7 +31,7 @@ public:
     // Writes the file refused so far and not yet saved by a retry.
     std::size_t Unsaved() const { return unsaved_.size(); }
 
-private:
+  private:
     void Load();
     bool Save(std::string_view key, PrefKind kind, int intValue, float floatValue);
     void Persist(std::string_view key, PrefKind kind, int intValue, float floatValue);

@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 namespace rs {
 
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* db, const char* sql);
     ~SqliteStatement();
@@ -36,7 +36,7 @@ public:
     std::string_view Text(int column) const;
     int ColumnType(int column) const;
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 namespace rs {
 
 class TuningConfig {
-public:
+  public:
     virtual ~TuningConfig();
     virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
     virtual int GetInt(std::string_view key, int fallback) const = 0;

@@ -7,7 +7,7 @@
 namespace rs {
 
 class TuningSource {
-public:
+  public:
     virtual ~TuningSource();
     // The JSON text, or nothing when the source has no values. Problems are logged by the source.
     virtual std::optional<std::string> Fetch() = 0;

@@ -17,7 +17,9 @@ void TuningValues::Set(std::string_view key, nlohmann::json value) {
     if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
 }
 
-void TuningValues::Clear() { Assign(nlohmann::json::object()); }
+void TuningValues::Clear() {
+    Assign(nlohmann::json::object());
+}
 
 bool TuningValues::IsDocumentKey(std::string_view key) {
     return key == "GameSpecs" || key == "UpgradePrices" || key == "VarilPowers";
@@ -28,7 +30,8 @@ const nlohmann::json* TuningValues::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : &*it;
 }
 
-void TuningValues::ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const {
+void TuningValues::ReportWrongType(std::string_view key, const nlohmann::json& value,
+                                   const char* wanted) const {
     if (reported_.find(key) != reported_.end()) return;
     reported_.emplace(key);
     Log::Printf("tuning: '%.*s' holds a %s where %s is expected; the built-in default is used",
@@ -51,9 +54,10 @@ int TuningValues::GetInt(std::string_view key, int fallback) const {
         const double d = v->get<double>();
         const bool whole = v->is_number_integer() || (std::isfinite(d) && std::floor(d) == d);
         const bool fits = d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
-        if (whole && fits) return v->is_number_unsigned() ? static_cast<int>(v->get<std::uint64_t>())
-                                   : v->is_number_integer() ? static_cast<int>(v->get<std::int64_t>())
-                                                            : static_cast<int>(d);
+        if (whole && fits)
+            return v->is_number_unsigned()  ? static_cast<int>(v->get<std::uint64_t>())
+                   : v->is_number_integer() ? static_cast<int>(v->get<std::int64_t>())
+                                            : static_cast<int>(d);
     }
     ReportWrongType(key, *v, "a whole number");
     return fallback;

@@ -12,7 +12,7 @@
 namespace rs {
 
 class TuningValues {
-public:
+  public:
     // Replaces every value; anything but a JSON object leaves no values.
     void Assign(nlohmann::json object);
     void Set(std::string_view key, nlohmann::json value);
@@ -25,7 +25,7 @@ public:
 
     static bool IsDocumentKey(std::string_view key);
 
-private:
+  private:
     const nlohmann::json* Find(std::string_view key) const;
     void ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const;
 

@@ -15,7 +15,7 @@ struct Keyframe {
 // first key it holds the first value, after the last key the last value. Used as a tween's ease
 // (progress 0..1 in, eased progress out).
 class AnimationCurve {
-public:
+  public:
     std::vector<Keyframe> keys;
 
     AnimationCurve() = default;

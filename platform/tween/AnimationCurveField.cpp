@@ -42,8 +42,14 @@ bool ReadKey(Keyframe& key, const nlohmann::json& j, ReadContext& ctx) {
 bool ReadAnimationCurve(AnimationCurve& curve, const nlohmann::json& j, ReadContext& ctx) {
     if (j.is_string()) {
         const std::string name = j.get<std::string>();
-        if (name == "linear") { curve = AnimationCurve::Linear(); return true; }
-        if (name == "easeInOut") { curve = AnimationCurve::EaseInOut(); return true; }
+        if (name == "linear") {
+            curve = AnimationCurve::Linear();
+            return true;
+        }
+        if (name == "easeInOut") {
+            curve = AnimationCurve::EaseInOut();
+            return true;
+        }
         std::string message = "unknown curve \"";
         message += name;
         message += "\" (expected \"linear\", \"easeInOut\" or a list of keys)";

@@ -15,7 +15,9 @@ struct FieldCodec<AnimationCurve> {
     static constexpr FieldKind kind = FieldKind::Custom;
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "animation curve"; }
-    static bool Read(AnimationCurve& v, const nlohmann::json& j, ReadContext& ctx) { return ReadAnimationCurve(v, j, ctx); }
+    static bool Read(AnimationCurve& v, const nlohmann::json& j, ReadContext& ctx) {
+        return ReadAnimationCurve(v, j, ctx);
+    }
     static void Remap(AnimationCurve&, const RemapTable&) {}
 };
 

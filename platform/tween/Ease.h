@@ -5,8 +5,19 @@ namespace rs {
 
 // Standard easing shapes of a tween's progress.
 enum class Ease : std::uint8_t {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine, OutBack, OutElastic, OutBounce
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    OutBack,
+    OutElastic,
+    OutBounce
 };
 
 // The ease of every tween that is not given one.

@@ -10,8 +10,12 @@ namespace {
 constexpr float kTwoPi = 6.28318530717959f;
 
 // Exactly b at t == 1, so finished tweens land on their end values.
-inline Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
-inline Vec4 Mix(const Vec4& a, const Vec4& b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+inline Vec3 Mix(const Vec3& a, const Vec3& b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
+inline Vec4 Mix(const Vec4& a, const Vec4& b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 
 // The shortest way from a to b (t outside [0, 1] extrapolates along the same great circle).
 Quat SlerpShortest(const Quat& a, Quat b, float t) {
@@ -37,16 +41,21 @@ Vec3 Masked(const Vec3& current, const Vec3& value, std::uint8_t axes) {
 
 Quat Turn(const Tween& t, float e) {
     switch (t.rotateMode) {
-        case RotateMode::Fast: return SlerpShortest(t.fromRotation, t.toRotation, e);
-        case RotateMode::FastBeyond360: return EulerToQuat(Mix(Vec3(t.from), Vec3(t.to), e));
-        case RotateMode::LocalAxisAdd: return e == 1.0f ? t.toRotation : t.fromRotation * EulerToQuat(Vec3(t.to) * e);
+        case RotateMode::Fast:
+            return SlerpShortest(t.fromRotation, t.toRotation, e);
+        case RotateMode::FastBeyond360:
+            return EulerToQuat(Mix(Vec3(t.from), Vec3(t.to), e));
+        case RotateMode::LocalAxisAdd:
+            return e == 1.0f ? t.toRotation : t.fromRotation * EulerToQuat(Vec3(t.to) * e);
     }
     return t.toRotation;
 }
 
 void BeginTurn(Tween& t, const Quat& current) {
     switch (t.rotateMode) {
-        case RotateMode::Fast: t.fromRotation = current; break;
+        case RotateMode::Fast:
+            t.fromRotation = current;
+            break;
         case RotateMode::FastBeyond360:
             t.from = Vec4(QuatToEuler(current), 0.0f);
             t.toRotation = EulerToQuat(Vec3(t.to));
@@ -82,16 +91,32 @@ float Tween::Progress() const {
 void Tween::Begin() {
     switch (kind) {
         case TweenKind::Position:
-        case TweenKind::Jump: from = Vec4(transform->Position(), 0.0f); break;
+        case TweenKind::Jump:
+            from = Vec4(transform->Position(), 0.0f);
+            break;
         case TweenKind::LocalPosition:
-        case TweenKind::PunchPosition: from = Vec4(transform->LocalPosition(), 0.0f); break;
+        case TweenKind::PunchPosition:
+            from = Vec4(transform->LocalPosition(), 0.0f);
+            break;
         case TweenKind::Scale:
-        case TweenKind::PunchScale: from = Vec4(transform->LocalScale(), 0.0f); break;
-        case TweenKind::Rotation: BeginTurn(*this, transform->Rotation()); break;
-        case TweenKind::LocalRotation: BeginTurn(*this, transform->LocalRotation()); break;
-        case TweenKind::Float: from.x = std::get<FloatAccess>(access).get(); break;
-        case TweenKind::Vector: from = Vec4(std::get<VectorAccess>(access).get(), 0.0f); break;
-        case TweenKind::Colour: from = std::get<ColourAccess>(access).get(); break;
+        case TweenKind::PunchScale:
+            from = Vec4(transform->LocalScale(), 0.0f);
+            break;
+        case TweenKind::Rotation:
+            BeginTurn(*this, transform->Rotation());
+            break;
+        case TweenKind::LocalRotation:
+            BeginTurn(*this, transform->LocalRotation());
+            break;
+        case TweenKind::Float:
+            from.x = std::get<FloatAccess>(access).get();
+            break;
+        case TweenKind::Vector:
+            from = Vec4(std::get<VectorAccess>(access).get(), 0.0f);
+            break;
+        case TweenKind::Colour:
+            from = std::get<ColourAccess>(access).get();
+            break;
     }
 }
 
@@ -101,13 +126,18 @@ void Tween::Apply(float e) {
             transform->SetPosition(Masked(transform->Position(), Mix(Vec3(from), Vec3(to), e), axes));
             break;
         case TweenKind::LocalPosition:
-            transform->SetLocalPosition(Masked(transform->LocalPosition(), Mix(Vec3(from), Vec3(to), e), axes));
+            transform->SetLocalPosition(
+                Masked(transform->LocalPosition(), Mix(Vec3(from), Vec3(to), e), axes));
             break;
         case TweenKind::Scale:
             transform->SetLocalScale(Masked(transform->LocalScale(), Mix(Vec3(from), Vec3(to), e), axes));
             break;
-        case TweenKind::Rotation: transform->SetRotation(Turn(*this, e)); break;
-        case TweenKind::LocalRotation: transform->SetLocalRotation(Turn(*this, e)); break;
+        case TweenKind::Rotation:
+            transform->SetRotation(Turn(*this, e));
+            break;
+        case TweenKind::LocalRotation:
+            transform->SetLocalRotation(Turn(*this, e));
+            break;
         case TweenKind::Jump: {
             Vec3 p = Mix(Vec3(from), Vec3(to), e);
             p.y += shapeA * JumpArc(e, shapeB);
@@ -123,8 +153,12 @@ void Tween::Apply(float e) {
         case TweenKind::Float:
             std::get<FloatAccess>(access).set(e == 1.0f ? to.x : from.x + (to.x - from.x) * e);
             break;
-        case TweenKind::Vector: std::get<VectorAccess>(access).set(Mix(Vec3(from), Vec3(to), e)); break;
-        case TweenKind::Colour: std::get<ColourAccess>(access).set(Mix(from, to, e)); break;
+        case TweenKind::Vector:
+            std::get<VectorAccess>(access).set(Mix(Vec3(from), Vec3(to), e));
+            break;
+        case TweenKind::Colour:
+            std::get<ColourAccess>(access).set(Mix(from, to, e));
+            break;
     }
 }
 

@@ -13,7 +13,8 @@ Tween* TweenHandle::Resolve() const {
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     Tween* t = Resolve();
-    if (t && t->state == TweenState::Waiting) t->delay = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
+    if (t && t->state == TweenState::Waiting)
+        t->delay = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
     return *this;
 }
 
@@ -44,7 +45,9 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-bool TweenHandle::IsActive() const { return Resolve() != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Resolve() != nullptr;
+}
 
 void TweenHandle::Complete() {
     if (Tween* t = Resolve()) module_->Complete(*t, true);

@@ -14,7 +14,7 @@ struct Tween;
 // owner or its scene destroyed) every call on the handle does nothing and IsActive() is false.
 // The setters return the handle so that a tween can be set up in one expression.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenModule* module, std::uint32_t moduleSerial, std::uint32_t slot, std::uint32_t generation)
         : module_(module), moduleSerial_(moduleSerial), slot_(slot), generation_(generation) {}
@@ -36,7 +36,7 @@ public:
     // Removes the tween, leaving the property where it is, or completing it first.
     void Kill(bool complete = false);
 
-private:
+  private:
     Tween* Resolve() const;
 
     TweenModule* module_ = nullptr;

@@ -21,13 +21,13 @@ std::uint32_t gNextSerial = 1;
 
 // Keeps a depth counter raised while user code runs, so pooled records are not recycled under it.
 class UserCode {
-public:
+  public:
     explicit UserCode(int& depth) : depth_(depth) { ++depth_; }
     ~UserCode() { --depth_; }
     UserCode(const UserCode&) = delete;
     UserCode& operator=(const UserCode&) = delete;
 
-private:
+  private:
     int& depth_;
 };
 
@@ -50,7 +50,9 @@ TweenModule* TweenModule::Live(const TweenModule* module, std::uint32_t serial) 
     return nullptr;
 }
 
-const std::vector<TweenModule*>& TweenModule::LiveModules() { return Registry(); }
+const std::vector<TweenModule*>& TweenModule::LiveModules() {
+    return Registry();
+}
 
 void TweenModule::Grow() {
     const auto base = static_cast<std::uint32_t>(Capacity());

@@ -18,7 +18,7 @@ class Scene;
 // the advance (in a callback) takes its first step next frame. Ended tweens go back to the pool
 // at the end of Advance.
 class TweenModule : public SceneModule {
-public:
+  public:
     static constexpr std::uint32_t kPageSize = 512;
 
     explicit TweenModule(Scene& scene);
@@ -56,7 +56,7 @@ public:
     static TweenModule* Live(const TweenModule* module, std::uint32_t serial);
     static const std::vector<TweenModule*>& LiveModules();
 
-private:
+  private:
     static constexpr std::size_t kBuckets = 1024;
 
     Tween& At(std::uint32_t slot) { return pages_[slot / kPageSize][slot % kPageSize]; }

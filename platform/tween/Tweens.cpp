@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::uint8_t kX = 1, kY = 2, kZ = 4, kAll = 7;
 
-TweenModule& ModuleOf(Transform& t) { return t.object().scene().Module<TweenModule>(); }
+TweenModule& ModuleOf(Transform& t) {
+    return t.object().scene().Module<TweenModule>();
+}
 
 Tween* StartOnTransform(Transform& t, TweenKind kind, std::uint8_t axes, const Vec3& to, float duration) {
     Tween* tw = ModuleOf(t).Create(kind, &t, &t.object(), duration);
@@ -23,13 +25,16 @@ Tween* StartOnTransform(Transform& t, TweenKind kind, std::uint8_t axes, const V
     return tw;
 }
 
-TweenHandle Handle(Transform& t, Tween* tw) { return tw ? ModuleOf(t).HandleOf(*tw) : TweenHandle(); }
+TweenHandle Handle(Transform& t, Tween* tw) {
+    return tw ? ModuleOf(t).HandleOf(*tw) : TweenHandle();
+}
 
 TweenHandle Start(Transform& t, TweenKind kind, std::uint8_t axes, const Vec3& to, float duration) {
     return Handle(t, StartOnTransform(t, kind, axes, to, duration));
 }
 
-TweenHandle StartRotation(Transform& t, TweenKind kind, const Vec3& eulerTo, float duration, RotateMode mode) {
+TweenHandle StartRotation(Transform& t, TweenKind kind, const Vec3& eulerTo, float duration,
+                          RotateMode mode) {
     Tween* tw = StartOnTransform(t, kind, kAll, eulerTo, duration);
     if (tw) {
         tw->rotateMode = mode;
@@ -38,7 +43,8 @@ TweenHandle StartRotation(Transform& t, TweenKind kind, const Vec3& eulerTo, flo
     return Handle(t, tw);
 }
 
-TweenHandle StartPunch(Transform& t, TweenKind kind, const Vec3& punch, float duration, int vibrato, float elasticity) {
+TweenHandle StartPunch(Transform& t, TweenKind kind, const Vec3& punch, float duration, int vibrato,
+                       float elasticity) {
     ModuleOf(t).CompleteKind(&t, kind);
     Tween* tw = StartOnTransform(t, kind, kAll, punch, duration);
     if (tw) {
@@ -56,8 +62,8 @@ TweenModule* ModuleFor(Object* owner, const char* what) {
 }
 
 template <class Access, class V>
-TweenHandle StartValue(TweenKind kind, const char* what, const void* target, Object* owner, Access access, const V& to,
-                       float duration) {
+TweenHandle StartValue(TweenKind kind, const char* what, const void* target, Object* owner, Access access,
+                       const V& to, float duration) {
     if (!access.get || !access.set) {
         Log::Printf("%s tween not started: it needs both a getter and a setter", what);
         return {};
@@ -77,12 +83,22 @@ TweenHandle StartValue(TweenKind kind, const char* what, const void* target, Obj
 
 }  // namespace
 
-TweenHandle Move(Transform& t, Vec3 to, float duration) { return Start(t, TweenKind::Position, kAll, to, duration); }
-TweenHandle MoveX(Transform& t, float to, float duration) { return Start(t, TweenKind::Position, kX, {to, 0, 0}, duration); }
-TweenHandle MoveY(Transform& t, float to, float duration) { return Start(t, TweenKind::Position, kY, {0, to, 0}, duration); }
-TweenHandle MoveZ(Transform& t, float to, float duration) { return Start(t, TweenKind::Position, kZ, {0, 0, to}, duration); }
+TweenHandle Move(Transform& t, Vec3 to, float duration) {
+    return Start(t, TweenKind::Position, kAll, to, duration);
+}
+TweenHandle MoveX(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Position, kX, {to, 0, 0}, duration);
+}
+TweenHandle MoveY(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Position, kY, {0, to, 0}, duration);
+}
+TweenHandle MoveZ(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Position, kZ, {0, 0, to}, duration);
+}
 
-TweenHandle LocalMove(Transform& t, Vec3 to, float duration) { return Start(t, TweenKind::LocalPosition, kAll, to, duration); }
+TweenHandle LocalMove(Transform& t, Vec3 to, float duration) {
+    return Start(t, TweenKind::LocalPosition, kAll, to, duration);
+}
 TweenHandle LocalMoveX(Transform& t, float to, float duration) {
     return Start(t, TweenKind::LocalPosition, kX, {to, 0, 0}, duration);
 }
@@ -100,11 +116,21 @@ TweenHandle LocalRotate(Transform& t, Vec3 eulerTo, float duration, RotateMode m
     return StartRotation(t, TweenKind::LocalRotation, eulerTo, duration, mode);
 }
 
-TweenHandle Scale(Transform& t, Vec3 to, float duration) { return Start(t, TweenKind::Scale, kAll, to, duration); }
-TweenHandle Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3(uniform), duration); }
-TweenHandle ScaleX(Transform& t, float to, float duration) { return Start(t, TweenKind::Scale, kX, {to, 0, 0}, duration); }
-TweenHandle ScaleY(Transform& t, float to, float duration) { return Start(t, TweenKind::Scale, kY, {0, to, 0}, duration); }
-TweenHandle ScaleZ(Transform& t, float to, float duration) { return Start(t, TweenKind::Scale, kZ, {0, 0, to}, duration); }
+TweenHandle Scale(Transform& t, Vec3 to, float duration) {
+    return Start(t, TweenKind::Scale, kAll, to, duration);
+}
+TweenHandle Scale(Transform& t, float uniform, float duration) {
+    return Scale(t, Vec3(uniform), duration);
+}
+TweenHandle ScaleX(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Scale, kX, {to, 0, 0}, duration);
+}
+TweenHandle ScaleY(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Scale, kY, {0, to, 0}, duration);
+}
+TweenHandle ScaleZ(Transform& t, float to, float duration) {
+    return Start(t, TweenKind::Scale, kZ, {0, 0, to}, duration);
+}
 
 TweenHandle Jump(Transform& t, Vec3 endWorld, float jumpPower, int numJumps, float duration) {
     Tween* tw = StartOnTransform(t, TweenKind::Jump, kAll, endWorld, duration);
@@ -122,26 +148,27 @@ TweenHandle PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato,
     return StartPunch(t, TweenKind::PunchPosition, punch, duration, vibrato, elasticity);
 }
 
-TweenHandle Float(const void* target, Object* owner, std::function<float()> get, std::function<void(float)> set,
-                  float to, float duration) {
-    return StartValue(TweenKind::Float, "float", target, owner, FloatAccess{std::move(get), std::move(set)}, to,
-                      duration);
+TweenHandle Float(const void* target, Object* owner, std::function<float()> get,
+                  std::function<void(float)> set, float to, float duration) {
+    return StartValue(TweenKind::Float, "float", target, owner, FloatAccess{std::move(get), std::move(set)},
+                      to, duration);
 }
-TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set,
-                   Vec3 to, float duration) {
-    return StartValue(TweenKind::Vector, "vector", target, owner, VectorAccess{std::move(get), std::move(set)}, to,
-                      duration);
+TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get,
+                   std::function<void(Vec3)> set, Vec3 to, float duration) {
+    return StartValue(TweenKind::Vector, "vector", target, owner,
+                      VectorAccess{std::move(get), std::move(set)}, to, duration);
 }
-TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get, std::function<void(Color)> set,
-                   Color to, float duration) {
-    return StartValue(TweenKind::Colour, "colour", target, owner, ColourAccess{std::move(get), std::move(set)}, to,
-                      duration);
+TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get,
+                   std::function<void(Color)> set, Color to, float duration) {
+    return StartValue(TweenKind::Colour, "colour", target, owner,
+                      ColourAccess{std::move(get), std::move(set)}, to, duration);
 }
 
 int Complete(const void* target, bool withCallbacks) {
     int count = 0;
     const auto& modules = TweenModule::LiveModules();  // by index: a callback may add a module
-    for (std::size_t i = 0; i < modules.size(); ++i) count += modules[i]->CompleteTarget(target, withCallbacks);
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        count += modules[i]->CompleteTarget(target, withCallbacks);
     return count;
 }
 

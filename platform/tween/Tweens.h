@@ -49,17 +49,18 @@ TweenHandle Jump(Transform& t, Vec3 endWorld, float jumpPower, int numJumps, flo
 // past the start. A punch started while one of the same kind runs on the transform completes
 // the running one first, so punches never drift.
 TweenHandle PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-TweenHandle PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+TweenHandle PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10,
+                          float elasticity = 1.0f);
 
 // Values through a getter and setter. `target` is the key of Complete/Kill by target; `owner`,
 // if not null, is the object whose destruction kills the tween, and picks the scene (the active
 // scene otherwise).
-TweenHandle Float(const void* target, Object* owner, std::function<float()> get, std::function<void(float)> set,
-                  float to, float duration);
-TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set,
-                   Vec3 to, float duration);
-TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get, std::function<void(Color)> set,
-                   Color to, float duration);
+TweenHandle Float(const void* target, Object* owner, std::function<float()> get,
+                  std::function<void(float)> set, float to, float duration);
+TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get,
+                   std::function<void(Vec3)> set, Vec3 to, float duration);
+TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get,
+                   std::function<void(Color)> set, Color to, float duration);
 
 // Every live tween of the target jumps to its end (callbacks optional); returns how many.
 int Complete(const void* target, bool withCallbacks = true);

@@ -1,8 +1,8 @@
 // The game as a whole, through the runshot command: fresh progress, scripted input, shipped levels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
-#include <unistd.h>
 
 #include "support/RunCommand.h"
 
@@ -83,7 +83,8 @@ TEST(SimulateTest, TheAutoplayerPlaysLevelsInOrder) {
 
 TEST(SimulateTest, StoredProgressIsWhereTheGameGoesOn) {
     const auto data = FreshDataDir("resume");
-    const json s = Simulate(data, "--seconds 1 --set-int Level=12 --set-int LevelPref=4 --set-float Coin=12.6");
+    const json s =
+        Simulate(data, "--seconds 1 --set-int Level=12 --set-int LevelPref=4 --set-float Coin=12.6");
     EXPECT_EQ(s["scene"], 4);
     EXPECT_EQ(s["phase"], "waiting");
     EXPECT_EQ(s["levelText"], "Level 12");

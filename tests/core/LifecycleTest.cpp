@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> gCalls;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string label = "r";
     Object* spawnOnUpdate = nullptr;  // a template-like source copied on the first Update
     void Awake() override { gCalls.push_back(label + ".Awake"); }
@@ -29,10 +29,12 @@ public:
     }
 };
 
-RS_REGISTER_COMPONENT(Recorder) { type.Field("label", &Recorder::label); }
+RS_REGISTER_COMPONENT(Recorder) {
+    type.Field("label", &Recorder::label);
+}
 
 class LifecycleTest : public test::SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         gCalls.clear();
@@ -47,7 +49,9 @@ protected:
             if (gCalls[i] == call) return static_cast<int>(i);
         return -1;
     }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(gCalls.begin(), gCalls.end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(gCalls.begin(), gCalls.end(), call));
+    }
 };
 
 TEST_F(LifecycleTest, EveryWakeOfALoadedSceneComesBeforeAnyFirstFrame) {
@@ -56,8 +60,10 @@ TEST_F(LifecycleTest, EveryWakeOfALoadedSceneComesBeforeAnyFirstFrame) {
     auto& c = Rec("c");
     Rec("child", &c.transform());
     Step();
-    const int lastAwake = std::max({IndexOf("a.Awake"), IndexOf("b.Awake"), IndexOf("c.Awake"), IndexOf("child.Awake")});
-    const int firstStart = std::min({IndexOf("a.Start"), IndexOf("b.Start"), IndexOf("c.Start"), IndexOf("child.Start")});
+    const int lastAwake =
+        std::max({IndexOf("a.Awake"), IndexOf("b.Awake"), IndexOf("c.Awake"), IndexOf("child.Awake")});
+    const int firstStart =
+        std::min({IndexOf("a.Start"), IndexOf("b.Start"), IndexOf("c.Start"), IndexOf("child.Start")});
     ASSERT_GE(firstStart, 0);
     EXPECT_LT(lastAwake, firstStart);
     EXPECT_LT(IndexOf("c.Awake"), IndexOf("child.Awake"));  // parents before children
@@ -130,7 +136,7 @@ TEST_F(LifecycleTest, DestroyedObjectsStopAndGoAtFrameEnd) {
 
 // Template copies: every registered field is copied and references inside the tree point to the copies.
 class Linker : public Behaviour {
-public:
+  public:
     Object* target = nullptr;
     Transform* anchor = nullptr;
     Linker* peer = nullptr;

@@ -74,7 +74,8 @@ TEST_F(TransformTest, EulerAnglesReadBackAsTheyWereSetEvenPastNinetyAboutX) {
     o.transform().SetLocalEulerAngles({-60, 30, 400});
     ExpectNear(o.transform().LocalEulerAngles(), {300, 30, 40});
     o.transform().SetLocalRotation(EulerToQuat({120, 0, 0}));
-    ExpectNear(EulerToQuat(o.transform().LocalEulerAngles()) * Vec3(1, 2, 3), EulerToQuat({120, 0, 0}) * Vec3(1, 2, 3));
+    ExpectNear(EulerToQuat(o.transform().LocalEulerAngles()) * Vec3(1, 2, 3),
+               EulerToQuat({120, 0, 0}) * Vec3(1, 2, 3));
 }
 
 }  // namespace

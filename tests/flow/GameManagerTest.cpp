@@ -64,9 +64,9 @@ TEST_F(GameManagerTest, RandomPicksCoverExactlyTheAllowedScenes) {
         std::set<int> allowed;
     };
     const Case cases[] = {
-        {0, 9, 0, {3, 4, 5, 6, 7, 8}},        // the first switch: never the last scene, never 0, 1, 2
-        {0, 15, 0, {3, 4, 5, 6, 7, 8}},       // a stored index beyond the list counts as the last
-        {1, 5, 5, {2, 3, 4, 6, 7, 8, 9}},     // random order: never the previous pick
+        {0, 9, 0, {3, 4, 5, 6, 7, 8}},     // the first switch: never the last scene, never 0, 1, 2
+        {0, 15, 0, {3, 4, 5, 6, 7, 8}},    // a stored index beyond the list counts as the last
+        {1, 5, 5, {2, 3, 4, 6, 7, 8, 9}},  // random order: never the previous pick
         {1, 4, 9, {2, 3, 4, 5, 6, 7, 8}},
     };
     MakeScenes(10);
@@ -134,11 +134,12 @@ TEST_F(GameManagerTest, TheTuningDocumentComesFromTheServiceElseTheShippedCopy) 
     const Case cases[] = {
         {nullptr, {5, 6}, false},
         {R"({"miniGamePowers": [9], "somethingNew": 1})", {9}, false},
-        {R"({"miniGamePowers": [9)", {5, 6}, true},          // does not parse: the shipped copy serves
-        {R"({"miniGamePowers": "many"})", {5, 6}, true},     // wrong type: likewise
+        {R"({"miniGamePowers": [9)", {5, 6}, true},       // does not parse: the shipped copy serves
+        {R"({"miniGamePowers": "many"})", {5, 6}, true},  // wrong type: likewise
     };
     MakeScenes(2, [](Scene& s) {
-        s.FindObjectOfType<GameManager>(true)->_defaultGameSpecs.text = R"({"miniGamePowers": [5, 6], "collectableLayerPowers": [1]})";
+        s.FindObjectOfType<GameManager>(true)->_defaultGameSpecs.text =
+            R"({"miniGamePowers": [5, 6], "collectableLayerPowers": [1]})";
     });
     prefs().SetInt("LevelPref", 1);
     for (const auto& c : cases) {

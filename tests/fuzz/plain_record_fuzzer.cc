@@ -39,7 +39,8 @@ const bool kRegistered = [] {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Tuning t;
-    const rs::RecordResult r = rs::ReadPlainRecord(std::string_view(reinterpret_cast<const char*>(data), size), t);
+    const rs::RecordResult r =
+        rs::ReadPlainRecord(std::string_view(reinterpret_cast<const char*>(data), size), t);
     if (!r.ok && r.error.empty()) __builtin_trap();
     return 0;
 }

@@ -22,7 +22,9 @@ const bool kRegistered = [] {
         .Field("label", &Health::label)
         .Field("offset", &Health::offset)
         .Field("lane", &Health::lane)
-        .Rule([](const Health& h, SetupReport& r) { r.Require(h.lives >= 1, "lives", "needs at least one life"); });
+        .Rule([](const Health& h, SetupReport& r) {
+            r.Require(h.lives >= 1, "lives", "needs at least one life");
+        });
     RegisterComponentType<Spawner>("TestSpawner")
         .Field("shot", &Spawner::shot)
         .Field("extras", &Spawner::extras)

@@ -17,7 +17,7 @@ struct Wave {
 };
 
 class Health : public Behaviour {
-public:
+  public:
     float amount = 10.0f;
     int lives = 3;
     bool armoured = false;
@@ -27,7 +27,7 @@ public:
 };
 
 class Spawner : public Behaviour {
-public:
+  public:
     ObjectTemplate shot;
     std::vector<ObjectTemplate> extras;
     Object* target = nullptr;
@@ -41,7 +41,7 @@ public:
 
 // A plain component (no lifecycle) with a reference to a component type's base.
 class Marker : public Component {
-public:
+  public:
     std::string note;
     Behaviour* watched = nullptr;
     std::vector<std::string> words;

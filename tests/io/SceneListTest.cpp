@@ -19,7 +19,9 @@ TEST(SceneListTest, BadNamesAndRepeatsAreFaultsAndLeftOut) {
     std::vector<std::string> errors;
     EXPECT_EQ(ReadSceneList(AssetPaths::At(dir), errors), (std::vector<std::string>{"boot", "level1"}));
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], "scenes.json: scenes[1]: expected a scene name of letters, digits, '_' and '-', found \"../secret\"");
+    EXPECT_EQ(
+        errors[0],
+        "scenes.json: scenes[1]: expected a scene name of letters, digits, '_' and '-', found \"../secret\"");
     EXPECT_EQ(errors[1], "scenes.json: scenes[2]: 'boot' is listed twice");
     std::ofstream(dir / "scenes.json") << R"({"scenes": "boot"})";
     errors.clear();

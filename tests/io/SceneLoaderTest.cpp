@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -14,7 +13,9 @@ namespace {
 
 using namespace fixture;
 
-AssetPaths Fixtures() { return AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"); }
+AssetPaths Fixtures() {
+    return AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures");
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -29,7 +30,7 @@ Object* Child(Object& o, const std::string& name) {
 }
 
 class SceneLoaderTest : public ::testing::Test {
-protected:
+  protected:
     SceneLoaderTest() { scene.BlockWaking(); }
     Scene scene{"test", 0};
 };
@@ -41,8 +42,9 @@ TEST_F(SceneLoaderTest, LoadsTheLevelInFileOrderWithTemplatesOverridesAndForward
 
     std::vector<std::string> order;
     for (const auto& o : scene.Objects()) order.push_back(o->name());
-    const std::vector<std::string> expected = {"Player", "Level", "Track", "Turret (1)", "Barrel", "Tip", "Gun", "Left",
-                                               "Barrel", "Tip",    "Right", "Barrel", "Tip",        "Door", "Later"};
+    const std::vector<std::string> expected = {"Player", "Level",  "Track", "Turret (1)", "Barrel",
+                                               "Tip",    "Gun",    "Left",  "Barrel",     "Tip",
+                                               "Right",  "Barrel", "Tip",   "Door",       "Later"};
     EXPECT_EQ(order, expected) << "parents first, in file order";
 
     Object& player = *r.roots[0];
@@ -60,7 +62,8 @@ TEST_F(SceneLoaderTest, LoadsTheLevelInFileOrderWithTemplatesOverridesAndForward
     Object& tip = *Child(*Child(turret, "Barrel"), "Tip");
     EXPECT_FLOAT_EQ(tip.GetComponent<Health>()->amount, 99.0f);
     EXPECT_EQ(tip.GetComponent<Health>()->label, "tip1");
-    EXPECT_EQ(tip.GetComponent<Health>()->offset, Vec3(0, 0.5f, 0)) << "fields not overridden come from the template";
+    EXPECT_EQ(tip.GetComponent<Health>()->offset, Vec3(0, 0.5f, 0))
+        << "fields not overridden come from the template";
     auto* ts = turret.GetComponent<Spawner>();
     EXPECT_EQ(ts->target, &player) << "an override may reference the scene";
     EXPECT_EQ(ts->muzzle, &tip.transform()) << "references inside the template point into the copy";
@@ -68,7 +71,8 @@ TEST_F(SceneLoaderTest, LoadsTheLevelInFileOrderWithTemplatesOverridesAndForward
 
     Object& gun = *Child(track, "Gun");
     Object& left = *Child(gun, "Left");
-    EXPECT_EQ(Child(*Child(left, "Barrel"), "Tip")->GetComponent<Health>()->label, "left tip") << "nested template override";
+    EXPECT_EQ(Child(*Child(left, "Barrel"), "Tip")->GetComponent<Health>()->label, "left tip")
+        << "nested template override";
     EXPECT_EQ(gun.GetComponent<Marker>()->watched, left.GetComponent<Spawner>());
     EXPECT_FALSE(Child(gun, "Right")->ActiveSelf());
 
@@ -87,7 +91,8 @@ TEST_F(SceneLoaderTest, LoadsTheLevelInFileOrderWithTemplatesOverridesAndForward
     EXPECT_EQ(ds->shot.name, "Shot");
     ASSERT_EQ(ds->extras.size(), 2u);
     EXPECT_EQ(ds->extras[1].root, scene.FindTemplate("Turret")->root) << "one template per scene, reused";
-    EXPECT_EQ(door.GetComponent<Marker>()->watched, ts) << "a base-class reference takes the first matching component";
+    EXPECT_EQ(door.GetComponent<Marker>()->watched, ts)
+        << "a base-class reference takes the first matching component";
 }
 
 TEST_F(SceneLoaderTest, ATemplateCopiedAtRunTimeCarriesItsFieldsAndOnlyTheOverriddenInstanceChanged) {
@@ -130,48 +135,65 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         const char* message;  // the expected start (or whole) of the first fault line
     };
     const Case cases[] = {
-        {"malformed JSON", R"({"objects": [ {"name": "A"} )", "t.json: malformed JSON: parse error at line 1, column 29"},
+        {"malformed JSON", R"({"objects": [ {"name": "A"} )",
+         "t.json: malformed JSON: parse error at line 1, column 29"},
         {"not a scene", R"([1, 2])", "t.json: a scene file is an object"},
-        {"unknown component", R"j({"objects": [{"name": "Level", "children": [{"name": "Door (2)", "components": [{"type": "Nope"}]}]}]})j",
+        {"unknown component",
+         R"j({"objects": [{"name": "Level", "children": [{"name": "Door (2)", "components": [{"type": "Nope"}]}]}]})j",
          "t.json: Level/Door (2): Nope: unknown component type"},
         {"record type as component", R"({"objects": [{"name": "A", "components": [{"type": "TestWave"}]}]})",
          "t.json: A: TestWave: 'TestWave' is a record type, not a component"},
-        {"unknown field", R"j({"objects": [{"name": "Level", "children": [{"name": "Track", "children": [{"name": "Door (2)",
+        {"unknown field",
+         R"j({"objects": [{"name": "Level", "children": [{"name": "Track", "children": [{"name": "Door (2)",
             "components": [{"type": "TestHealth", "armour": 1}]}]}]}]})j",
          "t.json: Level/Track/Door (2): TestHealth: armour: unknown field"},
-        {"unknown field in a record", R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "waves": [{"count": 1}, {"size": 2}]}]}]})",
+        {"unknown field in a record",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "waves": [{"count": 1}, {"size": 2}]}]}]})",
          "t.json: A: TestSpawner: waves[1]: unknown field 'size' of TestWave"},
-        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": "many"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": "many"}]}]})",
          "t.json: A: TestHealth: lives: expected a whole number, found a string"},
-        {"wrong type in a list", R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "delays": [1, true]}]}]})",
+        {"wrong type in a list",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "delays": [1, true]}]}]})",
          "t.json: A: TestSpawner: delays[1]: expected a number, found a bool"},
         {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lane": "Up"}]}]})",
          "t.json: A: TestHealth: lane: expected one of Left Middle Right"},
-        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "t.json: A: unknown key 'colour'"},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+         "t.json: A: unknown key 'colour'"},
         {"bad transform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          "t.json: A: transform: position: expected a vector of 3 numbers, found a list"},
-        {"dangling reference", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestSpawner", "target": "@ghost"}]}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestSpawner", "target": "@ghost"}]}]}]})",
          "t.json: A/B: TestSpawner: target: no object with id 'ghost' in this file"},
-        {"reference without @", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "target": "a"}]}]})",
+        {"reference without @",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "target": "a"}]}]})",
          "t.json: A: TestSpawner: target: expected a reference like \"@door1\""},
-        {"reference to a missing child", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "muzzle": "@a/Tip"}]}]})",
+        {"reference to a missing child",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "muzzle": "@a/Tip"}]}]})",
          "t.json: A: TestSpawner: muzzle: object 'a' has no child 'Tip'"},
-        {"reference to an object without the component", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "victim": "@a"}]}]})",
+        {"reference to an object without the component",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "TestSpawner", "victim": "@a"}]}]})",
          "t.json: A: TestSpawner: victim: object \"@a\" has no TestHealth"},
-        {"id used twice", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})", "t.json: B: id: 'a' is used twice"},
-        {"missing template", R"({"objects": [{"name": "Level", "children": [{"template": "Nowhere", "name": "Gate"}]}]})",
+        {"id used twice", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})",
+         "t.json: B: id: 'a' is used twice"},
+        {"missing template",
+         R"({"objects": [{"name": "Level", "children": [{"template": "Nowhere", "name": "Gate"}]}]})",
          "t.json: Level/Gate: no template 'Nowhere' (looked for templates/Nowhere.json)"},
-        {"missing template in a field", R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "shot": "Nowhere"}]}]})",
+        {"missing template in a field",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "shot": "Nowhere"}]}]})",
          "t.json: A: TestSpawner: shot: no template 'Nowhere'"},
         {"template with faults", R"({"objects": [{"template": "Broken"}]})",
          "templates/Broken.json: Broken/Part: TestHealth: armour: unknown field"},
         {"template cycle", R"({"objects": [{"name": "Level", "children": [{"template": "CycleA"}]}]})",
          "templates/CycleB.json: B/Inner/CycleA: template cycle: CycleA -> CycleB -> CycleA"},
-        {"override of a missing object", R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel/Nose", "type": "TestHealth"}]}]})",
+        {"override of a missing object",
+         R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel/Nose", "type": "TestHealth"}]}]})",
          "t.json: Turret: overrides[0]: path: the template has no object 'Nose'"},
-        {"override of a missing component", R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel", "type": "TestHealth", "fields": {}}]}]})",
+        {"override of a missing component",
+         R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel", "type": "TestHealth", "fields": {}}]}]})",
          "t.json: Turret: overrides[0]: type: 'Turret/Barrel' has no TestHealth"},
-        {"override with an unknown field", R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel/Tip", "type": "TestHealth", "fields": {"hp": 1}}]}]})",
+        {"override with an unknown field",
+         R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel/Tip", "type": "TestHealth", "fields": {"hp": 1}}]}]})",
          "t.json: Turret/Barrel/Tip: TestHealth: hp: unknown field"},
         {"too deep", nullptr, "objects nested deeper than 64 levels"},
     };
@@ -190,7 +212,8 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         const LoadResult r = LoadSceneText(text, "t.json", s, Fixtures());
         EXPECT_FALSE(r.ok) << c.what;
         ASSERT_FALSE(r.errors.empty()) << c.what;
-        EXPECT_NE(Joined(r.errors).find(c.message), std::string::npos) << c.what << "\n got: " << Joined(r.errors);
+        EXPECT_NE(Joined(r.errors).find(c.message), std::string::npos)
+            << c.what << "\n got: " << Joined(r.errors);
         EXPECT_TRUE(r.roots.empty()) << c.what;
         ASSERT_EQ(s.Objects().size(), 1u) << c.what << ": nothing of a bad file stays";
         EXPECT_EQ(s.Objects()[0]->name(), "Existing");
@@ -200,15 +223,21 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
 TEST_F(SceneLoaderTest, PathLikeTemplateNamesAreRefusedWithoutOpeningAnyFile) {
     // Each name would reach a readable, valid template file if it were used as a path.
     const std::string absolute = RUNSHOT_SOURCE_DIR "/tests/io/fixtures/Outside";
-    const std::string names[] = {"../Outside", "../templates/Shot", "./Shot", "Shot.json", "sub/Shot", absolute, "", "Sh ot", "%2e%2e", "C:\\Shot"};
+    const std::string names[] = {
+        "../Outside", "../templates/Shot", "./Shot", "Shot.json", "sub/Shot", absolute, "", "Sh ot",
+        "%2e%2e",     "C:\\Shot"};
     for (const std::string& name : names) {
         for (const bool asField : {false, true}) {
             Scene s("names", 0);
-            const nlohmann::json j = asField ? nlohmann::json{{"objects", {{{"name", "A"}, {"components", {{{"type", "TestSpawner"}, {"shot", name}}}}}}}}
-                                             : nlohmann::json{{"objects", {{{"template", name}, {"name", "A"}}}}};
+            const nlohmann::json j =
+                asField ? nlohmann::json{{"objects",
+                                          {{{"name", "A"},
+                                            {"components", {{{"type", "TestSpawner"}, {"shot", name}}}}}}}}
+                        : nlohmann::json{{"objects", {{{"template", name}, {"name", "A"}}}}};
             const LoadResult r = LoadSceneText(j.dump(), "t.json", s, Fixtures());
             EXPECT_FALSE(r.ok) << name;
-            EXPECT_NE(Joined(r.errors).find("is not a template name"), std::string::npos) << name << ": " << Joined(r.errors);
+            EXPECT_NE(Joined(r.errors).find("is not a template name"), std::string::npos)
+                << name << ": " << Joined(r.errors);
             EXPECT_TRUE(s.Objects().empty());
             EXPECT_EQ(s.FindTemplate("Shot"), nullptr) << name << ": no template file was read";
         }

@@ -45,10 +45,12 @@ TEST(SceneValidatorTest, TheSceneListRunsLoaderChecksRulesAndListRules) {
     EXPECT_EQ(Joined(ValidateFiles({}, paths).Lines()),
               "scenes.json: scenes: the random level order needs at least 5 scenes, the list has 2\n");
     // Named files: a set-up fault, a loader fault and a missing file, each on its own line.
-    const SetupReport named = ValidateFiles({"faulty", kFixtures + "/templates/CycleA.json", "level", "nowhere"}, paths);
+    const SetupReport named =
+        ValidateFiles({"faulty", kFixtures + "/templates/CycleA.json", "level", "nowhere"}, paths);
     EXPECT_EQ(Joined(named.Lines()),
               "scenes/faulty.json: Level/Gate: TestHealth: lives: needs at least one life\n"
-              "templates/CycleA.json: a scene file is {\"objects\": [...]}, found keys children, name (a template file?)\n"
+              "templates/CycleA.json: a scene file is {\"objects\": [...]}, found keys children, name (a "
+              "template file?)\n"
               "scenes/nowhere.json: no such file\n");
 }
 
@@ -61,11 +63,13 @@ TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {
     const Case cases[] = {
         {kFixtures + "/plain/empty.json", 0, "validate: no faults in 1 file(s)"},
         // The command knows only the game's components, not the tests' ones.
-        {kFixtures + "/scenes/boot.json " + kFixtures + "/plain/empty.json", 1, "scenes/boot.json: Boot: TestHealth: unknown component type"},
+        {kFixtures + "/scenes/boot.json " + kFixtures + "/plain/empty.json", 1,
+         "scenes/boot.json: Boot: TestHealth: unknown component type"},
         {kFixtures + "/scenes/boot.json", 1, "validate: 1 fault(s) in 1 file(s)"},
     };
     for (const auto& c : cases) {
-        const std::string command = "RUNSHOT_ASSETS=" + kFixtures + " " RUNSHOT_BINARY " validate " + c.args + " 2>&1";
+        const std::string command =
+            "RUNSHOT_ASSETS=" + kFixtures + " " RUNSHOT_BINARY " validate " + c.args + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;

@@ -8,7 +8,7 @@ namespace rs {
 namespace {
 
 class BulletCaseTest : public test::GunFixture {
-protected:
+  protected:
     // A level with the gun (for its step angle) and the pool, and one case of six bullets of 1.
     BulletCase& Case(bool miniGame = true) {
         Level();

@@ -15,7 +15,7 @@
 namespace rs::test {
 
 class ContactLog : public Behaviour {
-public:
+  public:
     std::vector<std::string> others;  // names of the other colliders' objects, in call order
     std::function<void(Collider&)> react;
     void OnTriggerEnter(Collider& other) override {
@@ -26,7 +26,7 @@ public:
 };
 
 class PhysicsFixture : public SceneFixture {
-protected:
+  protected:
     PhysicsWorld& world() { return scene().Module<PhysicsWorld>(); }
     // One fixed step per call (the headless frame is shorter than a step, so step frames until one ran).
     void PhysicsSteps(int steps) {

@@ -6,7 +6,7 @@ namespace rs {
 namespace {
 
 class RigidbodyTest : public test::PhysicsFixture {
-protected:
+  protected:
     Rigidbody& Free(const std::string& name, Vec3 position, float mass = 1) {
         Object& o = Make(name);
         o.transform().SetPosition(position);
@@ -81,7 +81,8 @@ TEST_F(RigidbodyTest, ExplosionPushesAwayFromItsCentreWithinItsRadius) {
     Rigidbody& far = Free("far", {0, 0, -8});
     Rigidbody& outside = Free("outside", {0, 11, 0});
     Wake();
-    for (Rigidbody* rb : {&near, &far, &outside}) rb->AddExplosionForce(1000, {0, 0, 0}, 10, 0, ForceMode::Impulse);
+    for (Rigidbody* rb : {&near, &far, &outside})
+        rb->AddExplosionForce(1000, {0, 0, 0}, 10, 0, ForceMode::Impulse);
     PhysicsSteps(1);
     EXPECT_NEAR(near.Velocity().x, 1000 * 0.8f, 0.5f);
     EXPECT_NEAR(near.Velocity().y, 0, 1e-3f);

@@ -58,12 +58,14 @@ TEST_F(TriggerContactTest, WhatCannotTouchReportsNothing) {
         std::function<void(Object& trigger, Object& ball)> setUp;
     };
     const Case cases[] = {
-        {"trigger collider disabled", [](Object& t, Object&) { t.GetComponent<Collider>()->SetEnabled(false); }},
+        {"trigger collider disabled",
+         [](Object& t, Object&) { t.GetComponent<Collider>()->SetEnabled(false); }},
         {"ball collider disabled", [](Object&, Object& b) { b.GetComponent<Collider>()->SetEnabled(false); }},
         {"trigger scaled to zero", [](Object& t, Object&) { t.transform().SetLocalScale(Vec3(0)); }},
         {"ball scaled to zero", [](Object&, Object& b) { b.transform().SetLocalScale(Vec3(0)); }},
         {"ball object inactive", [](Object&, Object& b) { b.SetActive(false); }},
-        {"no rigid body on either side", [](Object&, Object& b) { b.RemoveComponent(*b.GetComponent<Rigidbody>()); }},
+        {"no rigid body on either side",
+         [](Object&, Object& b) { b.RemoveComponent(*b.GetComponent<Rigidbody>()); }},
         {"neither is a trigger", [](Object& t, Object&) { t.GetComponent<Collider>()->isTrigger = false; }},
     };
     for (const Case& c : cases) {

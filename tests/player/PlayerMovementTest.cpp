@@ -13,7 +13,7 @@ namespace rs {
 namespace {
 
 class PlayerMovementTest : public test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         MakeScenes(2, [](Scene& s) {
@@ -143,7 +143,8 @@ class CameraControlsTest : public test::GameFixture {};
 TEST_F(CameraControlsTest, SetCamRaisesTheChosenCameraAndFollowClampsX) {
     MakeScenes(2, [](Scene& s) {
         auto& rig = s.CreateObject("Rig").AddComponent<CameraRigManager>();
-        for (int i = 0; i < 3; ++i) rig._cameras.push_back(&s.CreateObject("Cam").AddComponent<VirtualCamera>());
+        for (int i = 0; i < 3; ++i)
+            rig._cameras.push_back(&s.CreateObject("Cam").AddComponent<VirtualCamera>());
         Object& target = s.CreateObject("Target");
         auto& follow = s.CreateObject("Follower").AddComponent<CameraFollow>();
         follow.target = &target.transform();

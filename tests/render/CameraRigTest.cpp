@@ -9,7 +9,7 @@ namespace rs {
 namespace {
 
 class CameraRigTest : public test::SceneFixture {
-protected:
+  protected:
     Camera& MainCamera() {
         Object& o = Make("Main Camera");
         o.SetTag("MainCamera");

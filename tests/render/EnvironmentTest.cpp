@@ -13,12 +13,13 @@ namespace rs {
 namespace {
 
 class EnvironmentTest : public test::SceneFixture {
-protected:
+  protected:
     // Loads `components` (a JSON list) onto one object of a scene file.
     LoadResult LoadLook(const std::string& components, bool active = true) {
-        const std::string text = std::string(R"({"objects": [{"name": "Look", "active": )") + (active ? "true" : "false") +
-                                 R"(, "components": )" + components + "}]}";
-        return LoadSceneText(text, "look.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
+        const std::string text = std::string(R"({"objects": [{"name": "Look", "active": )") +
+                                 (active ? "true" : "false") + R"(, "components": )" + components + "}]}";
+        return LoadSceneText(text, "look.json", scene(),
+                             AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
     }
     RenderSettings& Settings() { return scene().Module<RenderSettings>(); }
     std::string Errors(const LoadResult& r) {
@@ -79,7 +80,8 @@ TEST_F(EnvironmentTest, ASkyMaterialIsAlwaysDrawnAsSkyAndItsColoursCanBeOverridd
     EXPECT_EQ(Settings().sky.name, "Dusk");
     EXPECT_EQ(Settings().sky.shading, Shading::Sky);
     EXPECT_EQ(Settings().sky.color, Color(1, 0, 0, 1));
-    EXPECT_EQ(Settings().sky.topColor, Color(0, 0, 1, 1)) << "skyTop wins over the material's own, whatever the key order";
+    EXPECT_EQ(Settings().sky.topColor, Color(0, 0, 1, 1))
+        << "skyTop wins over the material's own, whatever the key order";
 }
 
 TEST_F(EnvironmentTest, AnInactiveEnvironmentWaitsUntilItsObjectIsActive) {
@@ -151,15 +153,19 @@ TEST_F(EnvironmentTest, ValidationCatchesALookThatCannotBeDrawn) {
     };
     for (const Case& c : cases) {
         Scene s("rules", 0);
-        const std::string text = std::string(R"({"objects": [{"name": "Look", "components": [{"type": "Environment", )") +
-                                 c.fields + "}]}]}";
-        ASSERT_TRUE(LoadSceneText(text, "look.json", s, AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures")).ok);
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Look", "components": [{"type": "Environment", )") +
+            c.fields + "}]}]}";
+        ASSERT_TRUE(
+            LoadSceneText(text, "look.json", s, AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures")).ok);
         SetupReport report;
         ValidateScene(s, "look.json", report);
         std::string lines;
         for (const auto& l : report.Lines()) lines += l + "\n";
-        if (std::string(c.message).empty()) EXPECT_TRUE(report.Clean()) << c.fields << ": " << lines;
-        else EXPECT_NE(lines.find(c.message), std::string::npos) << c.fields << "\n got: " << lines;
+        if (std::string(c.message).empty())
+            EXPECT_TRUE(report.Clean()) << c.fields << ": " << lines;
+        else
+            EXPECT_NE(lines.find(c.message), std::string::npos) << c.fields << "\n got: " << lines;
     }
 }
 

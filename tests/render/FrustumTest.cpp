@@ -19,7 +19,8 @@ bool AnyPointInView(const Mat4& viewProjection, const Mat4& model) {
                 if (i != 0 && i != 4 && j != 0 && j != 4 && k != 0 && k != 4) continue;  // the surface only
                 const Vec4 local(-0.5f + 0.25f * i, -0.5f + 0.25f * j, -0.5f + 0.25f * k, 1.0f);
                 const Vec4 clip = viewProjection * model * local;
-                if (clip.w > 0 && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w && std::abs(clip.z) <= clip.w)
+                if (clip.w > 0 && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w &&
+                    std::abs(clip.z) <= clip.w)
                     return true;
             }
     return false;
@@ -37,14 +38,18 @@ TEST_F(FrustumTest, NothingOnScreenIsLeftOutAndWhatIsBehindTheCameraIs) {
     Random::InitState(77);
     int seen = 0, culled = 0;
     for (int n = 0; n < 4000; ++n) {
-        const Vec3 at(Random::Range(-40.0f, 40.0f), Random::Range(-10.0f, 30.0f), Random::Range(-30.0f, 200.0f));
+        const Vec3 at(Random::Range(-40.0f, 40.0f), Random::Range(-10.0f, 30.0f),
+                      Random::Range(-30.0f, 200.0f));
         const Vec3 scale(Random::Range(0.05f, 6.0f), Random::Range(0.05f, 6.0f), Random::Range(0.05f, 40.0f));
-        const Vec3 turn(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f));
-        const Mat4 model = glm::translate(Mat4(1.0f), at) * glm::mat4_cast(EulerToQuat(turn)) * glm::scale(Mat4(1.0f), scale);
+        const Vec3 turn(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f),
+                        Random::Range(0.0f, 360.0f));
+        const Mat4 model = glm::translate(Mat4(1.0f), at) * glm::mat4_cast(EulerToQuat(turn)) *
+                           glm::scale(Mat4(1.0f), scale);
         const bool touches = frustum.Touches(at, BoundingRadius(model, kMeshBound));
         if (AnyPointInView(vp, model)) {
             ++seen;
-            EXPECT_TRUE(touches) << "a box at (" << at.x << ", " << at.y << ", " << at.z << ") on screen was left out";
+            EXPECT_TRUE(touches) << "a box at (" << at.x << ", " << at.y << ", " << at.z
+                                 << ") on screen was left out";
         }
         if (!touches) ++culled;
     }

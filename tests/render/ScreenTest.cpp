@@ -11,7 +11,7 @@ namespace rs {
 namespace {
 
 class ScreenTest : public test::SceneFixture {
-protected:
+  protected:
     Transform& MakeCanvas(const std::string& name = "canvas", int sortOrder = 0) {
         auto& c = MakeWith<Canvas>(name);
         c.sortOrder = sortOrder;
@@ -48,7 +48,7 @@ TEST_F(ScreenTest, WorldToCanvasPointMapsTheViewThroughTheMainCamera) {
         Vec2 canvas;
     } cases[] = {
         {{0, 0, d}, {0, 0}},
-        {{0, d, d}, {0, 960}},                       // top edge at 45 degrees up
+        {{0, d, d}, {0, 960}},  // top edge at 45 degrees up
         {{0, -d * 0.5f, d}, {0, -480}},
         {{d * 1080.0f / 1920.0f, 0, d}, {540, 0}},  // right edge
     };
@@ -86,13 +86,14 @@ TEST_F(ScreenTest, ButtonsArePressedByActionAndByAClickOnTheTopmost) {
     EXPECT_EQ(start, 1);
     ClickAt({0, -800});  // below it
     EXPECT_EQ(start, 1);
-    ClickAt({220, 0});   // the popup canvas lies above the buy button here
+    ClickAt({220, 0});  // the popup canvas lies above the buy button here
     EXPECT_EQ(overlay, 1);
     EXPECT_EQ(buy, 1);
-    ClickAt({380, 0});   // only the buy button
+    ClickAt({380, 0});  // only the buy button
     EXPECT_EQ(buy, 2);
     // A press that leaves the button before release is no click; a hidden button is not hit.
-    PressAt(CanvasPointToViewport({0, -600}, Input::ScreenSize()).x, CanvasPointToViewport({0, -600}, Input::ScreenSize()).y);
+    PressAt(CanvasPointToViewport({0, -600}, Input::ScreenSize()).x,
+            CanvasPointToViewport({0, -600}, Input::ScreenSize()).y);
     Step();
     MoveTo(0.5f, 0.5f);
     Step();

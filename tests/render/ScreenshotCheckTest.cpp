@@ -19,7 +19,7 @@ struct Rgb {
 };
 
 class Png {
-public:
+  public:
     explicit Png(const std::string& path) { data_ = stbi_load(path.c_str(), &w_, &h_, &n_, 3); }
     ~Png() { stbi_image_free(data_); }
     bool Loaded() const { return data_ != nullptr; }
@@ -48,7 +48,7 @@ public:
         return seen.size();
     }
 
-private:
+  private:
     unsigned char* data_ = nullptr;
     int w_ = 0, h_ = 0, n_ = 0;
 };
@@ -58,11 +58,13 @@ std::string Describe(const Rgb& c) {
 }
 
 TEST(RenderScreenshot, DemoSceneShowsTrackDoorsRunnerAndShop) {
-    if (!std::getenv("RUNSHOT_SCREENSHOT_TEST")) GTEST_SKIP() << "runs as the render_screenshot test (needs Xvfb)";
+    if (!std::getenv("RUNSHOT_SCREENSHOT_TEST"))
+        GTEST_SKIP() << "runs as the render_screenshot test (needs Xvfb)";
     const std::string out = testing::TempDir() + "runshot_demo.png";
     std::remove(out.c_str());
     const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1080x1920x24' '") + RUNSHOT_BINARY +
-                            "' screenshot --demo --scene 0 --frames 30 --width 540 --height 960 --out '" + out + "'";
+                            "' screenshot --demo --scene 0 --frames 30 --width 540 --height 960 --out '" +
+                            out + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Png png(out);
     ASSERT_TRUE(png.Loaded()) << out;

@@ -27,7 +27,8 @@ struct WaitCase {
 };
 
 TEST_F(RoutineTest, WaitResumesOnTheFirstFrameWhoseTimeReachesIt) {
-    const WaitCase cases[] = {{0.0f, 1}, {0.01f, 1}, {1.0f / 60.0f, 1}, {0.02f, 2}, {0.1f, 6}, {0.5f, 30}, {1.15f, 69}};
+    const WaitCase cases[] = {{0.0f, 1}, {0.01f, 1}, {1.0f / 60.0f, 1}, {0.02f, 2},
+                              {0.1f, 6}, {0.5f, 30}, {1.15f, 69}};
     auto& runner = MakeWith<Runner>("runner");
     Step();
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@ namespace rs {
 namespace {
 
 class FileTuningConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::Clear(); }
     FileTuningConfig With(const std::string& text) {
         dir.Write("tuning.json", text);
@@ -43,7 +43,8 @@ TEST_F(FileTuningConfigTest, ValuesOfTheFileAnswerAndDocumentsMayBeObjects) {
     EXPECT_EQ(tuning.GetFloat("RateIncAmount", 0.02f), 0.001f);
     EXPECT_EQ(tuning.GetInt("Whole", 0), 3);  // 3.0 is a whole number
     EXPECT_EQ(tuning.GetString("Label", "slow"), "fast");
-    EXPECT_EQ(tuning.GetString("GameSpecs", "{}"), R"({"collectableMiniGameAddAmoount":[0.5],"miniGamePowers":[10,20]})");
+    EXPECT_EQ(tuning.GetString("GameSpecs", "{}"),
+              R"({"collectableMiniGameAddAmoount":[0.5],"miniGamePowers":[10,20]})");
     EXPECT_EQ(tuning.GetString("UpgradePrices", "{}"), R"({"ratePrices": [10, 20]})");
     EXPECT_EQ(tuning.GetFloat("Sensitivity", 5.0f), 5.0f);  // absent keys keep their default
     EXPECT_EQ(Log::Count(), 0u);
@@ -58,8 +59,9 @@ TEST_F(FileTuningConfigTest, AWrongTypedValueAnswersTheDefaultAndLogsOncePerKey)
         const char* key;
         char call;  // 'f' float, 'i' int, 's' string
     };
-    const Case cases[] = {{"Speed", 'f'}, {"Sensitivity", 'f'}, {"EffectAmountByPower", 'i'}, {"Huge", 'i'},
-                          {"Tiny", 'f'},  {"Label", 's'},       {"Nested", 's'},              {"List", 'i'}};
+    const Case cases[] = {{"Speed", 'f'},  {"Sensitivity", 'f'}, {"EffectAmountByPower", 'i'},
+                          {"Huge", 'i'},   {"Tiny", 'f'},        {"Label", 's'},
+                          {"Nested", 's'}, {"List", 'i'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         for (int twice = 0; twice < 2; ++twice) {

@@ -9,7 +9,7 @@ namespace rs {
 namespace {
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Services::InstallInMemory(); }
 };
 

@@ -45,7 +45,8 @@ TEST(SqliteAnalyticsTest, EventsSurviveAReopenInOrderWithTheirTimes) {
 TEST(SqliteAnalyticsTest, AnUnusableFolderKeepsEventsForTheRun) {
     test::TempFolder dir;
     dir.Write("file", "x");
-    SqliteAnalytics events(ProgressDatabase::OpenIn(dir / "file" / "runshot"), [] { return std::int64_t{5}; });
+    SqliteAnalytics events(ProgressDatabase::OpenIn(dir / "file" / "runshot"),
+                           [] { return std::int64_t{5}; });
     EXPECT_FALSE(events.Durable());
     events.LevelStarted(1);
     EXPECT_EQ(events.Events(), (std::vector<AnalyticsEvent>{{AnalyticsKind::LevelStarted, 1, 5}}));
@@ -70,8 +71,8 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
               "2026-12-23T07:01:04Z level_started 2\n");
 
     // A tuning file that is not there is an unusable option; an unwritable data folder is not.
-    const std::string missing = RunShot("--data-dir " + dir.path().string() + " --tuning " +
-                                            (dir / "nope.json").string() + " events", &rc);
+    const std::string missing = RunShot(
+        "--data-dir " + dir.path().string() + " --tuning " + (dir / "nope.json").string() + " events", &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(missing.find("--tuning"), std::string::npos);
     dir.Write("file", "x");

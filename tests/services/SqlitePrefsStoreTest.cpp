@@ -15,7 +15,7 @@ namespace rs {
 namespace {
 
 class SqlitePrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::Clear(); }
     std::unique_ptr<SqlitePrefsStore> Open() { return SqlitePrefsStore::OpenIn(dir.path()); }
     std::filesystem::path DbFile() const { return dir / ProgressDatabase::kFileName; }
@@ -23,7 +23,8 @@ protected:
         std::vector<std::filesystem::path> out;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             if (e.path().filename().string().starts_with("progress.db.damaged-") &&
-                !e.path().filename().string().ends_with("-wal") && !e.path().filename().string().ends_with("-shm"))
+                !e.path().filename().string().ends_with("-wal") &&
+                !e.path().filename().string().ends_with("-shm"))
                 out.push_back(e.path());
         return out;
     }
@@ -113,8 +114,8 @@ std::string RandomBytes(std::size_t n) {
 std::string ForeignDatabase(const std::filesystem::path& scratch) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y');", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y');", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
     return test::TempFolder::Read(scratch);
 }
@@ -126,7 +127,8 @@ std::string StoreWithDamagedPage(const std::filesystem::path& scratchDir) {
     }
     std::string bytes = test::TempFolder::Read(scratchDir / ProgressDatabase::kFileName);
     const std::size_t page = 4096;
-    if (bytes.size() > 4 * page) std::fill(bytes.begin() + page, bytes.begin() + 3 * page, '\x5a');  // pages 2 and 3
+    if (bytes.size() > 4 * page)
+        std::fill(bytes.begin() + page, bytes.begin() + 3 * page, '\x5a');  // pages 2 and 3
     return bytes;
 }
 
@@ -157,7 +159,8 @@ TEST_F(SqlitePrefsStoreTest, AnUnreadableFileIsMovedAsideOnceAndAFreshStoreWorks
         const auto aside = MovedAsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(test::TempFolder::Read(aside[0]) == c.bytes) << "the damaged file is kept as it was";
-        EXPECT_EQ(aside[0].filename().string().size(), std::string("progress.db.damaged-20261223-070102").size());
+        EXPECT_EQ(aside[0].filename().string().size(),
+                  std::string("progress.db.damaged-20261223-070102").size());
         EXPECT_EQ(Log::CountContaining("moved aside"), 1u) << testing::PrintToString(Log::Lines());
         EXPECT_EQ(Open()->GetInt("Level"), 9);  // the fresh store keeps what it was told
         EXPECT_EQ(Log::CountContaining("moved aside"), 1u);

@@ -8,7 +8,7 @@
 namespace rs::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "runshot-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -31,7 +31,7 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -16,7 +16,7 @@
 namespace rs::test {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     // Builds the scene list; `extra` adds objects to every scene (after the manager).
     void MakeScenes(int sceneCount, std::function<void(Scene&)> extra = {});

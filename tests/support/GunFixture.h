@@ -24,7 +24,7 @@ namespace rs::test {
 
 // The manager of a test level: it skips the real one's scene loading and keeps only `instance`.
 class TestGameManager : public GameManager {
-public:
+  public:
     void Awake() override { instance = this; }
     void Start() override {}
     void Update() override {}
@@ -34,7 +34,7 @@ public:
 class RoutineRunner : public Behaviour {};
 
 class GunFixture : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Services::InstallInMemory();
@@ -108,7 +108,8 @@ protected:
         pooler.pools.push_back(Pool{"BulletHit", scene().AddTemplate("BulletHitT", hit), effects});
         Object& texter = scene().CreateTemplateObject("HitPowerTexterT");
         texter.AddComponent<Text3D>();
-        pooler.pools.push_back(Pool{"HitPowerTexter", scene().AddTemplate("HitPowerTexterT", texter), effects});
+        pooler.pools.push_back(
+            Pool{"HitPowerTexter", scene().AddTemplate("HitPowerTexterT", texter), effects});
         return pooler;
     }
 
@@ -158,7 +159,9 @@ protected:
             c.bulletsInside[i]->GetComponent<BulletScript>()->bulletPower = powers[i];
     }
     // Loads one more cylinder of six power-1 bullets at once.
-    void LoadCylinder(ShootingScript& gun) { gun.StartRoutine(gun.GetBase(std::vector<float>(6, 1.0f), false, {})); }
+    void LoadCylinder(ShootingScript& gun) {
+        gun.StartRoutine(gun.GetBase(std::vector<float>(6, 1.0f), false, {}));
+    }
 
     // Copies handed out of a pool so far, in hand-out order (the queue as it stood after building).
     std::vector<Object*> PoolOrder(ObjectPooler& pooler, const std::string& tag) {
@@ -171,7 +174,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     MemoryTuningConfig* tuning_ = nullptr;
 };
 

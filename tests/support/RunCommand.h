@@ -2,9 +2,8 @@
 // Runs the runshot command as a player or a designer would, and reads what it printed.
 #include <cstdio>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace rs::test {
 
@@ -27,13 +26,15 @@ inline CommandResult RunRunshot(const std::string& args) {
 
 // A fresh, empty data folder for one test.
 inline std::filesystem::path FreshDataDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("runshot-test-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("runshot-test-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-inline std::string WriteFile(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
+inline std::string WriteFile(const std::filesystem::path& dir, const std::string& name,
+                             const std::string& text) {
     const auto file = dir / name;
     FILE* f = fopen(file.c_str(), "w");
     if (f) {

@@ -31,6 +31,8 @@ void SceneFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine.Frame(Time::kHeadlessFrame);
 }
 
-void SceneFixture::StepSeconds(double seconds) { Step(static_cast<int>(seconds / Time::kHeadlessFrame + 0.5)); }
+void SceneFixture::StepSeconds(double seconds) {
+    Step(static_cast<int>(seconds / Time::kHeadlessFrame + 0.5));
+}
 
 }  // namespace rs::test

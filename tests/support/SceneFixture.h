@@ -14,13 +14,15 @@
 namespace rs::test {
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // The scene under test. Objects made before Wake() wake together, as in a scene load.
     Scene& scene() { return *engine.ActiveScene(); }
-    Object& Make(const std::string& name, Transform* parent = nullptr) { return scene().CreateObject(name, parent); }
+    Object& Make(const std::string& name, Transform* parent = nullptr) {
+        return scene().CreateObject(name, parent);
+    }
     template <class T>
     T& MakeWith(const std::string& name, Transform* parent = nullptr) {
         return Make(name, parent).AddComponent<T>();
@@ -34,8 +36,12 @@ protected:
     float dt() const { return Time::kHeadlessFrame; }
 
     // Input for the next frame.
-    void PressAt(float viewportX, float viewportY = 0.5f) { Input::FeedPointerViewport(true, {viewportX, viewportY}); }
-    void MoveTo(float viewportX, float viewportY = 0.5f) { Input::FeedPointerViewport(true, {viewportX, viewportY}); }
+    void PressAt(float viewportX, float viewportY = 0.5f) {
+        Input::FeedPointerViewport(true, {viewportX, viewportY});
+    }
+    void MoveTo(float viewportX, float viewportY = 0.5f) {
+        Input::FeedPointerViewport(true, {viewportX, viewportY});
+    }
     void Release() { Input::FeedPointerViewport(false, Input::PointerViewport()); }
     void PressKey(char key) { Input::FeedKey(key); }
 
@@ -45,7 +51,7 @@ protected:
     // Set before SetUp() runs (in a derived constructor) to build scenes for the scene list.
     std::function<void(Scene&)> build;
 
-private:
+  private:
     bool woken_ = false;
 };
 

@@ -10,7 +10,9 @@ struct CurveHolder {
     AnimationCurve curve;
     float speed = 1;
 };
-RS_REGISTER_RECORD(CurveHolder) { type.Field("curve", &CurveHolder::curve).Field("speed", &CurveHolder::speed); }
+RS_REGISTER_RECORD(CurveHolder) {
+    type.Field("curve", &CurveHolder::curve).Field("speed", &CurveHolder::speed);
+}
 
 TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsItsEnds) {
     const AnimationCurve flat = AnimationCurve::EaseInOut();
@@ -32,7 +34,8 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAndHoldsItsEnds) {
 TEST(AnimationCurveTest, ReadsAsADesignerFieldFromKeysOrAName) {
     CurveHolder h;
     ASSERT_TRUE(ReadPlainRecord(
-        R"({"curve": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2}, {"time": 1, "value": 1}]})", h));
+        R"({"curve": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2}, {"time": 1, "value": 1}]})",
+        h));
     ASSERT_EQ(h.curve.keys.size(), 2u);
     EXPECT_FLOAT_EQ(h.curve.keys[0].outTangent, 2);
     EXPECT_FLOAT_EQ(h.curve.keys[1].inTangent, 0) << "tangents left out are 0";

@@ -14,9 +14,10 @@ namespace rs::test {
 inline ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected, float eps = 1e-4f) {
     for (int i = 0; i < 4; ++i)
         if (!(std::abs(actual[i] - expected[i]) <= eps))
-            return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", "
-                                                 << actual.w << ") is not (" << expected.x << ", " << expected.y
-                                                 << ", " << expected.z << ", " << expected.w << ")";
+            return ::testing::AssertionFailure()
+                   << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", " << actual.w
+                   << ") is not (" << expected.x << ", " << expected.y << ", " << expected.z << ", "
+                   << expected.w << ")";
     return ::testing::AssertionSuccess();
 }
 inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float eps = 1e-4f) {
@@ -29,9 +30,9 @@ inline ::testing::AssertionResult SameRotation(const Quat& actual, const Quat& e
 }
 
 class TweenFixture : public SceneFixture {
-protected:
+  protected:
     static constexpr float kDuration = 0.3f;
-    static constexpr int kFrames = 18;  // kDuration in headless frames
+    static constexpr int kFrames = 18;    // kDuration in headless frames
     static constexpr float kMid = 0.75f;  // ease-out-quad at half time
 
     int Running() { return Tweens::RunningCount(scene()); }

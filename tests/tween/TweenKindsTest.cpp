@@ -22,55 +22,175 @@ TEST_F(TweenKindsTest, EachKindGoesFromStartThroughEasedMiddleToEnd) {
     const Vec3 probe(0.3f, 0.5f, 0.8f);
     auto turned = [probe](Vec3 euler) { return EulerToQuat(euler) * probe; };
     const Case cases[] = {
-        {"Move", [](Transform& t) { t.SetPosition({11, 2, 3}); }, [](Transform& t) { Tweens::Move(t, {15, 6, 3}, kDuration); },
-         [](Transform& t) { return t.Position(); }, {11, 2, 3}, {14, 5, 3}, {15, 6, 3}},
-        {"MoveX", [](Transform& t) { t.SetPosition({11, 2, 3}); }, [](Transform& t) { Tweens::MoveX(t, 15, kDuration); },
-         [](Transform& t) { return t.Position(); }, {11, 2, 3}, {14, 2, 3}, {15, 2, 3}},
-        {"MoveY", [](Transform& t) { t.SetPosition({11, 2, 3}); }, [](Transform& t) { Tweens::MoveY(t, -2, kDuration); },
-         [](Transform& t) { return t.Position(); }, {11, 2, 3}, {11, -1, 3}, {11, -2, 3}},
-        {"MoveZ", [](Transform& t) { t.SetPosition({11, 2, 3}); }, [](Transform& t) { Tweens::MoveZ(t, 7, kDuration); },
-         [](Transform& t) { return t.Position(); }, {11, 2, 3}, {11, 2, 6}, {11, 2, 7}},
-        {"LocalMove", [](Transform& t) { t.SetLocalPosition({1, 2, 3}); },
-         [](Transform& t) { Tweens::LocalMove(t, {5, 6, 3}, kDuration); }, [](Transform& t) { return t.LocalPosition(); },
-         {1, 2, 3}, {4, 5, 3}, {5, 6, 3}},
-        {"LocalMoveX", [](Transform& t) { t.SetLocalPosition({1, 2, 3}); },
-         [](Transform& t) { Tweens::LocalMoveX(t, 5, kDuration); }, [](Transform& t) { return t.LocalPosition(); },
-         {1, 2, 3}, {4, 2, 3}, {5, 2, 3}},
-        {"LocalMoveY", [](Transform& t) { t.SetLocalPosition({1, 2, 3}); },
-         [](Transform& t) { Tweens::LocalMoveY(t, 6, kDuration); }, [](Transform& t) { return t.LocalPosition(); },
-         {1, 2, 3}, {1, 5, 3}, {1, 6, 3}},
-        {"LocalMoveZ", [](Transform& t) { t.SetLocalPosition({1, 2, 3}); },
-         [](Transform& t) { Tweens::LocalMoveZ(t, -1, kDuration); }, [](Transform& t) { return t.LocalPosition(); },
-         {1, 2, 3}, {1, 2, 0}, {1, 2, -1}},
-        {"Scale", [](Transform& t) { t.SetLocalScale({1, 2, 3}); }, [](Transform& t) { Tweens::Scale(t, {5, 2, 7}, kDuration); },
-         [](Transform& t) { return t.LocalScale(); }, {1, 2, 3}, {4, 2, 6}, {5, 2, 7}},
-        {"ScaleUniform", [](Transform& t) { t.SetLocalScale({1, 2, 3}); }, [](Transform& t) { Tweens::Scale(t, 0.0f, kDuration); },
-         [](Transform& t) { return t.LocalScale(); }, {1, 2, 3}, {0.25f, 0.5f, 0.75f}, {0, 0, 0}},
-        {"ScaleX", [](Transform& t) { t.SetLocalScale({1, 2, 3}); }, [](Transform& t) { Tweens::ScaleX(t, 5, kDuration); },
-         [](Transform& t) { return t.LocalScale(); }, {1, 2, 3}, {4, 2, 3}, {5, 2, 3}},
-        {"ScaleY", [](Transform& t) { t.SetLocalScale({1, 2, 3}); }, [](Transform& t) { Tweens::ScaleY(t, 6, kDuration); },
-         [](Transform& t) { return t.LocalScale(); }, {1, 2, 3}, {1, 5, 3}, {1, 6, 3}},
-        {"ScaleZ", [](Transform& t) { t.SetLocalScale({1, 2, 3}); }, [](Transform& t) { Tweens::ScaleZ(t, 7, kDuration); },
-         [](Transform& t) { return t.LocalScale(); }, {1, 2, 3}, {1, 2, 6}, {1, 2, 7}},
+        {"Move",
+         [](Transform& t) {
+             t.SetPosition({11, 2, 3});
+         },
+         [](Transform& t) {
+             Tweens::Move(t, {15, 6, 3}, kDuration);
+         },
+         [](Transform& t) { return t.Position(); },
+         {11, 2, 3},
+         {14, 5, 3},
+         {15, 6, 3}},
+        {"MoveX",
+         [](Transform& t) {
+             t.SetPosition({11, 2, 3});
+         },
+         [](Transform& t) { Tweens::MoveX(t, 15, kDuration); },
+         [](Transform& t) { return t.Position(); },
+         {11, 2, 3},
+         {14, 2, 3},
+         {15, 2, 3}},
+        {"MoveY",
+         [](Transform& t) {
+             t.SetPosition({11, 2, 3});
+         },
+         [](Transform& t) { Tweens::MoveY(t, -2, kDuration); },
+         [](Transform& t) { return t.Position(); },
+         {11, 2, 3},
+         {11, -1, 3},
+         {11, -2, 3}},
+        {"MoveZ",
+         [](Transform& t) {
+             t.SetPosition({11, 2, 3});
+         },
+         [](Transform& t) { Tweens::MoveZ(t, 7, kDuration); },
+         [](Transform& t) { return t.Position(); },
+         {11, 2, 3},
+         {11, 2, 6},
+         {11, 2, 7}},
+        {"LocalMove",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         [](Transform& t) {
+             Tweens::LocalMove(t, {5, 6, 3}, kDuration);
+         },
+         [](Transform& t) { return t.LocalPosition(); },
+         {1, 2, 3},
+         {4, 5, 3},
+         {5, 6, 3}},
+        {"LocalMoveX",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::LocalMoveX(t, 5, kDuration); },
+         [](Transform& t) { return t.LocalPosition(); },
+         {1, 2, 3},
+         {4, 2, 3},
+         {5, 2, 3}},
+        {"LocalMoveY",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::LocalMoveY(t, 6, kDuration); },
+         [](Transform& t) { return t.LocalPosition(); },
+         {1, 2, 3},
+         {1, 5, 3},
+         {1, 6, 3}},
+        {"LocalMoveZ",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::LocalMoveZ(t, -1, kDuration); },
+         [](Transform& t) { return t.LocalPosition(); },
+         {1, 2, 3},
+         {1, 2, 0},
+         {1, 2, -1}},
+        {"Scale",
+         [](Transform& t) {
+             t.SetLocalScale({1, 2, 3});
+         },
+         [](Transform& t) {
+             Tweens::Scale(t, {5, 2, 7}, kDuration);
+         },
+         [](Transform& t) { return t.LocalScale(); },
+         {1, 2, 3},
+         {4, 2, 6},
+         {5, 2, 7}},
+        {"ScaleUniform",
+         [](Transform& t) {
+             t.SetLocalScale({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::Scale(t, 0.0f, kDuration); },
+         [](Transform& t) { return t.LocalScale(); },
+         {1, 2, 3},
+         {0.25f, 0.5f, 0.75f},
+         {0, 0, 0}},
+        {"ScaleX",
+         [](Transform& t) {
+             t.SetLocalScale({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::ScaleX(t, 5, kDuration); },
+         [](Transform& t) { return t.LocalScale(); },
+         {1, 2, 3},
+         {4, 2, 3},
+         {5, 2, 3}},
+        {"ScaleY",
+         [](Transform& t) {
+             t.SetLocalScale({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::ScaleY(t, 6, kDuration); },
+         [](Transform& t) { return t.LocalScale(); },
+         {1, 2, 3},
+         {1, 5, 3},
+         {1, 6, 3}},
+        {"ScaleZ",
+         [](Transform& t) {
+             t.SetLocalScale({1, 2, 3});
+         },
+         [](Transform& t) { Tweens::ScaleZ(t, 7, kDuration); },
+         [](Transform& t) { return t.LocalScale(); },
+         {1, 2, 3},
+         {1, 2, 6},
+         {1, 2, 7}},
         // The parent is turned 90 degrees about y: world and local angles differ.
         {"Rotate", [](Transform& t) { t.SetRotation(IdentityQuat()); },
-         [](Transform& t) { Tweens::Rotate(t, {0, 0, 80}, kDuration); },
-         [probe](Transform& t) { return t.Rotation() * probe; }, turned({0, 0, 0}), turned({0, 0, 60}), turned({0, 0, 80})},
-        {"LocalRotate", [](Transform& t) { t.SetLocalEulerAngles({0, 0, 10}); },
-         [](Transform& t) { Tweens::LocalRotate(t, {0, 0, 90}, kDuration); },
+         [](Transform& t) {
+             Tweens::Rotate(t, {0, 0, 80}, kDuration);
+         },
+         [probe](Transform& t) { return t.Rotation() * probe; }, turned({0, 0, 0}), turned({0, 0, 60}),
+         turned({0, 0, 80})},
+        {"LocalRotate",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 0, 10});
+         },
+         [](Transform& t) {
+             Tweens::LocalRotate(t, {0, 0, 90}, kDuration);
+         },
          [probe](Transform& t) { return t.LocalRotation() * probe; }, turned({0, 0, 10}), turned({0, 0, 70}),
          turned({0, 0, 90})},
-        {"LocalRotateBeyond360", [](Transform& t) { t.SetLocalEulerAngles({0, 0, 0}); },
-         [](Transform& t) { Tweens::LocalRotate(t, {0, 0, 400}, kDuration, RotateMode::FastBeyond360); },
+        {"LocalRotateBeyond360",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 0, 0});
+         },
+         [](Transform& t) {
+             Tweens::LocalRotate(t, {0, 0, 400}, kDuration, RotateMode::FastBeyond360);
+         },
          [probe](Transform& t) { return t.LocalRotation() * probe; }, turned({0, 0, 0}), turned({0, 0, 300}),
          turned({0, 0, 40})},
-        {"LocalRotateAdd", [](Transform& t) { t.SetLocalEulerAngles({0, 30, 0}); },
-         [](Transform& t) { Tweens::LocalRotate(t, {0, 0, 80}, kDuration, RotateMode::LocalAxisAdd); },
+        {"LocalRotateAdd",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 30, 0});
+         },
+         [](Transform& t) {
+             Tweens::LocalRotate(t, {0, 0, 80}, kDuration, RotateMode::LocalAxisAdd);
+         },
          [probe](Transform& t) { return t.LocalRotation() * probe; }, turned({0, 30, 0}), turned({0, 30, 60}),
          turned({0, 30, 80})},
         // One hop of power 2: at half time the line stands 0.75 of the way and the arc at 0.75.
-        {"Jump", [](Transform& t) { t.SetPosition({10, 0, 0}); }, [](Transform& t) { Tweens::Jump(t, {14, 4, 0}, 2, 1, kDuration); },
-         [](Transform& t) { return t.Position(); }, {10, 0, 0}, {13, 3 + 2 * 0.75f, 0}, {14, 4, 0}},
+        {"Jump",
+         [](Transform& t) {
+             t.SetPosition({10, 0, 0});
+         },
+         [](Transform& t) {
+             Tweens::Jump(t, {14, 4, 0}, 2, 1, kDuration);
+         },
+         [](Transform& t) { return t.Position(); },
+         {10, 0, 0},
+         {13, 3 + 2 * 0.75f, 0},
+         {14, 4, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,9 +215,17 @@ TEST_F(TweenKindsTest, ValueTweensGoThroughTheirGetterAndSetter) {
     Vec3 v(1, 2, 3);
     Color c(1, 1, 1, 1);
     int floatSets = 0;
-    Tweens::Float(&f, &owner, [&] { return f; }, [&](float x) { f = x; ++floatSets; }, 6.0f, kDuration);
-    Tweens::Vector(&v, &owner, [&] { return v; }, [&](Vec3 x) { v = x; }, {5, 2, -1}, kDuration);
-    Tweens::Colour(&c, nullptr, [&] { return c; }, [&](Color x) { c = x; }, Colors::Clear, kDuration);
+    Tweens::Float(
+        &f, &owner, [&] { return f; },
+        [&](float x) {
+            f = x;
+            ++floatSets;
+        },
+        6.0f, kDuration);
+    Tweens::Vector(
+        &v, &owner, [&] { return v; }, [&](Vec3 x) { v = x; }, {5, 2, -1}, kDuration);
+    Tweens::Colour(
+        &c, nullptr, [&] { return c; }, [&](Color x) { c = x; }, Colors::Clear, kDuration);
     EXPECT_EQ(Running(), 3) << "a value tween without an owner runs in the active scene";
     Step(kFrames / 2);
     EXPECT_NEAR(f, 5.0f, 1e-3f);
@@ -113,7 +241,10 @@ TEST_F(TweenKindsTest, ValueTweensGoThroughTheirGetterAndSetter) {
 TEST_F(TweenKindsTest, EaseAndCurveShapeTheProgress) {
     Object& o = Make("o");
     float linear = 0, inQuad = 0, curved = 0, back = 0;
-    auto tween = [&](float& x) { return Tweens::Float(&x, &o, [&x] { return x; }, [&x](float y) { x = y; }, 1.0f, kDuration); };
+    auto tween = [&](float& x) {
+        return Tweens::Float(
+            &x, &o, [&x] { return x; }, [&x](float y) { x = y; }, 1.0f, kDuration);
+    };
     tween(linear).SetEase(Ease::Linear);
     tween(inQuad).SetEase(Ease::InQuad);
     tween(curved).SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 0.9f, 0, 0}, {1, 1, 0, 0}}));

@@ -8,10 +8,11 @@ namespace {
 using test::Near;
 
 class TweenLifecycleTest : public test::TweenFixture {
-protected:
+  protected:
     // A float tween on `value` owned by `owner`, recording its callbacks.
     TweenHandle FloatTween(float& value, Object* owner, float to, float duration = kDuration) {
-        return Tweens::Float(&value, owner, [&value] { return value; }, [&value](float v) { value = v; }, to, duration)
+        return Tweens::Float(
+                   &value, owner, [&value] { return value; }, [&value](float v) { value = v; }, to, duration)
             .OnUpdate([this, &value] { updates.push_back(value); })
             .OnComplete([this] { ++completions; });
     }
@@ -108,10 +109,13 @@ TEST_F(TweenLifecycleTest, ObjectDestroyedMidTweenStopsItsTweens) {
     Object& child = Make("child", &parent.transform());
     Object& keeper = Make("keeper");
     float owned = 0, free = 0;
-    TweenHandle move = Tweens::LocalMove(child.transform(), {4, 0, 0}, kDuration).OnComplete([this] { ++completions; });
+    TweenHandle move =
+        Tweens::LocalMove(child.transform(), {4, 0, 0}, kDuration).OnComplete([this] { ++completions; });
     TweenHandle scale = Tweens::Scale(parent.transform(), 2.0f, kDuration).SetDelay(0.1f);
-    Tweens::Float(&owned, &parent, [&] { return owned; }, [&](float v) { owned = v; }, 1.0f, kDuration);
-    Tweens::Float(&free, &keeper, [&] { return free; }, [&](float v) { free = v; }, 1.0f, kDuration);
+    Tweens::Float(
+        &owned, &parent, [&] { return owned; }, [&](float v) { owned = v; }, 1.0f, kDuration);
+    Tweens::Float(
+        &free, &keeper, [&] { return free; }, [&](float v) { free = v; }, 1.0f, kDuration);
     Step(3);
     scene().Destroy(parent);  // the child goes with it
     EXPECT_FALSE(move.IsActive());
@@ -136,10 +140,11 @@ TEST_F(TweenLifecycleTest, ObjectDestroyedMidTweenStopsItsTweens) {
 
 // Starts a move in its first per-frame step and records, after all movement, where it stands.
 class Mover : public Behaviour {
-public:
+  public:
     std::vector<float> seen;
     void Update() override {
-        if (seen.empty()) Tweens::LocalMoveX(transform(), 1.0f, 4 * Time::kHeadlessFrame).SetEase(Ease::Linear);
+        if (seen.empty())
+            Tweens::LocalMoveX(transform(), 1.0f, 4 * Time::kHeadlessFrame).SetEase(Ease::Linear);
     }
     void LateUpdate() override { seen.push_back(transform().LocalPosition().x); }
 };
@@ -172,11 +177,13 @@ TEST_F(TweenLifecycleTest, CallbacksMayStartAndKillTweensOnTheSameTargetWhileTwe
     Tweens::LocalMoveX(t, 1.0f, 0.05f).OnComplete(next);
     // One tween kills another (made after it) and itself from its per-step callback.
     TweenHandle victim, self;
-    self = Tweens::Float(&a, &o, [&] { return a; }, [&](float v) { a = v; }, 1, kDuration).OnUpdate([&] {
-        victim.Kill();
-        self.Kill();
-        Tweens::Complete(&a);  // nothing left
-    });
+    self = Tweens::Float(
+               &a, &o, [&] { return a; }, [&](float v) { a = v; }, 1, kDuration)
+               .OnUpdate([&] {
+                   victim.Kill();
+                   self.Kill();
+                   Tweens::Complete(&a);  // nothing left
+               });
     victim = FloatTween(b, &o, 1);
     Step();
     EXPECT_FALSE(self.IsActive());
@@ -184,10 +191,13 @@ TEST_F(TweenLifecycleTest, CallbacksMayStartAndKillTweensOnTheSameTargetWhileTwe
     EXPECT_EQ(b, 0.0f) << "the killed tween never stepped";
     // A completion that completes its own target again, or restarts it, is safe.
     float c = 0;
-    Tweens::Float(&c, &o, [&] { return c; }, [&](float v) { c = v; }, 1, kDuration).OnComplete([&] {
-        EXPECT_EQ(Tweens::Complete(&c), 0);
-        Tweens::Float(&c, &o, [&] { return c; }, [&](float v) { c = v; }, 3, kDuration);
-    });
+    Tweens::Float(
+        &c, &o, [&] { return c; }, [&](float v) { c = v; }, 1, kDuration)
+        .OnComplete([&] {
+            EXPECT_EQ(Tweens::Complete(&c), 0);
+            Tweens::Float(
+                &c, &o, [&] { return c; }, [&](float v) { c = v; }, 3, kDuration);
+        });
     EXPECT_EQ(Tweens::Complete(&c), 1);
     EXPECT_EQ(c, 1.0f);
     StepSeconds(0.5);

@@ -32,8 +32,9 @@ TEST_F(TweenShapesTest, RotationModesTakeTheirOwnWay) {
     Object& beyond = Make("beyond");
     Object& world = Make("world", &Make("turnedParent").transform());
     world.transform().Parent()->SetEulerAngles({0, 90, 0});
-    Tweens::LocalRotate(fast.transform(), {0, 0, 350}, kDuration);                             // -10 the short way
-    Tweens::LocalRotate(beyond.transform(), {0, 0, 420}, kDuration, RotateMode::FastBeyond360);  // a turn and 60
+    Tweens::LocalRotate(fast.transform(), {0, 0, 350}, kDuration);  // -10 the short way
+    Tweens::LocalRotate(beyond.transform(), {0, 0, 420}, kDuration,
+                        RotateMode::FastBeyond360);  // a turn and 60
     Tweens::Rotate(world.transform(), {0, 0, 90}, kDuration, RotateMode::LocalAxisAdd);
     const Quat worldStart = world.transform().Rotation();
     float maxAngle = 0, fastMin = 360;

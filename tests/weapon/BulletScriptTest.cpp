@@ -7,7 +7,7 @@ namespace rs {
 namespace {
 
 class BulletScriptTest : public test::GunFixture {
-protected:
+  protected:
     // A live bullet copied from the pool's template, woken and past its first frame.
     BulletScript& LiveBullet(float power) {
         Object* o = scene().Instantiate(BulletTemplate());
@@ -16,8 +16,12 @@ protected:
         b.SetBullet();
         return b;
     }
-    static const std::string& TextOf(const BulletScript& b) { return b.object().GetComponentInChildren<Text3D>()->text; }
-    static Color TipOf(const BulletScript& b) { return b.object().GetComponent<MeshRenderer>()->materials[1].color; }
+    static const std::string& TextOf(const BulletScript& b) {
+        return b.object().GetComponentInChildren<Text3D>()->text;
+    }
+    static Color TipOf(const BulletScript& b) {
+        return b.object().GetComponent<MeshRenderer>()->materials[1].color;
+    }
 };
 
 TEST(BulletTipIndex, IsTheLastThresholdReachedInListOrder) {
@@ -27,9 +31,8 @@ TEST(BulletTipIndex, IsTheLastThresholdReachedInListOrder) {
         int index;
     };
     const std::vector<Case> cases = {
-        {{0, 5, 10}, 4.9f, 0}, {{0, 5, 10}, 5.0f, 1}, {{0, 5, 10}, 12.0f, 2},
-        {{0, 10, 5}, 12.0f, 2}, {{0, 10, 5}, 7.0f, 2}, {{0, 10, 5}, 3.0f, 0},
-        {{5, 10}, 1.0f, 0},    {{}, 99.0f, 0},
+        {{0, 5, 10}, 4.9f, 0}, {{0, 5, 10}, 5.0f, 1}, {{0, 5, 10}, 12.0f, 2}, {{0, 10, 5}, 12.0f, 2},
+        {{0, 10, 5}, 7.0f, 2}, {{0, 10, 5}, 3.0f, 0}, {{5, 10}, 1.0f, 0},     {{}, 99.0f, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BulletScript::TipIndex(c.power, c.thresholds), c.index) << "power " << c.power;
@@ -166,7 +169,8 @@ TEST_F(BulletScriptTest, AStopVolumeEndsOnlyBulletsSilently) {
     stop.OnTriggerEnter(rockCollider);
     stop.OnTriggerEnter(*b.object().GetComponent<Collider>());
     EXPECT_FALSE(b.object().GetComponent<Collider>()->enabled());
-    EXPECT_EQ(ActiveCount(PoolOrder(pooler, "HitPowerTexter")) + ActiveCount(PoolOrder(pooler, "BulletHit")), 0);
+    EXPECT_EQ(ActiveCount(PoolOrder(pooler, "HitPowerTexter")) + ActiveCount(PoolOrder(pooler, "BulletHit")),
+              0);
 }
 
 }  // namespace

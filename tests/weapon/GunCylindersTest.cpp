@@ -10,7 +10,7 @@ namespace rs {
 namespace {
 
 class GunCylindersTest : public test::GunFixture {
-protected:
+  protected:
     // A level with `cylinders` loaded, firing from now on at `rate`.
     ShootingScript& Firing(int cylinders, float rate) {
         ShootingScript& gun = Level();
@@ -97,9 +97,10 @@ TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
         if (l.rfind("PlusNumber", 0) == 0 || l.rfind("MinusNumber", 0) == 0) picks.push_back(l);
     ASSERT_GE(picks.size(), 12u);
     picks.resize(12);
-    EXPECT_EQ(picks, (std::vector<std::string>{"PlusNumber1", "MinusNumber5", "PlusNumber2", "MinusNumber4", "PlusNumber3",
-                                               "MinusNumber3", "PlusNumber4", "MinusNumber2", "PlusNumber5", "MinusNumber1",
-                                               "PlusNumber0", "MinusNumber0"}));
+    EXPECT_EQ(picks,
+              (std::vector<std::string>{"PlusNumber1", "MinusNumber5", "PlusNumber2", "MinusNumber4",
+                                        "PlusNumber3", "MinusNumber3", "PlusNumber4", "MinusNumber2",
+                                        "PlusNumber5", "MinusNumber1", "PlusNumber0", "MinusNumber0"}));
 }
 
 TEST_F(GunCylindersTest, StopShootingDelaysACycleByOneFrameOnly) {
@@ -152,7 +153,8 @@ TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
     EXPECT_TRUE(gun.stopShooting);
     StepSeconds(0.6);
     EXPECT_FALSE(gun.stopShooting) << "cleared once the hand-over has ended";
-    EXPECT_NEAR(glm::distance(cases[2]->transform().LocalPosition(), gun.basePositions[5]->LocalPosition()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(cases[2]->transform().LocalPosition(), gun.basePositions[5]->LocalPosition()),
+                0.0f, 1e-4f);
     EXPECT_EQ(Powers(*cases[1]), std::vector<float>(6, 3.0f));
 }
 
@@ -231,7 +233,7 @@ TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
 }
 
 class GateBulletsTest : public GunCylindersTest {
-protected:
+  protected:
     // A decision gate's bullet: behaviour, body, trigger, and a first child that is its body.
     Object& GateBullet(float power, Vec3 at) {
         ObjectTemplate* t = scene().FindTemplate("GateBulletT");
@@ -270,7 +272,8 @@ TEST_F(GateBulletsTest, AGateBulletReplacesTheWeakestOrDropsWhenNoneIsWeaker) {
     gate.StartRoutine(gun.GetBullets({&five, &fiveAgain, &two}));
     EXPECT_EQ(Powers(*gun.basesInside[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
     EXPECT_TRUE(first->GetComponent<BulletScript>()->throwerBulleter) << "travelling home";
-    EXPECT_NEAR(glm::distance(first->transform().Position(), five.transform().GetChild(0)->Position()), 0.0f, 1e-4f)
+    EXPECT_NEAR(glm::distance(first->transform().Position(), five.transform().GetChild(0)->Position()), 0.0f,
+                1e-4f)
         << "it starts where the gate's bullet stood";
     EXPECT_FALSE(five.transform().GetChild(0)->object().ActiveSelf()) << "the gate bullet's body is hidden";
     EXPECT_EQ(first->transform().Parent(), &gun.basesInside[0]->transform());

@@ -7,7 +7,7 @@ namespace rs {
 namespace {
 
 class ObjectPoolerTest : public test::SceneFixture {
-protected:
+  protected:
     ObjectPooler& MakePooler(std::vector<std::pair<std::string, int>> kinds) {
         auto& pooler = MakeWith<ObjectPooler>("Pooler");
         for (auto& [tag, size] : kinds) {
@@ -16,7 +16,9 @@ protected:
         }
         return pooler;
     }
-    Object* Spawn(ObjectPooler& p, const char* tag, Vec3 at = {0, 0, 0}) { return p.SpawnFromPool(tag, at, IdentityQuat()); }
+    Object* Spawn(ObjectPooler& p, const char* tag, Vec3 at = {0, 0, 0}) {
+        return p.SpawnFromPool(tag, at, IdentityQuat());
+    }
 };
 
 TEST_F(ObjectPoolerTest, HandsOutInStrictRotationWhetherOrNotTheLastUseEnded) {

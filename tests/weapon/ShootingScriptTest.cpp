@@ -52,11 +52,16 @@ TEST_F(ShootingScriptTest, PurchasesApplyAtOnceAndTheNextGunRebuildsFromWhatWasS
     EXPECT_NEAR(again.rateIncreaseAmount, 0.01f, 1e-7f);
     EXPECT_FLOAT_EQ(again.currentRange, 20.25f);
     ASSERT_EQ(again.basesInside.size(), 1u);
-    EXPECT_FLOAT_EQ(PowerOf(again.basesInside[0]->bulletsInside[3]), 2.0f) << "the first frame gives the bought power";
+    EXPECT_FLOAT_EQ(PowerOf(again.basesInside[0]->bulletsInside[3]), 2.0f)
+        << "the first frame gives the bought power";
 }
 
 TEST_F(ShootingScriptTest, RemoteTuningFeedsTheStats) {
-    Tuning().Set("StartFireRate", 2.0f).Set("StartFireRange", 30.0f).Set("RateIncAmount", 0.1f).Set("RateIncDecreaseAmount", 4.0f);
+    Tuning()
+        .Set("StartFireRate", 2.0f)
+        .Set("StartFireRange", 30.0f)
+        .Set("RateIncAmount", 0.1f)
+        .Set("RateIncDecreaseAmount", 4.0f);
     Services::Prefs().SetFloat("StartPower", 0.5f);
     Services::Prefs().SetInt("RangeUpgradedAmount", 4);
     ShootingScript& gun = Level();

@@ -36,7 +36,8 @@ bool GlFont::Load(const std::string& path) {
     }
     const float scale = stbtt_ScaleForPixelHeight(&info, kPixelHeight);
     int x0, y0, x1, y1;
-    if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1)) capHeight_ = static_cast<float>(y1) * scale / kPixelHeight;
+    if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1))
+        capHeight_ = static_cast<float>(y1) * scale / kPixelHeight;
 
     std::vector<unsigned char> atlas(kAtlas * kAtlas, 0);
     int penX = 1, penY = 1, rowH = 0;
@@ -47,7 +48,8 @@ bool GlFont::Load(const std::string& path) {
         g.advance = static_cast<float>(advance) * scale / kPixelHeight;
         has_[static_cast<std::size_t>(c)] = true;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&info, scale, c, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
         if (!sdf) continue;  // a space
         if (penX + w + 1 > kAtlas) {
             penX = 1;
@@ -60,7 +62,8 @@ bool GlFont::Load(const std::string& path) {
             break;
         }
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) atlas[static_cast<std::size_t>((penY + y) * kAtlas + penX + x)] = sdf[y * w + x];
+            for (int x = 0; x < w; ++x)
+                atlas[static_cast<std::size_t>((penY + y) * kAtlas + penX + x)] = sdf[y * w + x];
         stbtt_FreeSDF(sdf, nullptr);
         g.visible = true;
         g.x0 = static_cast<float>(xoff) / kPixelHeight;

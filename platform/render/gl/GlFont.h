@@ -9,7 +9,7 @@ namespace rs {
 // A signed-distance glyph atlas of printable ASCII made with stb_truetype: sharp at any size,
 // with room for an outline. The texture is made in the current GL context.
 class GlFont : public GlyphSource {
-public:
+  public:
     ~GlFont() override;
     // false (with a log line) when the font file cannot be read; texts are then not drawn.
     bool Load(const std::string& path);
@@ -19,7 +19,7 @@ public:
     bool Glyph(unsigned char c, GlyphQuad& out) const override;
     float CapHeight() const override { return capHeight_; }
 
-private:
+  private:
     std::array<GlyphQuad, 128> glyphs_{};
     std::array<bool, 128> has_{};
     float capHeight_ = 0.72f;

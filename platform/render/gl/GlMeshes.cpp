@@ -63,8 +63,10 @@ struct Builder {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const auto e = Vert({r * std::cos(a), y, r * std::sin(a)}, {0, ny, 0},
                                 {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-            if (s > 0) Tri(c, last, e);
-            else first = e;
+            if (s > 0)
+                Tri(c, last, e);
+            else
+                first = e;
             last = e;
         }
         (void)first;
@@ -83,10 +85,11 @@ struct Builder {
 
 // One level of detail of every mesh: `seg` segments around, `rings` from pole to pole of the
 // sphere, `tipSteps` along the bullet's tip.
-void BuildLevel(Builder& b, std::array<GlMeshes::Range, DrawList::kBuckets>& ranges, int detail, int seg, int rings,
-                int tipSteps) {
+void BuildLevel(Builder& b, std::array<GlMeshes::Range, DrawList::kBuckets>& ranges, int detail, int seg,
+                int rings, int tipSteps) {
     auto begin = [&](MeshKind k, int part) {
-        ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part, detail))].first = static_cast<std::uint32_t>(b.idx.size());
+        ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part, detail))].first =
+            static_cast<std::uint32_t>(b.idx.size());
     };
     auto end = [&](MeshKind k, int part) {
         GlMeshes::Range& r = ranges[static_cast<std::size_t>(DrawList::BucketOf(k, part, detail))];
@@ -188,11 +191,12 @@ void GlMeshes::Create() {
     Build(vertices, indices, ranges_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &ibo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 GlMeshes::~GlMeshes() {

@@ -11,7 +11,7 @@ namespace rs {
 // mesh part is a range of indices. Every mesh fits the unit cube centred on the origin (the
 // capsule is 2 tall). Triangles wind counter-clockwise seen from outside (right-hand rule).
 class GlMeshes {
-public:
+  public:
     struct Range {
         std::uint32_t first = 0, count = 0;
     };
@@ -25,7 +25,7 @@ public:
     static void Build(std::vector<float>& vertices, std::vector<std::uint32_t>& indices,
                       std::array<Range, DrawList::kBuckets>& ranges);
 
-private:
+  private:
     std::array<Range, DrawList::kBuckets> ranges_{};
     unsigned vbo_ = 0, ibo_ = 0;
 };

@@ -15,9 +15,12 @@
 namespace rs {
 namespace {
 
-GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
-void Set3(unsigned p, const char* n, const Vec3& v) { glUniform3f(U(p, n), v.x, v.y, v.z); }
-
+GLint U(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+void Set3(unsigned p, const char* n, const Vec3& v) {
+    glUniform3f(U(p, n), v.x, v.y, v.z);
+}
 
 // Whether an instance covers what is behind it wherever it is drawn (its colour, the bar's
 // empty part and the blob have alpha).
@@ -100,7 +103,8 @@ void GlRenderer::BindInstanceAttributes(std::size_t firstInstance) {
     const GLsizei is = sizeof(MeshInstance);
     const std::size_t base = firstInstance * sizeof(MeshInstance);
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(base + i * sizeof(Vec4)));
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, is,
+                              reinterpret_cast<void*>(base + i * sizeof(Vec4)));
     const std::size_t rest[5] = {offsetof(MeshInstance, color), offsetof(MeshInstance, color2),
                                  offsetof(MeshInstance, texture), offsetof(MeshInstance, params),
                                  offsetof(MeshInstance, blend)};
@@ -205,8 +209,10 @@ void GlRenderer::GatherVisible() {
             if (!frustum.Touches(centre, BoundingRadius(inst.model, kMeshBound))) continue;
             const DepthKey key{static_cast<std::uint32_t>(bucket), static_cast<std::uint32_t>(i),
                                glm::dot(centre - eye, forward)};
-            if (IsOpaque(inst)) opaqueKeys_.push_back(key);
-            else clearKeys_.push_back(key);
+            if (IsOpaque(inst))
+                opaqueKeys_.push_back(key);
+            else
+                clearKeys_.push_back(key);
         }
     }
     std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const DepthKey& a, const DepthKey& b) {
@@ -228,7 +234,8 @@ void GlRenderer::GatherVisible() {
     }
     firstShadow_ = instances_.size();
     for (const MeshInstance& inst : list_.shadows)
-        if (frustum.Touches(Vec3(inst.model[3]), BoundingRadius(inst.model, kPlaneBound))) instances_.push_back(inst);
+        if (frustum.Touches(Vec3(inst.model[3]), BoundingRadius(inst.model, kPlaneBound)))
+            instances_.push_back(inst);
     shadowCount_ = instances_.size() - firstShadow_;
     if (instances_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -273,7 +280,8 @@ void GlRenderer::DrawBuckets(const std::array<std::size_t, DrawList::kBuckets>& 
         const GlMeshes::Range r = meshes_.Part(bucket);
         BindInstanceAttributes(first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)), static_cast<GLsizei>(n));
+                                reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(n));
         ++stats_.drawCalls;
         first += n;
     }
@@ -320,8 +328,10 @@ void GlRenderer::DrawSprites(const std::vector<SpriteVertex>& sprites, const Mat
     glUseProgram(spriteProgram_);
     glUniformMatrix4fv(U(spriteProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform1i(U(spriteProgram_, "uAtlas"), 0);
-    if (depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindVertexArray(spriteVao_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));

@@ -13,7 +13,7 @@ namespace rs {
 // Draws scenes with OpenGL ES 3 in the current context: the sky, one instanced draw per mesh
 // part in use, the blob shadows, world sprites (trails, particles, 3D texts) and the screens.
 class GlRenderer : public Renderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -29,7 +29,7 @@ public:
     // Writes the last frame drawn offscreen as a PNG. false (logged) on failure.
     bool SavePng(const std::string& path);
 
-private:
+  private:
     // Culls and orders this frame's instances into instances_ and uploads them.
     void GatherVisible();
     void BeginMeshes();

@@ -33,12 +33,15 @@ bool GlWindow::Open(int width, int height, bool hidden, bool vsync) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (hidden ? SDL_WINDOW_HIDDEN : 0);
-    window_ = SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (hidden ? SDL_WINDOW_HIDDEN : 0);
+    window_ =
+        SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {  // no multisampling available: try without
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ =
+            SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (!window_) {
         std::fprintf(stderr, "runshot: no window: %s\n", SDL_GetError());
@@ -57,12 +60,14 @@ bool GlWindow::Open(int width, int height, bool hidden, bool vsync) {
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    if (samples > 0 && (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)) {
+    if (samples > 0 &&
+        (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)) {
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ =
+            SDL_CreateWindow("Runshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
         if (!context_) {
             std::fprintf(stderr, "runshot: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
@@ -89,11 +94,16 @@ bool GlWindow::PumpEvents() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Vec2 drawable = DrawableSize();
-    const Vec2 ratio(drawable.x / static_cast<float>(ww > 0 ? ww : 1), drawable.y / static_cast<float>(wh > 0 ? wh : 1));
-    auto mouse = [&](int x, int y) { return Vec2(static_cast<float>(x) * ratio.x, drawable.y - static_cast<float>(y) * ratio.y); };
+    const Vec2 ratio(drawable.x / static_cast<float>(ww > 0 ? ww : 1),
+                     drawable.y / static_cast<float>(wh > 0 ? wh : 1));
+    auto mouse = [&](int x, int y) {
+        return Vec2(static_cast<float>(x) * ratio.x, drawable.y - static_cast<float>(y) * ratio.y);
+    };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Input::SetScreenSize(DrawableSize());
                 break;
@@ -111,26 +121,33 @@ bool GlWindow::PumpEvents() {
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
                 pointerDown_ = e.type != SDL_FINGERUP;
-                Input::FeedPointer(pointerDown_, Vec2(e.tfinger.x * drawable.x, (1.0f - e.tfinger.y) * drawable.y));
+                Input::FeedPointer(pointerDown_,
+                                   Vec2(e.tfinger.x * drawable.x, (1.0f - e.tfinger.y) * drawable.y));
                 break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE) open = false;
-                else if (k == SDLK_SPACE) Input::FeedKey(Key::Space);
-                else if (k >= SDLK_a && k <= SDLK_z) Input::FeedKey(static_cast<char>(std::toupper(static_cast<int>(k))));
+                if (k == SDLK_ESCAPE)
+                    open = false;
+                else if (k == SDLK_SPACE)
+                    Input::FeedKey(Key::Space);
+                else if (k >= SDLK_a && k <= SDLK_z)
+                    Input::FeedKey(static_cast<char>(std::toupper(static_cast<int>(k))));
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (rumble_) rumble_->HandleEvent(e);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace rs

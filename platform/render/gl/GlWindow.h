@@ -10,7 +10,7 @@ class SdlRumbleDevice;
 // The SDL2 window with an OpenGL ES 3.0 context; it feeds the pointer, keys and the screen size
 // to Input.
 class GlWindow {
-public:
+  public:
     GlWindow() = default;
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
@@ -26,7 +26,7 @@ public:
     // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
     void ForwardControllersTo(SdlRumbleDevice* device) { rumble_ = device; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool pointerDown_ = false;

@@ -11,7 +11,7 @@ union SDL_Event;
 namespace rs {
 
 class SdlRumbleDevice : public RumbleDevice {
-public:
+  public:
     SdlRumbleDevice() = default;
     ~SdlRumbleDevice() override;
     SdlRumbleDevice(const SdlRumbleDevice&) = delete;
@@ -26,7 +26,7 @@ public:
     bool Connected() const override;
     void Rumble(const RumblePulse& pulse) override;
 
-private:
+  private:
     void OpenFirst();
     bool Open(int deviceIndex);
     void Close();

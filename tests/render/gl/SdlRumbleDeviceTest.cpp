@@ -19,7 +19,7 @@ struct Motors {
 
 // A virtual pad that records what its motors were asked to do.
 class VirtualPad {
-public:
+  public:
     explicit VirtualPad(bool canRumble, const char* name = "Test Pad") {
         SDL_VirtualJoystickDesc d{};
         d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -50,13 +50,13 @@ public:
     void Remember() { instance_ = SDL_JoystickGetDeviceInstanceID(index_); }
     std::vector<Motors> calls;
 
-private:
+  private:
     int index_ = -1;
     SDL_JoystickID instance_ = -1;
 };
 
 class SdlRumbleDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::Clear();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -67,7 +67,8 @@ protected:
         SDL_Event e;
         while (SDL_PollEvent(&e)) device.HandleEvent(e);
     }
-    VirtualPad& Plug(std::vector<std::unique_ptr<VirtualPad>>& pads, bool canRumble, const char* name = "Test Pad") {
+    VirtualPad& Plug(std::vector<std::unique_ptr<VirtualPad>>& pads, bool canRumble,
+                     const char* name = "Test Pad") {
         pads.push_back(std::make_unique<VirtualPad>(canRumble, name));
         EXPECT_TRUE(pads.back()->Plugged()) << SDL_GetError();
         pads.back()->Remember();
