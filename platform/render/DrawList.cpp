@@ -33,14 +33,22 @@ Pattern PatternOf(const Material& m) {
 }
 
 DrawList::DrawList() {
-    for (auto& b : buckets) b.reserve(256);
+    MatchRegistry();
     shadows.reserve(256);
     worldSprites.reserve(16384);
     screenSprites.reserve(8192);
     canvasOrder_.reserve(16);
 }
 
+void DrawList::MatchRegistry() {
+    const std::size_t n = static_cast<std::size_t>(MeshRegistry::BucketCount());
+    if (buckets.size() == n) return;
+    buckets.resize(n);
+    for (auto& b : buckets) b.reserve(256);
+}
+
 void DrawList::Clear() {
+    MatchRegistry();
     for (auto& b : buckets) b.clear();
     shadows.clear();
     worldSprites.clear();
@@ -113,13 +121,13 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         const float lx = glm::length(sx), ly = glm::length(sy), lz = glm::length(sz);
         if (lx < 1e-5f || ly < 1e-5f || lz < 1e-5f) continue;  // shrunk away
         const float* weights = r->BlendWeights();
-        const int parts = MeshPartCount(r->mesh);
+        const MeshDefinition& mesh = MeshRegistry::Get(r->mesh);
         int detail = 0;
-        if (HasCoarseDetail(r->mesh)) {
+        if (mesh.roundDetail) {
             const float pixels = PixelsAcross(Vec3(m[3]), std::max({lx, ly, lz}));
             detail = pixels >= kFinePixels ? 0 : (pixels >= kCoarsePixels ? 1 : 2);
         }
-        for (int part = 0; part < parts; ++part) {
+        for (int part = 0; part < mesh.parts; ++part) {
             const Material* mat = r->MaterialForPart(part);
             if (!mat || mat->shading == Shading::Sky) continue;
             MeshInstance& inst =
@@ -134,7 +142,7 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
             ++counts.meshInstances;
         }
         // A soft blob on the ground under things that stand on it or float above it.
-        if (!r->castShadow || r->mesh == MeshKind::Plane || r->mesh == MeshKind::Quad) continue;
+        if (!r->castShadow || mesh.flat) continue;
         const Vec3 p(m[3]);
         const float halfHeight = 0.5f * (std::abs(sy.y) + std::abs(sx.y) + std::abs(sz.y));
         const float lift = p.y - halfHeight - groundHeight;
