@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"
@@ -255,7 +256,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     // Runner with its gun.
     Object& runner =
         Mesh(s, "Runner", Meshes::Capsule, {0, 1.0f, 3}, {0.9f, 0.5f, 0.9f}, {Mat(Rgb(60, 120, 255))});
-    runner.SetTag("Player");
+    runner.SetTag(Tags::Player);
     runner.AddComponent<DemoMotion>().swayX = 1.2f;
     Object& gun =
         Mesh(s, "Gun", Meshes::Cylinder, {0, 0.55f, 0.7f}, {0.42f / 0.9f, 1.0f / 0.5f, 0.42f / 0.9f},
@@ -271,7 +272,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     for (int i = 0; i < 5; ++i) {
         Object& b = Mesh(s, "Bullet", GameMesh("Bullet"), {(i % 2 ? 0.35f : -0.35f), 1.35f, 5.0f + i * 2.4f},
                          {0.28f, 0.28f, 0.62f}, {Mat(Rgb(255, 196, 40)), Mat(Rgb(255, 70, 90))});
-        b.SetTag("Bullet");
+        b.SetTag(Tags::Bullet);
         auto& m = b.AddComponent<DemoMotion>();
         m.velocity = {0, 0, 10};
         m.loopFrom = 5;
@@ -316,7 +317,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     for (int i = 0; i < 4; ++i) {
         Object& c = Mesh(s, "Money", GameMesh("Coin"), {-2.2f + (i % 2) * 0.1f, 0.9f, 9.0f + i * 1.6f},
                          {0.8f, 0.8f, 0.8f}, {Mat(Rgb(255, 204, 40))});
-        c.SetTag("Money");
+        c.SetTag(Tags::Money);
         auto& m = c.AddComponent<DemoMotion>();
         m.spin = {0, 120, 0};
         m.bob = 0.15f;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/Tags.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -226,7 +227,7 @@ void FadePopup(Object& popup) {
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
-                                                 "GainText", transform().Position(), IdentityQuat())
+                                                 PoolTags::GainText, transform().Position(), IdentityQuat())
                                            : nullptr;
     if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
     const float old = Prefs().GetFloat("Coin");
@@ -251,7 +252,7 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
 Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
     ObjectPooler* pool =
         ObjectPooler::instance ? ObjectPooler::instance : scene().FindObjectOfType<ObjectPooler>();
-    Object* popup = pool ? pool->SpawnFromPool("PowerAddText", instPos, IdentityQuat()) : nullptr;
+    Object* popup = pool ? pool->SpawnFromPool(PoolTags::PowerAddText, instPos, IdentityQuat()) : nullptr;
     if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", instPos, inGameCanvas);
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);

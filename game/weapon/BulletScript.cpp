@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/core/Log.h"
@@ -120,12 +121,12 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     if ((particledHit || showPower) && !pooler)
         Log::Info("bullet end: no object pooler, no hit effect or text");
     if (particledHit && pooler) {
-        if (Object* hit = pooler->SpawnFromPool("BulletHit", p, IdentityQuat()))
+        if (Object* hit = pooler->SpawnFromPool(PoolTags::BulletHit, p, IdentityQuat()))
             ParticleSystem::PlayAll(*hit);
     }
     if (showPower && pooler) {
         if (Object* texter =
-                pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
+                pooler->SpawnFromPool(PoolTags::HitPowerTexter, Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
             Transform& t = texter->transform();
             Tweens::Kill(&t);
             const float r = Random::Range(-0.2f, 0.2f);

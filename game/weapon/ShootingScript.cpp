@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
@@ -101,7 +102,7 @@ Object* ShootingScript::SpawnBullet() {
         Log::Info("shot abandoned: the gun has no shoot position");
         return nullptr;
     }
-    Object* bullet = pooler->SpawnFromPool("Bullet", shootPosition->Position(), IdentityQuat());
+    Object* bullet = pooler->SpawnFromPool(PoolTags::Bullet, shootPosition->Position(), IdentityQuat());
     if (bullet && !bullet->GetComponent<BulletScript>()) {
         Log::Info("shot abandoned: the pooled Bullet has no bullet behaviour");
         return nullptr;
@@ -115,7 +116,8 @@ void ShootingScript::ThrowCase() {
         Log::Info("no spent case: no object pooler or no case throw position");
         return;
     }
-    Object* thrown = pooler->SpawnFromPool("ThrowCase", caseThrowPosition->Position(), IdentityQuat());
+    Object* thrown =
+        pooler->SpawnFromPool(PoolTags::ThrowCase, caseThrowPosition->Position(), IdentityQuat());
     if (!thrown) return;
     thrown->transform().SetEulerAngles(caseThrowPosition->EulerAngles());
     Rigidbody* body = thrown->GetComponent<Rigidbody>();

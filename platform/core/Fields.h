@@ -77,6 +77,9 @@ struct FieldInfo {
     std::function<void(const void* from, void* to)> copy;
     std::function<void(void* member, const RemapTable&)> remap;  // empty when it holds no reference
     std::function<bool(void* member, const nlohmann::json&, ReadContext&)> read;
+    // Reports designer strings of the member that are not in their name set (NameSet), at `at`;
+    // empty when the member holds no such strings.
+    std::function<void(const void* member, const std::string& at, SetupReport&)> checkNames;
 };
 
 using SetupRule = std::function<void(const Component&, SetupReport&)>;

@@ -63,6 +63,7 @@ class Scene {
     Object& CreateTemplateObject(std::string name, Transform* parent = nullptr);
     ObjectTemplate* FindTemplate(std::string_view name);
     ObjectTemplate& AddTemplate(std::string name, Object& root);
+    const std::vector<std::unique_ptr<ObjectTemplate>>& Templates() const { return templates_; }
 
     // Routines run by this scene's behaviours.
     RoutineScheduler& Routines() { return routines_; }

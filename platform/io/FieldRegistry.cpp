@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/io/SetupReport.h"
+
 namespace rs {
 
 std::string JsonTypeName(const nlohmann::json& j) {
@@ -87,6 +89,19 @@ bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, co
     ctx.Error(std::string("expected a ") + what + " of " + std::to_string(n) + " numbers, found " +
               JsonTypeName(j));
     return false;
+}
+
+void CheckFieldNames(const TypeInfo& type, const void* owner, const std::string& prefix,
+                     SetupReport& report) {
+    for (const FieldInfo& f : type.fields) {
+        if (!f.checkNames) continue;
+        const void* member = f.address(const_cast<void*>(owner));
+        f.checkNames(member, prefix.empty() ? f.name : prefix + ": " + f.name, report);
+    }
+}
+
+void ReportUnknownName(SetupReport& report, const std::string& at, const std::string& message) {
+    report.Fault(at, message);
 }
 
 bool ReadRecordInto(const TypeInfo* type, void* record, const nlohmann::json& j, ReadContext& ctx) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/NameSet.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/io/ReadContext.h"
@@ -21,11 +22,17 @@ struct EnumNames;
 bool ReadRecordInto(const TypeInfo* type, void* record, const nlohmann::json& j, ReadContext& ctx);
 std::string JsonTypeName(const nlohmann::json& j);
 
+// Reports every designer string among the fields of `owner` (of `type`) that its name set does not
+// hold, one fault each at "field" (or "prefix: field", "list[2]: field" inside records).
+void CheckFieldNames(const TypeInfo& type, const void* owner, const std::string& prefix, SetupReport& report);
+void ReportUnknownName(SetupReport& report, const std::string& at, const std::string& message);
+
 // How one member type is read from JSON and remapped when copied. The primary template handles
 // registered plain records; other types have specialisations below or next to their own class.
 template <class T, class Enable = void>
 struct FieldCodec {
     static constexpr FieldKind kind = FieldKind::Record;
+    static constexpr bool kIsRecord = true;
     static constexpr bool kHoldsRefs = true;
     static std::string KindName() {
         const TypeInfo* t = TypeRegistry::Of<T>();
@@ -238,6 +245,7 @@ struct FieldCodec<ObjectTemplate> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     using Elem = FieldCodec<T>;
+    static constexpr bool kIsList = true;
     static constexpr FieldKind kind = Elem::kind == FieldKind::Int            ? FieldKind::IntList
                                       : Elem::kind == FieldKind::Float        ? FieldKind::FloatList
                                       : Elem::kind == FieldKind::String       ? FieldKind::StringList
@@ -269,6 +277,38 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Walks a member for designer strings to check against a name set: strings themselves, lists of
+// them and the fields of records.
+template <class M>
+struct NameWalk {
+    static constexpr bool kWalks = requires { FieldCodec<M>::kIsRecord; };
+    static void Walk(const M& v, const NameSet*, const std::string& at, SetupReport& r) {
+        if constexpr (kWalks)
+            if (const TypeInfo* t = TypeRegistry::Of<M>()) CheckFieldNames(*t, &v, at, r);
+    }
+};
+template <>
+struct NameWalk<std::string> {
+    static constexpr bool kWalks = true;
+    static void Walk(const std::string& v, const NameSet* names, const std::string& at, SetupReport& r) {
+        if (names && !names->Contains(v)) ReportUnknownName(r, at, names->Unknown(v));
+    }
+};
+template <class T>
+struct NameWalk<std::vector<T>> {
+    // Only the lists the generic list reader reads (not a list with a reader of its own).
+    static constexpr bool kWalks = [] {
+        if constexpr (requires { FieldCodec<std::vector<T>>::kIsList; })
+            return NameWalk<T>::kWalks;
+        else
+            return false;
+    }();
+    static void Walk(const std::vector<T>& v, const NameSet* names, const std::string& at, SetupReport& r) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            NameWalk<T>::Walk(v[i], names, at + "[" + std::to_string(i) + "]", r);
+    }
+};
+
 // The builder that registration code uses.
 template <class Owner>
 class TypeBuilder {
@@ -277,6 +317,19 @@ class TypeBuilder {
 
     template <class M>
     TypeBuilder& Field(const std::string& name, M Owner::*member) {
+        return AddField(name, member, nullptr);
+    }
+    // A string field (or list of strings) whose values come from `names`: textures, tags...
+    template <class M>
+    TypeBuilder& Field(const std::string& name, M Owner::*member, const NameSet& names) {
+        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                      "a name set belongs to a string field or a list of strings");
+        return AddField(name, member, &names);
+    }
+
+  private:
+    template <class M>
+    TypeBuilder& AddField(const std::string& name, M Owner::*member, const NameSet* names) {
         FieldInfo f;
         f.name = name;
         f.kind = FieldCodec<M>::kind;
@@ -291,6 +344,10 @@ class TypeBuilder {
         f.read = [](void* m, const nlohmann::json& j, ReadContext& ctx) {
             return FieldCodec<M>::Read(*static_cast<M*>(m), j, ctx);
         };
+        if constexpr (NameWalk<M>::kWalks)
+            f.checkNames = [names](const void* m, const std::string& at, SetupReport& r) {
+                NameWalk<M>::Walk(*static_cast<const M*>(m), names, at, r);
+            };
         // A field registered again (a base class's field listed by a subclass) replaces the first.
         for (auto& existing : info_.fields)
             if (existing.name == name) {
@@ -301,6 +358,7 @@ class TypeBuilder {
         return *this;
     }
 
+  public:
     // A designer field kept behind a getter and a setter (a component that must act when it
     // changes, like a collider switched on or off). Loading and copying go through the setter.
     template <class V, class C>

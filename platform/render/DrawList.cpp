@@ -22,14 +22,52 @@
 
 namespace rs {
 
+namespace {
+
+// The textures and sprites drawn by name; "" draws a plain colour and a rounded panel.
+template <class T>
+struct Named {
+    const char* name;
+    T value;
+};
+constexpr Named<Pattern> kTextures[] = {{"checker", Pattern::Checker},
+                                        {"stripes", Pattern::Stripes},
+                                        {"grid", Pattern::Grid},
+                                        {"bar", Pattern::Bar}};
+constexpr Named<SpriteMode> kSprites[] = {{"rounded", SpriteMode::RoundedRect},
+                                          {"square", SpriteMode::Flat},
+                                          {"circle", SpriteMode::Circle},
+                                          {"coin", SpriteMode::Coin},
+                                          {"ring", SpriteMode::Ring}};
+
+template <class T, std::size_t N>
+T Lookup(const Named<T> (&table)[N], const std::string& name, T otherwise) {
+    for (const Named<T>& entry : table)
+        if (name == entry.name) return entry.value;
+    return otherwise;
+}
+
+template <class T, std::size_t N>
+NameSet NamesOf(const char* what, const Named<T> (&table)[N]) {
+    NameSet names(what, /*emptyMeansNone=*/true);
+    for (const Named<T>& entry : table) names.Add(entry.name);
+    return names;
+}
+
+}  // namespace
+
 Pattern PatternOf(const Material& m) {
-    const std::string& t = m.mainTexture;
-    if (t.empty()) return Pattern::None;
-    if (t == "checker") return Pattern::Checker;
-    if (t == "stripes") return Pattern::Stripes;
-    if (t == "grid") return Pattern::Grid;
-    if (t == "bar") return Pattern::Bar;
-    return Pattern::None;
+    return Lookup(kTextures, m.mainTexture, Pattern::None);
+}
+
+NameSet& TextureNames() {
+    static NameSet names = NamesOf("texture", kTextures);
+    return names;
+}
+
+NameSet& SpriteNames() {
+    static NameSet names = NamesOf("sprite", kSprites);
+    return names;
 }
 
 DrawList::DrawList() {
@@ -300,15 +338,7 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
             const Vec2 h = img->size * 0.5f;
             const Vec3 corners[4] = {toPixels({-h.x, -h.y}), toPixels({h.x, -h.y}), toPixels({h.x, h.y}),
                                      toPixels({-h.x, h.y})};
-            SpriteMode mode = SpriteMode::RoundedRect;
-            if (img->sprite == "square")
-                mode = SpriteMode::Flat;
-            else if (img->sprite == "circle")
-                mode = SpriteMode::Circle;
-            else if (img->sprite == "coin")
-                mode = SpriteMode::Coin;
-            else if (img->sprite == "ring")
-                mode = SpriteMode::Ring;
+            const SpriteMode mode = Lookup(kSprites, img->sprite, SpriteMode::RoundedRect);
             const Vec2 px(img->size.x * ax * scale, img->size.y * ay * scale);
             const float radius =
                 std::min(img->cornerRadius * std::min(ax, ay) * scale, 0.5f * std::min(px.x, px.y));

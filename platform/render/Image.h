@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/NameSet.h"
 
 namespace rs {
 
@@ -17,5 +18,8 @@ class Image : public Component {
     bool enabled = true;
     void SetColor(const Color& c) { color = c; }
 };
+
+// The sprites the renderer draws ("rounded", "square", "circle", "coin", "ring").
+NameSet& SpriteNames();
 
 }  // namespace rs

@@ -70,7 +70,7 @@ RS_REGISTER_RECORD(Material) {
         .Field("color", &Material::color)
         .Field("topColor", &Material::topColor)
         .Field("shading", &Material::shading)
-        .Field("mainTexture", &Material::mainTexture)
+        .Field("mainTexture", &Material::mainTexture, TextureNames())
         .Field("tiling", &Material::tiling)
         .Field("offset", &Material::offset)
         .Field("floats", &Material::floats);
