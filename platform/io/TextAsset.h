@@ -22,7 +22,6 @@ std::string AssetsRoot();
 
 template <>
 struct FieldCodec<TextAsset> {
-    static constexpr FieldKind kind = FieldKind::Custom;
     static constexpr bool kHoldsRefs = false;
     static std::string KindName() { return "text asset name"; }
     static bool Read(TextAsset& v, const nlohmann::json& j, ReadContext& ctx) {

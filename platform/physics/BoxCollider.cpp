@@ -8,10 +8,7 @@
 namespace rs {
 
 RS_REGISTER_COMPONENT(BoxCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &BoxCollider::isTrigger)
-        .Field<Vec3>("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+    type.Base<Collider>().Field("size", &BoxCollider::size);
 }
 
 std::unique_ptr<btConvexShape> BoxCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {

@@ -10,9 +10,7 @@
 namespace rs {
 
 RS_REGISTER_COMPONENT(CapsuleCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
-        .Field<Vec3>("center", &CapsuleCollider::center)
+    type.Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);

@@ -8,10 +8,7 @@
 namespace rs {
 
 RS_REGISTER_COMPONENT(SphereCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &SphereCollider::isTrigger)
-        .Field<Vec3>("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
+    type.Base<Collider>().Field("radius", &SphereCollider::radius);
 }
 
 std::unique_ptr<btConvexShape> SphereCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {

@@ -40,8 +40,7 @@ float BlendShapeRenderer::GetBlendShapeWeight(int index) const {
 }
 
 RS_REGISTER_COMPONENT(BlendShapeRenderer) {
-    MeshRendererFields(type);
-    type.Rule([](const BlendShapeRenderer& b, SetupReport& r) {
+    type.Base<MeshRenderer>().Rule([](const BlendShapeRenderer& b, SetupReport& r) {
         r.Require(b.BlendShapeCount() > 0, "mesh",
                   "the mesh '" + MeshRegistry::Get(b.mesh).name + "' has no blend shapes");
     });

@@ -57,8 +57,6 @@ template <Color Material::*C>
 void SkyColourField(TypeBuilder<Environment>& type, const char* name) {
     FieldInfo f;
     f.name = name;
-    f.kind = FieldKind::Colour;
-    f.kindName = FieldCodec<Color>::KindName();
     f.address = [](void* owner) -> void* { return &(static_cast<Environment*>(owner)->sky.*C); };
     f.copy = [](const void* from, void* to) {
         static_cast<Environment*>(to)->sky.*C = static_cast<const Environment*>(from)->sky.*C;

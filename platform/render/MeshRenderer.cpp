@@ -38,7 +38,10 @@ const Material* MeshRenderer::MaterialForPart(int part) const {
 }
 
 RS_REGISTER_COMPONENT(MeshRenderer) {
-    MeshRendererFields(type);
+    type.Field("mesh", &MeshRenderer::mesh)
+        .Field("materials", &MeshRenderer::materials)
+        .Field("enabled", &MeshRenderer::enabled)
+        .Field("castShadow", &MeshRenderer::castShadow);
 }
 
 }  // namespace rs
