@@ -98,5 +98,55 @@ TEST_F(ShippedGunTest, EachShotKicksItsCylinderBackAFewMillimetres) {
     }
 }
 
+TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
+    ShootingScript& gun = SixCylinders();
+    const Transform& body = GunBody(gun);
+    // Positions across (x) and up (y) the gun, in metres.
+    auto across = [&body](const Transform& t) {
+        const Vec3 d = t.Position() - body.Position();
+        return Vec2(glm::dot(d, body.Right()), glm::dot(d, body.Up()));
+    };
+    struct Ring {
+        float x;           // centre across the gun
+        float drumRadius;  // of the visible cylinder body
+        std::vector<const Transform*> bullets;
+    };
+    std::vector<Ring> rings;
+    for (std::size_t i = 0; i < gun.basesInside.size(); ++i) {
+        const Transform& drum = *gun.trivaneCylinders[i]->transform().GetChild(0);
+        Ring r{across(gun.basesInside[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
+        for (const Object* b : gun.basesInside[i]->bulletsInside) r.bullets.push_back(&b->transform());
+        rings.push_back(r);
+    }
+    std::sort(rings.begin(), rings.end(), [](const Ring& a, const Ring& b) { return a.x < b.x; });
+    // A case bullet is a Bullet mesh of radius 0.42; its number is a line of fontSize metres.
+    const Transform& aBullet = *rings[0].bullets[0];
+    const float bulletRadius = 0.42f * aBullet.LossyScale().x;
+    const Text3D& number = *aBullet.object().GetComponentInChildren<Text3D>();
+    const float line = number.fontSize * number.transform().LossyScale().y;
+    ASSERT_GT(line, 0.0f);
+
+    for (std::size_t i = 1; i < rings.size(); ++i) {
+        const Ring& left = rings[i - 1];
+        const Ring& right = rings[i];
+        SCOPED_TRACE(testing::Message() << "cylinders " << i - 1 << " and " << i << " from the left");
+        EXPECT_GT(right.x - left.x, left.drumRadius + right.drumRadius) << "the drums overlap";
+        for (const Transform* a : left.bullets)
+            for (const Transform* b : right.bullets) {
+                const Vec2 pa = across(*a);
+                const Vec2 pb = across(*b);
+                EXPECT_GT(glm::distance(pa, pb), 2 * bulletRadius) << "bullets of the two cylinders touch";
+                // Numbers on one line need room for four characters ("12.5", about two line heights).
+                if (std::abs(pa.y - pb.y) < line) {
+                    EXPECT_GE(pb.x - pa.x, 2.0f * line) << "numbers merge";
+                }
+            }
+    }
+    // Six cylinders, drum edge to drum edge, stay well inside the 7 m track (and the run view).
+    const float width = rings.back().x - rings.front().x + rings.front().drumRadius + rings.back().drumRadius;
+    EXPECT_LT(width, 4.0f);
+    EXPECT_GT(line, 0.1f) << "numbers large enough to read from the run camera";
+}
+
 }  // namespace
 }  // namespace rs
