@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/weapon/TrivaneMain.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
@@ -230,6 +231,42 @@ TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
     }
     gun.basesInside.clear();
     EXPECT_EQ(gun.SmallestEarliestBullet(100), nullptr);
+}
+
+class TurningCircleTest : public test::SceneFixture {};
+
+TEST_F(TurningCircleTest, TurnsExactlyOneStepEveryRun) {
+    Object& circle = Make("Circle");
+    circle.transform().SetLocalEulerAngles(Vec3(0, 30, 0));
+    auto& trivane = MakeWith<TrivaneMain>("Trivane");
+    trivane.bulletAmount = 6;  // 60 degrees a step
+    trivane.mainCircle = &circle;
+    // The turn so far about the circle's own x, summed frame by frame (signed, in degrees).
+    double turned = 0;
+    double fastest = 0;
+    Quat last = circle.transform().LocalRotation();
+    auto frame = [&] {
+        Step();
+        const Quat now = circle.transform().LocalRotation();
+        Quat delta = glm::inverse(last) * now;
+        if (delta.w < 0) delta = -delta;  // the same turn, the short way
+        const double step =
+            2.0 * std::atan2(static_cast<double>(delta.x), static_cast<double>(delta.w)) * 57.29577951308232;
+        turned += step;
+        fastest = std::max(fastest, std::abs(step));
+        last = now;
+    };
+    // A run is a 0.1 s turn and 0.1 s at rest (12 frames); each run is looked at while it rests.
+    for (int i = 0; i < 9; ++i) frame();
+    for (int run = 1; run <= 20; ++run) {
+        EXPECT_NEAR(turned, 60.0 * run, 0.01) << "after run " << run;
+        for (int i = 0; i < 12; ++i) frame();
+    }
+    // The first frame of an eased 0.1 s step turns the most: 18.3 degrees.
+    EXPECT_LT(fastest, 20.0) << "no frame spins faster than one step allows";
+    const Vec3 axis = circle.transform().LocalRotation() * Vec3(1, 0, 0);
+    EXPECT_NEAR(glm::distance(axis, EulerToQuat(Vec3(0, 30, 0)) * Vec3(1, 0, 0)), 0.0f, 1e-4f)
+        << "it turns about its own x only";
 }
 
 class GateBulletsTest : public GunCylindersTest {
