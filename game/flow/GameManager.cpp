@@ -194,8 +194,10 @@ void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas);
 // then grow it in and float it up from the place of the reward.
 void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount, const char* suffix,
                const Vec3& instPos, Object* inGameCanvas) {
+    // A reused popup may still be moving, growing or fading out: all of it stops.
     Tweens::Kill(&popup.transform());
     if (ScreenText* text = PopupText(popup)) {
+        Tweens::Kill(text);
         text->color = Colors::Green;
         std::string number;
         format(amount, number);

@@ -86,8 +86,11 @@ void BulletScript::ActivateBullet(float _power) {
     bulletPower = _power;
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
-    TrailRenderer* trail = object().GetComponent<TrailRenderer>();
-    if (trail) trail->Clear();
+    // A recycled bullet was ended with its trail off: the new flight shows a trail of its own.
+    if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->enabled = true;
+    }
     SetBullet();
     if (Rigidbody* body = object().GetComponent<Rigidbody>()) {
         body->SetVelocity(Vec3(0.0f));
