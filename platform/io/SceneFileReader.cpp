@@ -174,11 +174,7 @@ Object* SceneFileReader::PlaceTemplate(const nlohmann::json& j, Transform* paren
     }
     ObjectTemplate* t = ResolveTemplate(name.get<std::string>());
     if (!t) return nullptr;
-    std::vector<std::pair<const Object*, Object*>> map;
-    Object* root = CopyTree(*t->root, parent, map);
-    RemapTable table(map);
-    for (auto& [from, to] : map)
-        for (const auto& c : to->Components()) TypeRegistry::RemapComponent(*c, table);
+    Object* root = library_.scene().CopyTree(*t->root, parent, /*asTemplate=*/templateFile_);
     if (j.contains("name") && j["name"].is_string()) root->SetName(j["name"].get<std::string>());
     ReadCommon(j, *root);
     if (auto c = j.find("components"); c != j.end()) ReadComponents(*c, *root, path);
@@ -401,31 +397,6 @@ void SceneFileReader::ReadFields(const PendingFields& p) {
         PathScope field(*this, f.name);
         f.read(f.address(owner), *it, *this);
     }
-}
-
-Object* SceneFileReader::CopyTree(const Object& source, Transform* parent,
-                                  std::vector<std::pair<const Object*, Object*>>& map) {
-    Object& copy = NewObject(source.name(), parent);
-    copy.SetTag(source.tag());
-    copy.SetActive(source.ActiveSelf());
-    Transform& t = copy.transform();
-    t.SetLocalPosition(source.transform().LocalPosition());
-    t.SetLocalRotation(source.transform().LocalRotation());
-    t.SetLocalScale(source.transform().LocalScale());
-    map.emplace_back(&source, &copy);
-    for (const auto& c : source.Components()) {
-        if (c->IsRemoved()) continue;
-        std::unique_ptr<Component> clone = TypeRegistry::CloneComponent(*c);
-        if (!clone) {
-            Error("a component of the template cannot be copied (its type is not registered)");
-            continue;
-        }
-        Component& added = copy.AddComponent(std::move(clone));
-        if (c->IsBehaviour() && !static_cast<const Behaviour&>(*c).enabled())
-            static_cast<Behaviour&>(added).SetEnabled(false);
-    }
-    for (Transform* child : source.transform().Children()) CopyTree(child->object(), &t, map);
-    return &copy;
 }
 
 Object* SceneFileReader::ResolveObject(const nlohmann::json& ref) {
