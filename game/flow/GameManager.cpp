@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
+#include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/Button.h"
 #include "platform/render/Camera.h"
@@ -273,6 +274,12 @@ const char* GameManager::Phase() const {
 }
 
 RS_REGISTER_COMPONENT(GameManager) {
+    RegisterSceneListRule([](const std::vector<std::string>& scenes, SetupReport& r) {
+        r.Require(scenes.size() >= GameManager::kMinScenesForRandomOrder, "scenes",
+                  "the random level order needs at least " +
+                      std::to_string(GameManager::kMinScenesForRandomOrder) + " scenes, the list has " +
+                      std::to_string(scenes.size()));
+    });
     type.Field("startCanvas", &GameManager::startCanvas)
         .Field("inGameCanvas", &GameManager::inGameCanvas)
         .Field("winCanvas", &GameManager::winCanvas)

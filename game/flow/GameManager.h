@@ -18,6 +18,9 @@ class ScreenText;
 class GameManager : public Behaviour {
   public:
     static GameManager* instance;
+    // The random level order after the last level draws from the scene list; fewer scenes than
+    // this leave it nothing to draw from (validate reports such a list).
+    static constexpr std::size_t kMinScenesForRandomOrder = 5;
 
     Object* startCanvas = nullptr;
     Object* inGameCanvas = nullptr;

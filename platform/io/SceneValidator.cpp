@@ -19,6 +19,11 @@ std::vector<SceneRule>& SceneRules() {
     return rules;
 }
 
+std::vector<SceneListRule>& SceneListRules() {
+    static std::vector<SceneListRule> rules;
+    return rules;
+}
+
 template <class F>
 void Guarded(SetupReport& report, F&& run) {
     try {
@@ -51,6 +56,10 @@ void CheckTree(const Object& o, SetupReport& report) {
 
 void RegisterSceneRule(SceneRule rule) {
     SceneRules().push_back(std::move(rule));
+}
+
+void RegisterSceneListRule(SceneListRule rule) {
+    SceneListRules().push_back(std::move(rule));
 }
 
 void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& report) {
@@ -106,11 +115,11 @@ SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPath
     std::vector<std::string> errors;
     const std::vector<std::string> names = ReadSceneList(paths, errors);
     for (auto& e : errors) report.AddLine(std::move(e));
-    const std::string list = paths.Label(paths.SceneList());
-    if (errors.empty() && names.size() < kMinScenesForRandomOrder)
-        report.AddLine(list + ": scenes: the random level order needs at least " +
-                       std::to_string(kMinScenesForRandomOrder) + " scenes, the list has " +
-                       std::to_string(names.size()));
+    if (errors.empty()) {
+        report.SetFile(paths.Label(paths.SceneList()));
+        for (const SceneListRule& rule : SceneListRules()) Guarded(report, [&] { rule(names, report); });
+        report.SetFile({});
+    }
     for (std::size_t i = 0; i < names.size(); ++i)
         ValidateSceneFile(paths.SceneFile(names[i]), paths, report, static_cast<int>(i));
     return report;

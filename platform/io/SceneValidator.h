@@ -17,12 +17,13 @@ namespace rs {
 
 class Scene;
 
-// The random level order draws from the scene list and needs at least this many scenes.
-inline constexpr std::size_t kMinScenesForRandomOrder = 5;
-
 using SceneRule = std::function<void(Scene&, SetupReport&)>;
 // A rule on a whole scene (no component of its own); registered once, at start-up.
 void RegisterSceneRule(SceneRule rule);
+// A rule on the scene list (the scene names in their order), checked when validate reads the
+// list; its faults are placed at the list file. Registered once, at start-up.
+using SceneListRule = std::function<void(const std::vector<std::string>& scenes, SetupReport&)>;
+void RegisterSceneListRule(SceneListRule rule);
 
 // Runs the name checks, the component and the scene rules on a loaded scene; `fileLabel` starts
 // each line.
