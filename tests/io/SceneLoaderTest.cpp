@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/io/SceneLoader.h"
 #include "tests/io/FixtureComponents.h"
+#include "tests/services/TempFolder.h"
 
 namespace rs {
 namespace {
@@ -238,6 +239,40 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         ASSERT_EQ(s.Objects().size(), 1u) << c.what << ": nothing of a bad file stays";
         EXPECT_EQ(s.Objects()[0]->name(), "Existing");
     }
+}
+
+// Template files are parsed once for the process, yet an edit on disk shows in the next load,
+// even one that keeps the file's size.
+TEST_F(SceneLoaderTest, ATemplateFileEditedBetweenLoadsIsReadAgain) {
+    test::TempFolder assets;
+    std::filesystem::create_directories(assets / "templates");
+    const auto file = assets / "templates/Prop.json";
+    const AssetPaths paths = AssetPaths::At(assets.path());
+    const char* placing = R"({"objects": [{"template": "Prop"}]})";
+    auto amountLoaded = [&] {
+        Scene s("edit", 0);
+        s.BlockWaking();
+        const LoadResult r = LoadSceneText(placing, "t.json", s, paths);
+        EXPECT_TRUE(r.ok) << Joined(r.errors);
+        return r.ok ? r.roots[0]->GetComponent<Health>()->amount : -1.0f;
+    };
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 1}]})");
+    EXPECT_FLOAT_EQ(amountLoaded(), 1);
+    EXPECT_FLOAT_EQ(amountLoaded(), 1);
+    const auto written = std::filesystem::last_write_time(file);
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 2}]})");
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_FLOAT_EQ(amountLoaded(), 2) << "same size, later time";
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 30}]})");
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_FLOAT_EQ(amountLoaded(), 30) << "same time, other size";
+    std::filesystem::remove(file);
+    Scene gone("gone", 0);
+    const LoadResult r = LoadSceneText(placing, "t.json", gone, paths);
+    EXPECT_FALSE(r.ok) << "a removed template is not served from memory";
 }
 
 TEST_F(SceneLoaderTest, PathLikeTemplateNamesAreRefusedWithoutOpeningAnyFile) {
