@@ -115,14 +115,14 @@ void GameManager::WinGame() {
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
-    ended_ = Ended::Won;
+    ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
 }
 
 void GameManager::FailGame() {
     if (!started) return;
-    ended_ = Ended::Failed;
+    ended_ = GamePhase::Failed;
     StartRoutine(CanvasSummon(failCanvas));
     started = false;
 }
@@ -257,16 +257,22 @@ Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
     if (popup) FadePopup(*popup);
 }
 
-const char* GameManager::Phase() const {
-    if (started) return "running";
-    switch (ended_) {
-        case Ended::Won:
+GamePhase GameManager::Phase() const {
+    return started ? GamePhase::Running : ended_;
+}
+
+const char* PhaseName(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::Running:
+            return "running";
+        case GamePhase::Won:
             return "won";
-        case Ended::Failed:
+        case GamePhase::Failed:
             return "failed";
-        default:
-            return "waiting";
+        case GamePhase::Waiting:
+            break;
     }
+    return "waiting";
 }
 
 RS_REGISTER_COMPONENT(GameManager) {

@@ -102,7 +102,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     prefs().SetInt("Level", 4);
     Open(1);
     Step();
-    EXPECT_STREQ(gm().Phase(), "waiting");
+    EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
     gm().StartGame();
     EXPECT_TRUE(gm().started);
     EXPECT_FALSE(gm().startCanvas->ActiveSelf());
@@ -111,7 +111,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     gm().WinGame();
     gm().FailGame();
     EXPECT_FALSE(gm().started);
-    EXPECT_STREQ(gm().Phase(), "won");
+    EXPECT_EQ(gm().Phase(), GamePhase::Won);
     const auto events = Services::Events().Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Success), 1u);

@@ -135,7 +135,7 @@ TEST_F(PlayerMovementTest, MoneyPaysOnceAndTheHardFinishWins) {
     EXPECT_NEAR(money.transform().LocalScale().x, 0.0f, 1e-4f);
     Collider& finish = Obstacle("HardFinish");
     player().OnTriggerEnter(finish);
-    EXPECT_STREQ(gm().Phase(), "won");
+    EXPECT_EQ(gm().Phase(), GamePhase::Won);
 }
 
 class CameraControlsTest : public test::GameFixture {};
