@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
 
 namespace rs {
 
@@ -55,9 +55,6 @@ class Simulation {
   private:
     void PlayScript();
     void Autoplay();
-    // The autoplayer's choice of world x: a lane clear of obstacles just ahead, coins preferred.
-    float ChooseLane(const Vec3& runner);
-    void Steer(float targetX, const Vec3& runner);
     bool Tap(const std::string& action);
     void RecordLevelEnd();
     bool Done() const;
@@ -74,15 +71,13 @@ class Simulation {
     double dragStart_ = 0, dragSeconds_ = 0;
     float dragFrom_ = 0, dragTo_ = 0;
     // Autoplay and level bookkeeping.
-    double phaseSince_ = 0;
-    std::string_view lastPhase_;  // the game manager's phase names are static texts
+    PlayerBot bot_;
+    bool hadPhase_ = false;
+    GamePhase lastPhase_ = GamePhase::Waiting;
     std::int64_t lastLoad_ = -1;
     double levelStart_ = 0;
     int levelsWon_ = 0;
     double wonAt_ = -1;
-    bool pointerDown_ = false;
-    float pointerX_ = 0.5f;
-    std::vector<Object*> obstacles_, coins_;  // of the scene loaded last
     nlohmann::json levels_ = nlohmann::json::array();
 };
 
