@@ -15,14 +15,6 @@
 
 namespace rs {
 
-bool ParseAssignment(const std::string& arg, std::string& key, std::string& value) {
-    const auto eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 >= arg.size()) return false;
-    key = arg.substr(0, eq);
-    value = arg.substr(eq + 1);
-    return true;
-}
-
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {

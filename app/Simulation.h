@@ -15,8 +15,6 @@ namespace rs {
 
 struct SimulationOptions {
     double seconds = -1.0;  // < 0: until the level is won and a further second
-    std::vector<std::pair<std::string, int>> setInts;
-    std::vector<std::pair<std::string, float>> setFloats;
     std::string scriptFile;
     bool autoplay = false;
     int levels = 1;
@@ -39,8 +37,6 @@ struct ScriptEvent {
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 // Reads a script file; prints why to stderr and answers false when it cannot.
 bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out);
-// Parses "KEY=V" arguments of --set-int / --set-float.
-bool ParseAssignment(const std::string& arg, std::string& key, std::string& value);
 
 class Simulation {
   public:
