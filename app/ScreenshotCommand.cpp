@@ -142,7 +142,7 @@ const AppCommandRegistration kScreenshot{AppCommand{
         sub.add_option("--width", opts->width, "Image width in pixels")->check(CLI::Range(16, 8192));
         sub.add_option("--height", opts->height, "Image height in pixels")->check(CLI::Range(16, 8192));
         sub.add_option("--samples", opts->samples,
-                       "Multisampling: samples per pixel, 0 for none (about 2.5 times the frame rate under "
+                       "Multisampling: samples per pixel, 0 for none (several times the frame rate under "
                        "software GL)")
             ->check(CLI::Range(0, 16))
             ->capture_default_str();

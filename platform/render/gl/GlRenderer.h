@@ -22,7 +22,7 @@ class GlRenderer : public Renderer {
     // Compiles the programs, uploads the meshes and the font. false (logged) on failure.
     bool Init(const std::string& fontPath);
     // Multisampling of offscreen drawing unless the caller says otherwise: smooth edges, as a phone's
-    // GPU would draw them, at about 2.5 times the cost per frame under software GL.
+    // GPU would draw them, at several times the cost per frame under software GL.
     static constexpr int kDefaultOffscreenSamples = 4;
     // Draws into an offscreen target of this size instead of the window, with `samples` samples per
     // pixel (0: none; more than the driver allows: its most).
