@@ -42,10 +42,6 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
 }
 }  // namespace
 
-const Object* RunnerObject(const Engine&) {
-    return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr;
-}
-
 const char* PhaseOf(const Engine&) {
     return GameManager::instance ? PhaseName(GameManager::instance->Phase()) : "none";
 }
