@@ -108,32 +108,21 @@ BotAction PlayerBot::Act(double time, bool goOn) {
         phaseSince_ = time;
         hadPhase_ = true;
     }
-    const double in = time - phaseSince_;
-    switch (phase) {
-        case GamePhase::Waiting:
-            if (gm && in >= kStartDelay) {
-                BotAction a = Lift();
-                a.tap = "start";
-                phaseSince_ = time;
-                return a;
-            }
-            return Lift();
-        case GamePhase::Running:
-            if (const PlayerMovement* runner = PlayerMovement::instance)
-                return Steer(*runner, ChooseLane(*runner));
-            return Lift();
-        case GamePhase::Won:
-            if (goOn && in >= kNextDelay) {
-                BotAction a = Lift();
-                a.tap = "next";
-                phaseSince_ = time;
-                return a;
-            }
-            return Lift();
-        case GamePhase::Failed:
-            break;
+    // On the start screen and after a win the finger is off; the control is tapped after a pause
+    // (and again after another, should a tap do nothing).
+    if (phase == GamePhase::Running) {
+        if (const PlayerMovement* runner = PlayerMovement::instance)
+            return Steer(*runner, ChooseLane(*runner));
+        return Lift();
     }
-    return Lift();
+    BotAction a = Lift();
+    const bool tapStart = phase == GamePhase::Waiting && gm && time - phaseSince_ >= kStartDelay;
+    const bool tapNext = phase == GamePhase::Won && goOn && time - phaseSince_ >= kNextDelay;
+    if (tapStart || tapNext) {
+        a.tap = tapStart ? "start" : "next";
+        phaseSince_ = time;
+    }
+    return a;
 }
 
 }  // namespace rs
