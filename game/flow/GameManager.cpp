@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/flow/GameSounds.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -112,6 +113,7 @@ void GameManager::WinGame() {
     if (!started) return;
     Services::Events().LevelCompleted(Prefs().GetInt("Level"));
     Services::Haptic().Success();
+    GameSounds::Play(GameSound::Win);
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
@@ -224,6 +226,7 @@ void FadePopup(Object& popup) {
 }  // namespace
 
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
+    GameSounds::Play(GameSound::Coin);
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
                                                  "GainText", transform().Position(), IdentityQuat())
