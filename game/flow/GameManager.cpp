@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/flow/GameSettings.h"
 #include "game/flow/GameSounds.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
@@ -66,6 +67,7 @@ void GameManager::Awake() {
         read = ReadPlainRecord(_defaultGameSpecs.text, _gameSpecs);
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
+    GameSettings::Apply();
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     RefreshCoinText();
