@@ -24,7 +24,8 @@ AudioClip LongTone(float seconds) {
     AudioClip clip;
     clip.samples.resize(static_cast<std::size_t>(seconds * clip.sampleRate));
     for (std::size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples[i] = 0.3f * std::sin(0.031f * static_cast<float>(i)) + 0.1f * std::sin(0.27f * static_cast<float>(i));
+        clip.samples[i] =
+            0.3f * std::sin(0.031f * static_cast<float>(i)) + 0.1f * std::sin(0.27f * static_cast<float>(i));
     return clip;
 }
 

@@ -30,6 +30,8 @@ bool Mixer::SetClip(int id, AudioClip clip) {
             Log::Printf("audio: sound %d has samples that are not numbers", id);
             return false;
         }
+    for (Voice& v : voices_)  // they would read the samples about to be replaced
+        if (v.clipId == id) v.active = false;
     clips_[static_cast<std::size_t>(id)] = std::move(clip);
     return true;
 }

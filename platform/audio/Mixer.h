@@ -40,8 +40,9 @@ class Mixer : public AudioSource {
     explicit Mixer(int sampleRate = 48000);
     int SampleRate() const { return sampleRate_; }
 
-    // Set-up, while no device pulls: gives clip `id` its sound (an empty clip makes it silent).
-    // False (logged) for an id out of range or a clip with a bad rate or samples.
+    // Set-up, while no device pulls: gives clip `id` its sound (an empty clip makes it silent) and
+    // stops what still plays the old one. False (logged) for an id out of range or a clip with a
+    // bad rate or samples.
     bool SetClip(int id, AudioClip clip);
     const AudioClip* Clip(int id) const;
 

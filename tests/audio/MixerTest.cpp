@@ -74,6 +74,12 @@ TEST_F(MixerTest, APostedSoundIsHeardInBothChannelsStaysBoundedAndEndsWithItsCli
         EXPECT_NEAR(FramesUntilSilent(), c.frames, 64) << "a pitch of 10 plays at the highest, 4";
         EXPECT_EQ(Peak(Pull(512)), 0.0f) << "silence once it has ended";
     }
+
+    mixer.Post({2, 1.0f, 1.0f, 2});
+    Pull(64);
+    ASSERT_TRUE(mixer.SetClip(2, Sine(440, 0.01f)));  // replaced while it plays
+    EXPECT_EQ(mixer.ActiveVoices(), 0) << "the old samples are no longer read";
+    EXPECT_EQ(Peak(Pull(64)), 0.0f);
 }
 
 TEST_F(MixerTest, WhenEveryVoiceIsBusyTheOldestIsTakenOver) {

@@ -124,7 +124,8 @@ class SettingsToggleTest : public test::SceneFixture {
                 {"type": "SettingsToggle", "setting": "Vibration", "_stateText": "@buzzText",
                  "onText": "BUZZ", "offText": "QUIET"}]}
         ]}]})";
-        return LoadSceneText(text, "start.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
+        return LoadSceneText(text, "start.json", scene(),
+                             AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
     }
     std::string TextOf(const std::string& name) {
         Object* o = scene().Find(name);
@@ -169,15 +170,20 @@ TEST_F(SettingsToggleTest, ValidationNamesAToggleWithNoButtonOrNothingToShowItsS
         {"name": "Bare", "components": [{"type": "SettingsToggle", "setting": "Vibration"}]},
         {"name": "Fine", "id": "i", "components": [{"type": "Image"}, {"type": "Button"},
                                         {"type": "SettingsToggle", "_stateImage": "@i"}]}]})";
-    ASSERT_TRUE(LoadSceneText(text, "start.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures")).ok);
+    ASSERT_TRUE(
+        LoadSceneText(text, "start.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"))
+            .ok);
     SetupReport report;
     ValidateScene(scene(), "start.json", report);
-    EXPECT_EQ(report.Lines(), (std::vector<std::string>{
-                                  "start.json: Bare: SettingsToggle: needs a Button on its object to be pressed",
-                                  "start.json: Bare: SettingsToggle: _stateText: shows its state nowhere: set "
-                                  "_stateText or _stateImage"}));
-    const char* wrong = R"({"objects": [{"name": "T", "components": [{"type": "SettingsToggle", "setting": "Music"}]}]})";
-    const LoadResult bad = LoadSceneText(wrong, "start.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
+    EXPECT_EQ(report.Lines(),
+              (std::vector<std::string>{
+                  "start.json: Bare: SettingsToggle: needs a Button on its object to be pressed",
+                  "start.json: Bare: SettingsToggle: _stateText: shows its state nowhere: set "
+                  "_stateText or _stateImage"}));
+    const char* wrong =
+        R"({"objects": [{"name": "T", "components": [{"type": "SettingsToggle", "setting": "Music"}]}]})";
+    const LoadResult bad =
+        LoadSceneText(wrong, "start.json", scene(), AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"));
     ASSERT_FALSE(bad.ok);
     EXPECT_NE(bad.errors[0].find("expected one of Sound Vibration"), std::string::npos) << bad.errors[0];
     Step();  // a toggle with no button wakes with a log line, and nothing breaks

@@ -72,7 +72,8 @@ TEST(GameSoundsTest, TheShippedEffectsAreShortSoftCleanAndEachItsOwn) {
     for (int a = 0; a < kGameSoundCount; ++a)
         for (int b = a + 1; b < kGameSoundCount; ++b) {
             const Character &x = all[static_cast<std::size_t>(a)], &y = all[static_cast<std::size_t>(b)];
-            EXPECT_TRUE(Differs(x.seconds, y.seconds) || Differs(x.crossingsPerSecond, y.crossingsPerSecond) ||
+            EXPECT_TRUE(Differs(x.seconds, y.seconds) ||
+                        Differs(x.crossingsPerSecond, y.crossingsPerSecond) ||
                         Differs(x.energyAt, y.energyAt))
                 << GameSounds::CueFor(static_cast<GameSound>(a)).name << " and "
                 << GameSounds::CueFor(static_cast<GameSound>(b)).name << " sound alike";
@@ -113,7 +114,8 @@ TEST_F(GameSoundsPlayTest, RepeatedShotsVaryTheirPitchALittleWithoutTouchingTheG
 
     GameSounds::Play(GameSound::Coin, 0.5f);
     EXPECT_FLOAT_EQ(Services::Sound().Recent().back().pitch, 1.0f);
-    EXPECT_FLOAT_EQ(Services::Sound().Recent().back().volume, 0.5f * GameSounds::CueFor(GameSound::Coin).volume);
+    EXPECT_FLOAT_EQ(Services::Sound().Recent().back().volume,
+                    0.5f * GameSounds::CueFor(GameSound::Coin).volume);
 
     GameSounds::Play(static_cast<GameSound>(kGameSoundCount));
     EXPECT_TRUE(Log::Contains("there is no game sound 7"));
