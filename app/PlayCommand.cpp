@@ -1,5 +1,5 @@
-// runshot play: the game in a window, at the real frame time. A connected game controller
-// rumbles with the game's haptics.
+// runshot play: the game in a window, at the real frame time, with sound (unless --mute). A
+// connected game controller rumbles with the game's haptics.
 #ifdef RUNSHOT_HAS_WINDOW
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
 #include "app/StoredValues.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -25,8 +26,19 @@ struct PlayOptions {
     int scene = -1;  // < 0: where the stored progress goes on
     int width = 540;
     int height = 960;
-    int frames = 0;  // 0: until the window is closed
+    int frames = 0;     // 0: until the window is closed
+    bool mute = false;  // no sound device is opened
     StoredValues stored;
+};
+
+// Plays the game's sound through the sound card for as long as it lives (no card: no sound).
+struct SoundAttachment {
+    explicit SoundAttachment(SdlAudioDevice& device, bool on) {
+        if (on) Services::SetAudioDevice(&device);
+    }
+    ~SoundAttachment() { Services::SetAudioDevice(nullptr); }
+    SoundAttachment(const SoundAttachment&) = delete;
+    SoundAttachment& operator=(const SoundAttachment&) = delete;
 };
 
 // With --verbose: the frame rate now and then, and the longest frame since the last report.
@@ -82,6 +94,8 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     }
     SdlRumbleDevice rumble;  // outlives the attachment below, which detaches it first
     const RumbleAttachment attached(rumble, window);
+    SdlAudioDevice speakers;  // outlives the attachment below, which detaches it first
+    const SoundAttachment sound(speakers, !o.mute);
     if (o.scene >= engine.SceneCount()) {
         std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", o.scene, engine.SceneCount());
         return 1;
@@ -120,6 +134,7 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--height", opts->height, "Window height")->check(CLI::Range(64, 8192));
         sub.add_option("--frames", opts->frames, "Quit after this many frames (0: play until closed)")
             ->check(CLI::NonNegativeNumber);
+        sub.add_flag("--mute", opts->mute, "Play without sound (the stored sound setting is left as it is)");
         AddStoredValueOptions(sub, opts->stored);
         return [opts, &shared]() -> int { return Play(*opts, shared); };
     }}};
