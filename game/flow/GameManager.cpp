@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/Tags.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/GameSounds.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -67,6 +69,7 @@ void GameManager::Awake() {
         read = ReadPlainRecord(_defaultGameSpecs.text, _gameSpecs);
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
+    GameSettings::Apply();
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     RefreshCoinText();
@@ -114,17 +117,18 @@ void GameManager::WinGame() {
     if (!started) return;
     Services::Events().LevelCompleted(Prefs().GetInt("Level"));
     Services::Haptic().Success();
+    GameSounds::Play(GameSound::Win);
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
-    ended_ = Ended::Won;
+    ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
 }
 
 void GameManager::FailGame() {
     if (!started) return;
-    ended_ = Ended::Failed;
+    ended_ = GamePhase::Failed;
     StartRoutine(CanvasSummon(failCanvas));
     started = false;
 }
@@ -228,6 +232,7 @@ void FadePopup(Object& popup) {
 }  // namespace
 
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
+    GameSounds::Play(GameSound::Coin);
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
                                                  PoolTags::GainText, transform().Position(), IdentityQuat())
@@ -261,16 +266,22 @@ Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
     if (popup) FadePopup(*popup);
 }
 
-const char* GameManager::Phase() const {
-    if (started) return "running";
-    switch (ended_) {
-        case Ended::Won:
+GamePhase GameManager::Phase() const {
+    return started ? GamePhase::Running : ended_;
+}
+
+const char* PhaseName(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::Running:
+            return "running";
+        case GamePhase::Won:
             return "won";
-        case Ended::Failed:
+        case GamePhase::Failed:
             return "failed";
-        default:
-            return "waiting";
+        case GamePhase::Waiting:
+            break;
     }
+    return "waiting";
 }
 
 RS_REGISTER_COMPONENT(GameManager) {

@@ -5,6 +5,7 @@
 
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -121,6 +122,7 @@ void BulletScript::Update() {
 void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     const Vec3 p = transform().Position();
     ObjectPooler* pooler = ObjectPooler::instance;
+    if (particledHit || showPower) GameSounds::Play(GameSound::Hit);
     if ((particledHit || showPower) && !pooler)
         Log::Info("bullet end: no object pooler, no hit effect or text");
     if (particledHit && pooler) {

@@ -4,6 +4,7 @@
 
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -142,6 +143,7 @@ void ShootingScript::LaunchBullet(Object& bullet, float shootPower) {
 
 void ShootingScript::Shoot(float shootPower) {
     if (!Firing()) return;
+    GameSounds::Play(GameSound::Shot);
     if (!SpreadShotUnlocked) {
         Services::Haptic().Light();
         Object* bullet = SpawnBullet();
