@@ -223,7 +223,7 @@ void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas) {
 
 void FadePopup(Object& popup) {
     if (ScreenText* text = PopupText(popup))
-        Tweens::Colour(
+        Tweens::Color(
             text, &popup, [text] { return text->color; }, [text](Color c) { text->color = c; }, Colors::Clear,
             0.3f);
     Tweens::Scale(popup.transform(), Vec3(0.0f), 0.2f);
@@ -325,7 +325,7 @@ RS_REGISTER_COMPONENT(GameManager) {
             r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "",
                       "a level holds exactly one GameManager");
         })
-        .Rule(&BulletScript::TipColoursRule);
+        .Rule(&BulletScript::TipColorsRule);
 }
 
 }  // namespace rs

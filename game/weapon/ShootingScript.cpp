@@ -243,8 +243,8 @@ void CompleteAndKill(Transform& t) {
     Tweens::Kill(&t);
 }
 
-TweenHandle TextColour(Text3D& text, Color to, float duration) {
-    return Tweens::Colour(
+TweenHandle TextColor(Text3D& text, Color to, float duration) {
+    return Tweens::Color(
         &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
         duration);
 }
@@ -294,7 +294,7 @@ Routine ShootingScript::RotateToNext() {
             Tweens::PunchScale(bullet->transform(), bulletPunchAmount * Vec3(1.0f), 0.2f, 10, 1.0f);
             if (Text3D* text = bullet->GetComponentInChildren<Text3D>()) {
                 text->color = Colors::Red;
-                TextColour(*text, Colors::White, 0.1f).SetDelay(0.1f);
+                TextColor(*text, Colors::White, 0.1f).SetDelay(0.1f);
             }
             currentPowers.push_back(script->bulletPower);
         }

@@ -14,7 +14,6 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 }
 
 Scene::~Scene() {
-    tearingDown_ = true;
     routines_.StopAll();
     for (auto& [k, m] : modules_) m->OnSceneTeardown();
     for (auto& o : objects_)

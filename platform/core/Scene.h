@@ -134,7 +134,6 @@ class Scene {
     int wakeBlock_ = 0;
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
-    bool tearingDown_ = false;
 };
 
 }  // namespace rs

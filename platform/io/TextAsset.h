@@ -23,7 +23,6 @@ std::string AssetsRoot();
 template <>
 struct FieldCodec<TextAsset> {
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "text asset name"; }
     static bool Read(TextAsset& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_string()) {
             ctx.Error("expected a text asset name, found " + JsonTypeName(j));

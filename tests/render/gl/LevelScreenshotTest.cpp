@@ -57,7 +57,7 @@ class Png {
             }
         return n;
     }
-    std::size_t DistinctColours() const {
+    std::size_t DistinctColors() const {
         std::set<int> seen;
         for (int i = 0; i < w_ * h_; i += 7) {
             const unsigned char* p = data_ + i * 3;
@@ -123,7 +123,7 @@ TEST_F(LevelScreenshotTest, LevelOneShowsTheTrackTheRunnerItsGunAndTheTopBarInIt
         ASSERT_TRUE(png.Loaded()) << out;
         ASSERT_EQ(png.Width(), width);
         ASSERT_EQ(png.Height(), h);
-        EXPECT_GT(png.DistinctColours(), 200u) << "a flat or blank image";
+        EXPECT_GT(png.DistinctColors(), 200u) << "a flat or blank image";
         // The world: the run view has the same vertical field on both shapes, so it is the same
         // number of pixels from the middle of the image.
         const int mid = width / 2;
