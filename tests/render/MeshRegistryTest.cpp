@@ -2,6 +2,9 @@
 // registration and the faults a registration refuses.
 #include <gtest/gtest.h>
 
+#include "platform/core/Scene.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/io/SceneValidator.h"
 #include "platform/render/BlendShapeRenderer.h"
 #include "platform/render/MeshRegistry.h"
 #include "platform/render/NullRenderer.h"
@@ -129,6 +132,30 @@ TEST_F(MeshRenderingTest, AMeshRegisteredAfterTheRendererWasMadeIsDrawnToo) {
     const DrawList& list = renderer.LastFrame();
     EXPECT_EQ(list.buckets.size(), static_cast<std::size_t>(MeshRegistry::BucketCount()));
     EXPECT_EQ(list.buckets[static_cast<std::size_t>(DrawList::BucketOf(r.mesh, 2))].size(), 1u);
+}
+
+// validate knows each mesh's parts: a renderer needs a material, and one beyond its mesh's parts
+// is never drawn; a blend shape renderer needs a mesh with shapes.
+TEST(MeshRegistryTest, ValidateHoldsARenderersMaterialsToItsMeshsParts) {
+    Scene scene("parts", 0);
+    scene.BlockWaking();
+    const LoadResult r = LoadSceneText(R"({"objects": [
+        {"name": "Ball", "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": [{}, {}]}]},
+        {"name": "Crate", "components": [{"type": "MeshRenderer", "materials": []}]},
+        {"name": "Shot", "components": [{"type": "MeshRenderer", "mesh": "Bullet", "materials": [{}, {}]}]},
+        {"name": "Blob", "components": [{"type": "BlendShapeRenderer", "mesh": "Sphere"}]},
+        {"name": "Morph", "components": [{"type": "BlendShapeRenderer", "mesh": "TestMorph"}]}]})",
+                                       "t.json", scene, AssetPaths::At(RUNSHOT_SOURCE_DIR "/assets"));
+    ASSERT_TRUE(r.ok) << r.errors.front();
+    SetupReport report;
+    ValidateScene(scene, "t.json", report);
+    EXPECT_EQ(
+        report.Lines(),
+        (std::vector<std::string>{
+            "t.json: Ball: MeshRenderer: materials: the mesh 'Sphere' has 1 part; the materials after that "
+            "are never drawn",
+            "t.json: Crate: MeshRenderer: materials: needs at least one material, or it draws nothing",
+            "t.json: Blob: BlendShapeRenderer: mesh: the mesh 'Sphere' has no blend shapes"}));
 }
 
 TEST(MeshRegistryDeathTest, ARegistrationThatCannotWorkStopsTheProgramWithAMessage) {
