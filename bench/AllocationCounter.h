@@ -3,9 +3,13 @@
 // benchmark source per executable). The C allocation functions are replaced in the executable, so
 // they also catch what shared libraries allocate (Bullet allocates through malloc) and what
 // operator new asks for; they forward to the C library's own allocator.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -20,8 +24,24 @@ inline std::atomic<long long> gAllocations{0};
 inline long long Allocations() {
     return gAllocations.load(std::memory_order_relaxed);
 }
+// With RUNSHOT_ALLOC_TRACE set, the allocations made while tracing is on print their call stack to
+// stderr (resolve the addresses with addr2line), to find what allocates in a frame.
+inline bool gTracing = false;
+inline bool gInTrace = false;
+inline void TraceAllocations(bool on) {
+    static const bool wanted = std::getenv("RUNSHOT_ALLOC_TRACE") != nullptr;
+    gTracing = on && wanted;
+}
 inline void CountAllocation() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (!gTracing || gInTrace) return;
+    gInTrace = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    static const char rule[] = "----\n";
+    (void)!write(2, rule, sizeof rule - 1);
+    gInTrace = false;
 }
 }  // namespace rs::bench
 

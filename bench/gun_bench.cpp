@@ -127,6 +127,7 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     const long long before = bench::Allocations();
     long long frames = 0;
     double worst = 0;
+    bench::TraceAllocations(true);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(Time::kHeadlessFrame);
@@ -136,6 +137,7 @@ void BM_GunBusiestFrames(benchmark::State& state) {
         if (recorded < times.size()) times[recorded++] = us;
         ++frames;
     }
+    bench::TraceAllocations(false);
     const long long allocations = bench::Allocations() - before;
     times.resize(recorded);
     std::sort(times.begin(), times.end());

@@ -18,7 +18,8 @@ Table& TheTable() {
 
 std::uint32_t ComponentTypes::IdOf(const std::type_info& type) {
     Table& t = TheTable();
-    const auto [it, added] = t.ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(t.ids.size()));
+    const auto [it, added] =
+        t.ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(t.ids.size()));
     if (added) t.triggerCalls.push_back(0);
     return it->second;
 }
