@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class GameManager : public Behaviour {
     enum class Ended { No, Won, Failed };
     Ended ended_ = Ended::No;
     std::string textScratch_;
+    // The shown values of coin count-ups (several may overlap), taken in turn.
+    std::array<float, 8> shownCoins_{};
+    std::size_t nextShownCoins_ = 0;
 };
 
 }  // namespace rs

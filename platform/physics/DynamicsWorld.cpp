@@ -49,10 +49,12 @@ void Repair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
     world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world.getDispatcher());
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
     low -= threshold;  // as the world pads every bound
     high += threshold;
-    static_cast<btDbvtBroadphase*>(world.getBroadphase())->setAabbForceUpdate(proxy, low, high, world.getDispatcher());
+    static_cast<btDbvtBroadphase*>(world.getBroadphase())
+        ->setAabbForceUpdate(proxy, low, high, world.getDispatcher());
 }
 
 }  // namespace rs

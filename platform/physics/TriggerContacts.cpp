@@ -61,7 +61,8 @@ class TriggerContacts::SweepHits : public btCollisionWorld::ConvexResultCallback
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return MayQualify(side_, SideOf(*ObjectOf(proxy)));
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool /*normalInWorldSpace*/) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool /*normalInWorldSpace*/) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* other = ColliderOf(*result.m_hitCollisionObject, child);
         if (other && Qualifies(self_, *other)) owner_.AddTouch(&self_, other);
