@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
@@ -31,6 +32,12 @@ namespace rs {
 namespace {
 
 constexpr int kPooledBullets = 80;
+
+double ThreadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 // A running level without scene loading or screens: only the flag and the tip colours.
 class BenchGameManager : public GameManager {
@@ -210,14 +217,27 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     std::size_t recorded = 0;
     const long long before = bench::Allocations();
     long long frames = 0;
-    double worst = 0;
+    // The worst frame and what it did: whether it shot, how much of it was this thread's own CPU
+    // time (the rest is the machine running something else), and how far into the run it came.
+    double worst = 0, worstCpu = 0, worstShot = 0, worstQuiet = 0;
+    long long worstAt = 0;
+    Object* front = nullptr;
+    run.Spawned("Bullet", front);
     bench::TraceAllocations(true);
     for (auto _ : state) {
+        const double cpu0 = ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(Time::kHeadlessFrame);
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMicroseconds() - cpu0;
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        worst = std::max(worst, us);
+        if (us > worst) {
+            worst = us;
+            worstCpu = cpu;
+            worstAt = frames;
+        }
+        double& kind = run.Spawned("Bullet", front) ? worstShot : worstQuiet;
+        kind = std::max(kind, us);
         if (recorded < times.size()) times[recorded++] = us;
         ++frames;
     }
@@ -233,6 +253,10 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     state.counters["p999_frame_us"] = percentile(0.999);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["worst_frame_us"] = worst;
+    state.counters["worst_frame_cpu_us"] = worstCpu;
+    state.counters["worst_frame_index"] = static_cast<double>(worstAt);
+    state.counters["worst_shot_frame_us"] = worstShot;
+    state.counters["worst_quiet_frame_us"] = worstQuiet;
     state.counters["bullets_in_flight"] = moving;
     state.counters["pooled_bullets"] = kPooledBullets;
     state.counters["cylinders"] = static_cast<double>(gun.basesInside.size());

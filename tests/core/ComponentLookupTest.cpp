@@ -71,8 +71,8 @@ TEST_F(ComponentLookupTest, ObjectsKnowWhetherABehaviourTakesTriggerCalls) {
         {"a collider", [](Object& o) { o.AddComponent<BoxCollider>(); }, false},
         {"a behaviour with it", [](Object& o) { o.AddComponent<Hearing>(); }, true},
         {"one that has it from its base", [](Object& o) { o.AddComponent<HearingToo>(); }, true},
-        {"a registered one, as scene files make it", [](Object& o) { o.AddComponent(Made("BulletDeActivator")); },
-         true, true},
+        {"a registered one, as scene files make it",
+         [](Object& o) { o.AddComponent(Made("BulletDeActivator")); }, true, true},
         {"a registered one without it", [](Object& o) { o.AddComponent(Made("BulletScript")); }, false, true},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ TEST_F(ContactRulesTest, FastBulletCannotCrossAThinTriggerBetweenSteps) {
             Wake();
             bullet.GetComponent<Rigidbody>()->SetVelocity({0, 0, 60});
             PhysicsSteps(6);
-            EXPECT_EQ(log.others, std::vector<std::string>{"bullet"}) << thickness << " m wall, start z " << start;
+            EXPECT_EQ(log.others, std::vector<std::string>{"bullet"})
+                << thickness << " m wall, start z " << start;
             EXPECT_GT(bullet.transform().Position().z, 3.0f);
             Clear();
         }
@@ -43,10 +44,18 @@ TEST_F(ContactRulesTest, TeleportsTouchNothingOnTheWay) {
         void (*move)(Object& ball, Object& holder, Object& farHolder);
     };
     const Case cases[] = {
-        {"dynamic body set down", false, [](Object& b, Object&, Object&) { b.transform().SetPosition({0, 0, 6}); }},
-        {"kinematic body set down", true, [](Object& b, Object&, Object&) { b.transform().SetPosition({0, 0, 6}); }},
+        {"dynamic body set down", false,
+         [](Object& b, Object&, Object&) {
+             b.transform().SetPosition({0, 0, 6});
+         }},
+        {"kinematic body set down", true,
+         [](Object& b, Object&, Object&) {
+             b.transform().SetPosition({0, 0, 6});
+         }},
         {"moved with its parent", false,
-         [](Object&, Object& holder, Object&) { holder.transform().SetPosition({0, 0, 6}); }},
+         [](Object&, Object& holder, Object&) {
+             holder.transform().SetPosition({0, 0, 6});
+         }},
         {"reparented in place", false,
          [](Object& b, Object&, Object& far) { b.transform().SetParent(&far.transform(), false); }},
     };
