@@ -8,6 +8,7 @@
 #include "app/AppCommand.h"
 #include "app/GameSetup.h"
 #include "app/Simulation.h"
+#include "app/StoredValues.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
@@ -16,29 +17,9 @@ namespace {
 
 struct SimulateArgs {
     SimulationOptions options;
-    std::vector<std::string> setInts, setFloats;
+    StoredValues stored;
     long long seed = -1;
 };
-
-// Writes KEY=V assignments to the stored progress; answers false (with a message) on a bad one.
-template <class Write>
-bool WriteStored(const std::vector<std::string>& assignments, const char* option, Write write) {
-    for (const auto& a : assignments) {
-        std::string key, value;
-        if (!ParseAssignment(a, key, value)) {
-            std::fprintf(stderr, "simulate: %s takes KEY=VALUE, not '%s'\n", option, a.c_str());
-            return false;
-        }
-        try {
-            write(key, value);
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "simulate: %s %s: '%s' is not a number\n", option, key.c_str(),
-                         value.c_str());
-            return false;
-        }
-    }
-    return true;
-}
 
 int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
     SimulationOptions& o = args.options;
@@ -51,13 +32,7 @@ int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
     Engine engine;
     GameSetup setup(engine, shared);
     if (!setup.Ready()) return 1;
-    if (!WriteStored(
-            args.setInts, "--set-int",
-            [](const std::string& k, const std::string& v) { Services::Prefs().SetInt(k, std::stoi(v)); }) ||
-        !WriteStored(args.setFloats, "--set-float", [](const std::string& k, const std::string& v) {
-            Services::Prefs().SetFloat(k, std::stof(v));
-        }))
-        return 2;
+    if (!WriteStoredValues(args.stored, "simulate")) return 2;
     if (!setup.StartFirstScene()) return 1;
     Simulation sim(engine, o, std::move(script));
     const nlohmann::json state = sim.Run();
@@ -73,10 +48,7 @@ const AppCommandRegistration kSimulate{AppCommand{
         sub.add_option("--seconds", o.seconds,
                        "Simulated seconds to run (default: until the level is won, and a second)");
         sub.add_option("--seed", args->seed, "Seed of the random numbers");
-        sub.add_option("--set-int", args->setInts,
-                       "KEY=V: a stored int written before the first scene loads");
-        sub.add_option("--set-float", args->setFloats,
-                       "KEY=V: a stored float written before the first scene loads");
+        AddStoredValueOptions(sub, args->stored);
         sub.add_option("--script", o.scriptFile, "JSON list of timed inputs")->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next");
         sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row")

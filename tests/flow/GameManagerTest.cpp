@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "platform/io/AssetPaths.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/render/Button.h"
 #include "platform/render/ScreenText.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "support/GameFixture.h"
@@ -102,7 +105,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     prefs().SetInt("Level", 4);
     Open(1);
     Step();
-    EXPECT_STREQ(gm().Phase(), "waiting");
+    EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
     gm().StartGame();
     EXPECT_TRUE(gm().started);
     EXPECT_FALSE(gm().startCanvas->ActiveSelf());
@@ -111,7 +114,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     gm().WinGame();
     gm().FailGame();
     EXPECT_FALSE(gm().started);
-    EXPECT_STREQ(gm().Phase(), "won");
+    EXPECT_EQ(gm().Phase(), GamePhase::Won);
     const auto events = Services::Events().Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Success), 1u);
@@ -172,6 +175,51 @@ TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
     Step();
     EXPECT_EQ(ActiveScene(), 3);
     EXPECT_EQ(prefs().GetInt("Level"), 6);
+}
+
+// The shipped level flow (manager and screens), as every level places it.
+class ShippedLevelFlowTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (int i = 0; i < 2; ++i)
+            engine.AddScene(SceneEntry{"flow" + std::to_string(i), [](Scene& s) {
+                                           const LoadResult r =
+                                               LoadSceneText(R"({"objects": [{"template": "LevelFlow"}]})",
+                                                             "flow", s, AssetPaths::FromEnvironment());
+                                           EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+                                           return r.ok;
+                                       }});
+        prefs().SetInt("LevelPref", 1);
+        prefs().SetInt("Level", 3);
+        Open(1);
+        Step();
+    }
+};
+
+TEST_F(ShippedLevelFlowTest, AFailedLevelShowsTheFailScreenWhoseRetryPlaysTheLevelAgain) {
+    gm().StartGame();
+    gm().FailGame();
+    EXPECT_EQ(gm().Phase(), GamePhase::Failed);
+    EXPECT_FALSE(gm().inGameCanvas->ActiveSelf());
+    Object* fail = gm().failCanvas;
+    ASSERT_NE(fail, nullptr) << "the level flow has a failure screen";
+    StepSeconds(0.9);
+    EXPECT_FALSE(fail->ActiveInHierarchy()) << "it comes after a second";
+    StepSeconds(0.4);
+    EXPECT_TRUE(fail->ActiveInHierarchy());
+    EXPECT_NEAR(fail->transform().LocalScale().x, 1.0f, 1e-4f);
+    Button* retry = Button::FindByAction(*engine.ActiveScene(), "retry");
+    ASSERT_NE(retry, nullptr) << "the failure screen has a retry control";
+    EXPECT_TRUE(retry->transform().IsChildOf(fail->transform()));
+    const auto loads = engine.LoadCount();
+    retry->Press();
+    Step();
+    EXPECT_EQ(engine.LoadCount(), loads + 1) << "retry loads the level again";
+    EXPECT_EQ(ActiveScene(), 1);
+    EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
+    EXPECT_EQ(prefs().GetInt("Level"), 3) << "a retry changes no progress";
+    EXPECT_EQ(prefs().GetInt("LevelPref"), 1);
 }
 
 }  // namespace
