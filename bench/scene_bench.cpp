@@ -11,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SceneList.h"
 #include "platform/io/SceneLoader.h"
 
 namespace rs {
@@ -120,14 +121,28 @@ void BM_LoadSceneOf2000ObjectsWithTemplates(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneOf2000ObjectsWithTemplates)->Unit(benchmark::kMillisecond);
 
-// A shipped level as the game loads it: the runner, the screens, the pool and the track pieces
-// all come from templates, whose parsed files are kept from one load to the next.
-void BM_LoadShippedLevel(benchmark::State& state) {
-    LoadEach(state, AssetPaths::FromEnvironment(), "level1");
-}
-BENCHMARK(BM_LoadShippedLevel)->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+// Every shipped scene as the game loads it (BM_LoadShippedScene/NAME): the runner, the screens,
+// the pool and the track pieces all come from templates, whose parsed files are kept from one
+// load to the next.
+void RegisterShippedScenes() {
+    const AssetPaths paths = AssetPaths::FromEnvironment();
+    std::vector<std::string> errors;
+    for (const std::string& name : ReadSceneList(paths, errors))
+        benchmark::RegisterBenchmark(("BM_LoadShippedScene/" + name).c_str(), [paths, name](
+                                                                                  benchmark::State& state) {
+            LoadEach(state, paths, name);
+        })->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace rs
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    rs::RegisterShippedScenes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
