@@ -103,7 +103,8 @@ bool PrefsWriter::Replay() {
             const auto kind = Take<std::uint8_t>(at);
             p.keyLength = Take<std::uint16_t>(at);
             const auto value = Take<std::int64_t>(at);
-            if (kind > 1 || p.keyLength > kMaxKeyBytes || static_cast<std::size_t>(end - at) < p.keyLength + 4u)
+            if (kind > 1 || p.keyLength > kMaxKeyBytes ||
+                static_cast<std::size_t>(end - at) < p.keyLength + 4u)
                 break;
             std::memcpy(p.key.data(), at, p.keyLength);
             at += p.keyLength;
@@ -159,8 +160,9 @@ void PrefsWriter::Write(std::string_view key, PrefKind kind, int intValue, float
         const int fd = journal_[static_cast<std::size_t>(active_)];
         if (!journalFailed_ && (fd < 0 || ::write(fd, record, n) != static_cast<ssize_t>(n))) {
             journalFailed_ = true;
-            problem_ = "its journal cannot be written (the disk may be full); a write is safe only after "
-                       "the next level";
+            problem_ =
+                "its journal cannot be written (the disk may be full); a write is safe only after "
+                "the next level";
         }
         queue_.push_back(p);
     }
@@ -223,7 +225,8 @@ void PrefsWriter::Run() {
             ok = FlushToDisk();
             commitsSinceFlush_ = 0;
         }
-        const bool emptied = !(flushing && ok) || ::ftruncate(journal_[static_cast<std::size_t>(retired)], 0) == 0;
+        const bool emptied =
+            !(flushing && ok) || ::ftruncate(journal_[static_cast<std::size_t>(retired)], 0) == 0;
 
         lock.lock();
         if (!emptied) {  // its old values must not be replayed over newer ones: stop journalling
@@ -257,8 +260,8 @@ bool PrefsWriter::Commit(std::vector<Pending>& batch) {
     if (batch.empty()) return true;
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* upsert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                                  &upsert, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                                  -1, &upsert, nullptr) == SQLITE_OK;
     for (std::size_t i = 0; ok && i < batch.size(); ++i) {
         const Pending& p = batch[i];
         sqlite3_bind_text(upsert, 1, p.key.data(), p.keyLength, SQLITE_STATIC);
@@ -284,7 +287,8 @@ bool PrefsWriter::FlushToDisk() {
     // holds up another writer. Frames it could not copy (a reader still uses them) are made safe by
     // flushing the journal itself.
     int logFrames = 0, copiedFrames = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return false;
     if (rc == SQLITE_OK && copiedFrames >= logFrames) return true;
     const std::string wal = store_.string() + "-wal";

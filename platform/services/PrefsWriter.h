@@ -75,13 +75,13 @@ class PrefsWriter {
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::vector<Pending> queue_;       // handed over by the frame thread
-    std::vector<Pending> refused_;     // the store refused them; tried again first
-    int active_ = 0;                   // the journal file the frame thread appends to
+    std::vector<Pending> queue_;    // handed over by the frame thread
+    std::vector<Pending> refused_;  // the store refused them; tried again first
+    int active_ = 0;                // the journal file the frame thread appends to
     std::uint64_t nextSeq_ = 1;
     std::uint64_t flushRequested_ = 0, flushFinished_ = 0;
     bool flushOk_ = true, stopping_ = false;
-    std::string problem_;              // what the thread met, said by the frame thread
+    std::string problem_;  // what the thread met, said by the frame thread
     bool problemSaid_ = false;
     bool journalFailed_ = false;
     std::size_t commitsSinceFlush_ = 0;  // the thread's own
