@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/io/JsonFile.h"
 #include "platform/render/Button.h"
 
 namespace rs {
@@ -23,9 +24,10 @@ bool ParseAssignment(const std::string& arg, std::string& key, std::string& valu
 }
 
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "the script is not valid JSON";
+    nlohmann::json j;
+    std::string why;
+    if (!JsonFile::Parse(text, j, why)) {
+        error = "the script is not valid JSON (" + why + ")";
         return false;
     }
     if (!j.is_array()) {
@@ -70,15 +72,12 @@ bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::str
 }
 
 bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out) {
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+    std::string text, error;
+    if (!JsonFile::ReadText(file, text, error, kMaxScriptBytes)) {
+        std::fprintf(stderr, "cannot read the script %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ReadScript(text.str(), out, error)) {
+    if (!ReadScript(text, out, error)) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
         return false;
     }

@@ -35,6 +35,8 @@ struct ScriptEvent {
     double seconds = 0;
 };
 
+inline constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
 // Reads a script: a JSON list of {"t": .., "tap"|"key"|"drag": ..}. Answers false with the reason.
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 // Reads a script file; prints why to stderr and answers false when it cannot.
