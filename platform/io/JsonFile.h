@@ -13,7 +13,7 @@ class JsonFile {
   public:
     static constexpr std::uintmax_t kMaxBytes = 64u << 20;
     // Arrays and objects inside each other; far beyond any document of ours, far below the stack.
-    static constexpr int kMaxDepth = 128;
+    static constexpr int kMaxDepth = 256;
 
     struct Options {
         bool comments = false;  // allow // and /* */ comments

@@ -31,7 +31,7 @@ TEST(OutsideJsonTest, EveryReaderRefusesADocumentNestedTooDeep) {
     nlohmann::json j;
     std::string error;
     EXPECT_FALSE(JsonFile::Parse(deepSpecs, j, error));
-    EXPECT_NE(error.find("nested deeper than 128"), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than 256"), std::string::npos) << error;
     EXPECT_TRUE(JsonFile::Parse(R"({"a": ")" + deep + R"("})", j, error)) << "brackets in a string do not nest";
     EXPECT_TRUE(JsonFile::Parse(Nested(JsonFile::kMaxDepth), j, error)) << error;
 
