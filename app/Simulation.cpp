@@ -232,10 +232,13 @@ void Simulation::Frame() {
 
 bool Simulation::Done() const {
     if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
-    constexpr double kLongest = 900.0;  // a stuck run ends all the same
-    if (time_ >= kLongest) return true;
-    const int want = options_.autoplay ? std::max(1, options_.levels) : 1;
-    return levelsWon_ >= want && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+    if (Stuck()) return true;
+    return levelsWon_ >= LevelsWanted() && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+}
+
+bool Simulation::Stuck() const {
+    return options_.seconds < 0 && levelsWon_ < LevelsWanted() &&
+           time_ >= kSecondsPerLevelCap * LevelsWanted();
 }
 
 nlohmann::json Simulation::Run() {

@@ -19,7 +19,7 @@ class JsonFile {
         bool comments = false;  // allow // and /* */ comments
     };
 
-    // False with `error` set ("malformed JSON at line 3, column 7: ...", "nested deeper than 128").
+    // False with `error` set ("malformed JSON at line 3, column 7: ...", "nested deeper than 256").
     static bool Parse(std::string_view text, nlohmann::json& out, std::string& error, Options options);
     static bool Parse(std::string_view text, nlohmann::json& out, std::string& error) {
         return Parse(text, out, error, Options{});

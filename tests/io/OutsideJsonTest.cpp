@@ -20,7 +20,8 @@ namespace rs {
 namespace {
 
 std::string Nested(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(OutsideJsonTest, EveryReaderRefusesADocumentNestedTooDeep) {
@@ -32,7 +33,8 @@ TEST(OutsideJsonTest, EveryReaderRefusesADocumentNestedTooDeep) {
     std::string error;
     EXPECT_FALSE(JsonFile::Parse(deepSpecs, j, error));
     EXPECT_NE(error.find("nested deeper than 256"), std::string::npos) << error;
-    EXPECT_TRUE(JsonFile::Parse(R"({"a": ")" + deep + R"("})", j, error)) << "brackets in a string do not nest";
+    EXPECT_TRUE(JsonFile::Parse(R"({"a": ")" + deep + R"("})", j, error))
+        << "brackets in a string do not nest";
     EXPECT_TRUE(JsonFile::Parse(Nested(JsonFile::kMaxDepth), j, error)) << error;
 
     GameSpecs specs;
