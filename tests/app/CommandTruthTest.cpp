@@ -76,7 +76,8 @@ TEST(CommandTruthTest, AutoplayPlaysEveryLevelAskedAndAStuckRunFailsAtItsStatedC
     // Nothing taps start: the level is never won, and the run says so.
     const auto stuck = RunShot("--data-dir " + data.string() + " simulate");
     EXPECT_EQ(stuck.exitCode, 3);
-    EXPECT_NE(stuck.output.find("stopped after 900 simulated seconds with 0 of 1 level(s) won"), std::string::npos)
+    EXPECT_NE(stuck.output.find("stopped after 900 simulated seconds with 0 of 1 level(s) won"),
+              std::string::npos)
         << stuck.output.substr(stuck.output.size() > 400 ? stuck.output.size() - 400 : 0);
     const auto help = RunShot("simulate --help");
     EXPECT_NE(help.output.find("900 s per level"), std::string::npos) << help.output;
@@ -90,8 +91,8 @@ TEST(CommandTruthTest, AbsurdTuningNumbersAreClampedAndPlayStaysFinite) {
                                R"({"Speed": 3e38, "StartFireRate": 3e38, "RateIncAmount": 3e38})"}) {
         SCOPED_TRACE(tuning);
         const std::string file = test::WriteFile(data, "tuning.json", tuning);
-        const auto r =
-            test::RunRunshot("--data-dir " + data.string() + " --tuning " + file + " simulate --autoplay --seconds 30");
+        const auto r = test::RunRunshot("--data-dir " + data.string() + " --tuning " + file +
+                                        " simulate --autoplay --seconds 30");
         EXPECT_EQ(r.exitCode, 0);
         const json s = json::parse(r.output, nullptr, false);
         ASSERT_FALSE(s.is_discarded()) << r.output;
@@ -113,13 +114,15 @@ TEST(CommandTruthTest, PipesGivenAsInputAreRefusedNotWaitedOn) {
     const auto scene = RunShot("validate " + pipe.string());
     EXPECT_EQ(scene.exitCode, 1) << scene.output;
     EXPECT_NE(scene.output.find("not a regular file"), std::string::npos) << scene.output;
-    const auto tuning = RunShot("--data-dir " + data.string() + " --tuning " + pipe.string() + " simulate --seconds 1");
+    const auto tuning =
+        RunShot("--data-dir " + data.string() + " --tuning " + pipe.string() + " simulate --seconds 1");
     EXPECT_NE(tuning.exitCode, 124);
 }
 
 TEST(CommandTruthTest, ValidateChecksTheShippedTuningDocuments) {
     const auto assets = test::FreshDataDir("assets");
-    std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(),
+                          std::filesystem::copy_options::recursive);
     const std::string env = "RUNSHOT_ASSETS=" + assets.string();
     const auto clean = RunShot("validate", env);
     ASSERT_EQ(clean.exitCode, 0) << clean.output;
