@@ -9,5 +9,5 @@ if(RUNSHOT_WINDOW)
   gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   add_test(NAME play_without_controller
            COMMAND xvfb-run -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:runshot> play --frames 20)
-  set_tests_properties(play_without_controller PROPERTIES TIMEOUT 120)
+  set_tests_properties(play_without_controller PROPERTIES TIMEOUT 120 LABELS window)
 endif()
