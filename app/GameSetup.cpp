@@ -6,8 +6,11 @@
 #include "app/SceneFiles.h"
 #include "app/ServiceSetup.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 
@@ -16,6 +19,9 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
         ready_ = false;
         return;
     }
+    auto sound = std::make_unique<MixerAudio>();  // plays to no device until the window attaches one
+    GameSounds::LoadInto(*sound);
+    Services::InstallSound(std::move(sound));
     if (!AddScenesFromFiles(engine_)) {
         if (without == WithoutLevels::PlayDemo) {
             std::fprintf(stderr, "runshot: no level list; playing the demo scene\n");

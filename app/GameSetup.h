@@ -5,7 +5,7 @@
 namespace rs {
 
 // What every way of running the game needs: the services (stored progress, tuning, analytics,
-// haptics) and the scene list from the assets.
+// haptics, the game's sounds) and the scene list from the assets.
 class GameSetup {
   public:
     // What to do when the assets list no level: stop with a message, or play the demo scene.

@@ -1,5 +1,5 @@
-// runshot play: the game in a window, at the real frame time. A connected game controller
-// rumbles with the game's haptics.
+// runshot play: the game in a window, at the real frame time, with sound (unless --mute). A
+// connected game controller rumbles with the game's haptics.
 #ifdef RUNSHOT_HAS_WINDOW
 #include <SDL.h>
 
@@ -9,6 +9,7 @@
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
@@ -24,7 +25,18 @@ struct PlayOptions {
     int scene = -1;
     int width = 540;
     int height = 960;
-    int frames = 0;  // 0: until the window is closed
+    int frames = 0;     // 0: until the window is closed
+    bool mute = false;  // no sound device is opened
+};
+
+// Plays the game's sound through the sound card for as long as it lives (no card: no sound).
+struct SoundAttachment {
+    explicit SoundAttachment(SdlAudioDevice& device, bool on) {
+        if (on) Services::SetAudioDevice(&device);
+    }
+    ~SoundAttachment() { Services::SetAudioDevice(nullptr); }
+    SoundAttachment(const SoundAttachment&) = delete;
+    SoundAttachment& operator=(const SoundAttachment&) = delete;
 };
 
 // Attaches the controller's rumble to the haptics for as long as it lives.
@@ -59,6 +71,8 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     }
     SdlRumbleDevice rumble;  // outlives the attachment below, which detaches it first
     const RumbleAttachment attached(rumble, window);
+    SdlAudioDevice speakers;  // outlives the attachment below, which detaches it first
+    const SoundAttachment sound(speakers, !o.mute);
     const int first = o.scene >= 0 ? o.scene : 0;
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: no scene %d (the list has %d)\n", first, engine.SceneCount());
@@ -92,6 +106,7 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--height", opts->height, "Window height")->check(CLI::Range(64, 8192));
         sub.add_option("--frames", opts->frames, "Quit after this many frames (0: play until closed)")
             ->check(CLI::NonNegativeNumber);
+        sub.add_flag("--mute", opts->mute, "Play without sound (the stored sound setting is left as it is)");
         return [opts, &shared]() -> int { return Play(*opts, shared); };
     }}};
 

@@ -1,6 +1,6 @@
 # libFuzzer runs: one CTest entry builds the fuzzers with clang++ (a small project of their own
 # under tests/fuzz), then each target runs briefly (20 s, label "fuzz": part of every test run and
-# CI) and at length (10 min, label "fuzz-long": `ctest --preset fuzz-long`, run on purpose).
+# CI) and at length (10 min, label "fuzz-long": only `ctest --preset fuzz-long` runs them).
 find_program(RUNSHOT_CLANGXX clang++)
 if(RUNSHOT_CLANGXX)
   set(RUNSHOT_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
@@ -24,7 +24,8 @@ if(RUNSHOT_CLANGXX)
             ${dict} -artifact_prefix=${RUNSHOT_FUZZ_DIR}/ ${RUNSHOT_FUZZ_DIR}/corpus/${corpus} ${CMAKE_SOURCE_DIR}/${seeds})
     add_test(NAME fuzz_${target} COMMAND ${run} -max_total_time=20)
     set_tests_properties(fuzz_${target} PROPERTIES FIXTURES_REQUIRED runshot_fuzzers TIMEOUT 600 LABELS fuzz)
-    add_test(NAME fuzz_long_${target} COMMAND ${run} -max_total_time=600)
+    # Only with `-C FuzzLong` (what the fuzz-long preset passes): never part of a plain run.
+    add_test(NAME fuzz_long_${target} CONFIGURATIONS FuzzLong COMMAND ${run} -max_total_time=600)
     set_tests_properties(fuzz_long_${target} PROPERTIES FIXTURES_REQUIRED runshot_fuzzers TIMEOUT 1800
                                                         LABELS fuzz-long)
   endforeach()

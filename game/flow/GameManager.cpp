@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/flow/GameSettings.h"
+#include "game/flow/GameSounds.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -101,6 +103,7 @@ void GameManager::Awake() {
         read = ReadPlainRecord(_defaultGameSpecs.text, _gameSpecs);
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
+    GameSettings::Apply();
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     RefreshCoinText();
@@ -159,6 +162,7 @@ void GameManager::WinGame() {
     if (!started) return;
     Services::Events().LevelCompleted(Prefs().GetInt("Level"));
     Services::Haptic().Success();
+    GameSounds::Play(GameSound::Win);
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
@@ -225,8 +229,10 @@ void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas);
 // then grow it in and float it up from the place of the reward.
 void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount, const char* suffix,
                const Vec3& instPos, Object* inGameCanvas) {
+    // A reused popup may still be moving, growing or fading out: all of it stops.
     Tweens::Kill(&popup.transform());
     if (ScreenText* text = PopupText(popup)) {
+        Tweens::Kill(text);
         text->color = Colors::Green;
         std::string number;
         format(amount, number);
@@ -256,6 +262,7 @@ void FadePopup(Object& popup) {
 }  // namespace
 
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
+    GameSounds::Play(GameSound::Coin);
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
                                                  "GainText", transform().Position(), IdentityQuat())

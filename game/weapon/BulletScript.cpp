@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -85,8 +86,11 @@ void BulletScript::ActivateBullet(float _power) {
     bulletPower = _power;
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
-    TrailRenderer* trail = object().GetComponent<TrailRenderer>();
-    if (trail) trail->Clear();
+    // A recycled bullet was ended with its trail off: the new flight shows a trail of its own.
+    if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
+        trail->Clear();
+        trail->enabled = true;
+    }
     SetBullet();
     if (Rigidbody* body = object().GetComponent<Rigidbody>()) {
         body->SetVelocity(Vec3(0.0f));
@@ -117,6 +121,7 @@ void BulletScript::Update() {
 void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     const Vec3 p = transform().Position();
     ObjectPooler* pooler = ObjectPooler::instance;
+    if (particledHit || showPower) GameSounds::Play(GameSound::Hit);
     if ((particledHit || showPower) && !pooler)
         Log::Info("bullet end: no object pooler, no hit effect or text");
     if (particledHit && pooler) {

@@ -32,7 +32,7 @@ class BulletScript : public Behaviour {
 
     // Refreshes the power text and the tip colour from bulletPower.
     void SetBullet();
-    // Prepares a pooled bullet for a new flight with the given power.
+    // Prepares a pooled bullet for a new flight with the given power (and a fresh trail, on).
     void ActivateBullet(float _power);
     // Ends the bullet: it shrinks away without collider or trail, optionally with a floating power
     // text and a hit effect.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -140,6 +141,7 @@ void ShootingScript::LaunchBullet(Object& bullet, float shootPower) {
 
 void ShootingScript::Shoot(float shootPower) {
     if (!Firing()) return;
+    GameSounds::Play(GameSound::Shot);
     if (!SpreadShotUnlocked) {
         Services::Haptic().Light();
         Object* bullet = SpawnBullet();

@@ -17,13 +17,14 @@ void TrivaneMain::Awake() {
 }
 
 Routine TrivaneMain::RotateMainCircle() {
-    // Each pass is one step of the turn; the next step is the next pass.
+    // Each pass is one step of the turn; the next step is the next pass. A step adds its angle
+    // about the circle's own x to wherever the circle stands, so every run turns exactly one step
+    // (a tween toward the summed angle would turn through the whole sum, faster every run).
     for (;;) {
         if (mainCircle) {
-            const Vec3 now = mainCircle->transform().LocalEulerAngles();
-            Tweens::LocalRotate(mainCircle->transform(),
-                                Vec3(currentAngle + singleRotateAmount, now.y, now.z), 0.1f,
-                                RotateMode::FastBeyond360);
+            Transform& circle = mainCircle->transform();
+            Tweens::Complete(&circle);
+            Tweens::LocalRotate(circle, Vec3(singleRotateAmount, 0.0f, 0.0f), 0.1f, RotateMode::LocalAxisAdd);
         }
         currentAngle += singleRotateAmount;
         co_await Wait(0.2f);

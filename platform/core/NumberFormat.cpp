@@ -1,38 +1,88 @@
 #include "platform/core/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale>
+#include <stdexcept>
 
 namespace rs {
 namespace {
+
+char gDecimalSeparator = SystemDecimalSeparator();
+
+// Copies the printf output, writing the separator in force for its decimal point (whichever of
+// "." and "," the C library's own locale made of it).
 void Assign(std::string& out, const char* buf) {
     out.assign(buf, std::strlen(buf));
+    for (char& c : out)
+        if (c == '.' || c == ',') c = gDecimalSeparator;
 }
+
+// Halves round away from zero, as a player expects (12.5 coins read 13); no "-0".
+double Rounded(double value, double scale) {
+    const double r = std::round(value * scale) / scale;
+    return r == 0.0 ? 0.0 : r;
+}
+
 }  // namespace
+
+char SystemDecimalSeparator() {
+    try {
+        const std::locale system("");
+        const char point = std::use_facet<std::numpunct<char>>(system).decimal_point();
+        if (point > ' ' && point < 127 && (point < '0' || point > '9') && point != '-') return point;
+    } catch (const std::runtime_error&) {
+        // The environment names a locale that is not installed.
+    }
+    return '.';
+}
+
+char DecimalSeparator() {
+    return gDecimalSeparator;
+}
+
+void SetDecimalSeparator(char separator) {
+    gDecimalSeparator = separator;
+}
 
 void FormatWhole(float value, std::string& out) {
     char buf[48];
-    // Halves round away from zero, as a player expects (12.5 coins read 13).
-    const double r = std::round(static_cast<double>(value));
-    std::snprintf(buf, sizeof buf, "%.0f", r == 0.0 ? 0.0 : r);
+    std::snprintf(buf, sizeof buf, "%.0f", Rounded(value, 1.0));
     Assign(out, buf);
 }
 
 void FormatOneDecimal(float value, std::string& out) {
     char buf[48];
-    const double r = std::round(static_cast<double>(value) * 10.0) / 10.0;
-    std::snprintf(buf, sizeof buf, "%.1f", r == 0.0 ? 0.0 : r);
+    std::snprintf(buf, sizeof buf, "%.1f", Rounded(value, 10.0));
     Assign(out, buf);
 }
 
 void FormatGeneral(float value, std::string& out) {
-    char buf[48];
-    // The shortest text that reads back as the same float.
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-        const bool plain = std::strchr(buf, 'e') == nullptr || std::fabs(value) >= 1e7f;
-        if (plain && std::strtof(buf, nullptr) == value) break;
+    constexpr int kFloatDigits = 7;   // significant decimal digits a float holds
+    if (value == 0.0f) value = 0.0f;  // no "-0"
+    // The fewest significant digits, up to seven, that read back as the same float.
+    char buf[64];
+    int digits = 1;
+    for (; digits < kFloatDigits; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+    // Written out in full, never with an exponent: as many decimals as those digits reach below
+    // the point (none for large values: a balance of ten million reads 10000000).
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    const int decimals = std::max(0, digits - 1 - exponent);
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::strtod(buf, nullptr));
+    // Seven digits of 13.000001 are 13.00000: the zeros after the point go.
+    if (decimals > 0) {
+        std::size_t end = std::strlen(buf);
+        while (end > 0 && buf[end - 1] == '0') --end;
+        if (end > 0 && (buf[end - 1] < '0' || buf[end - 1] > '9')) --end;  // the point itself
+        buf[end] = '\0';
     }
     Assign(out, buf);
 }

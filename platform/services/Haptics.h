@@ -29,12 +29,17 @@ class Haptics {
     std::size_t Count(HapticPattern pattern) const;
     void ClearRecord();
 
+    // Vibration switched off: pulses are still recorded, but nothing rumbles.
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool Enabled() const { return enabled_; }
+
   protected:
     void Record(HapticPattern pattern);
 
   private:
     std::vector<HapticPattern> recent_;
     std::array<std::size_t, kHapticPatternCount> totals_{};
+    bool enabled_ = true;
 };
 
 }  // namespace rs

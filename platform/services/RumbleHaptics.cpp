@@ -18,7 +18,7 @@ RumblePulse RumbleHaptics::PulseFor(HapticPattern pattern) {
 
 void RumbleHaptics::Play(HapticPattern pattern) {
     Record(pattern);
-    if (device_ && device_->Connected()) device_->Rumble(PulseFor(pattern));
+    if (Enabled() && device_ && device_->Connected()) device_->Rumble(PulseFor(pattern));
 }
 
 }  // namespace rs

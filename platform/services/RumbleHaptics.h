@@ -1,6 +1,7 @@
 #pragma once
 // The game's haptics: every pulse is recorded, and rumbles the device when one is set and
-// connected. The device is not owned; the window code sets it and clears it before it goes.
+// connected and vibration is on (SetEnabled). The device is not owned; the window code sets it and clears it
+// before it goes.
 #include "platform/services/Haptics.h"
 #include "platform/services/RumbleDevice.h"
 

@@ -1,5 +1,7 @@
 #include "platform/services/Services.h"
 
+#include "platform/audio/MixerAudio.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/MemoryTuningConfig.h"
@@ -14,6 +16,7 @@ struct Installed {
     std::unique_ptr<TuningConfig> tuning = std::make_unique<MemoryTuningConfig>();
     std::unique_ptr<Analytics> events = std::make_unique<MemoryAnalytics>();
     std::unique_ptr<Haptics> haptics = std::make_unique<RecordingHaptics>();
+    std::unique_ptr<Audio> sound = std::make_unique<RecordingAudio>();
 };
 
 Installed& Current() {
@@ -47,12 +50,26 @@ void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tu
 
 void InstallInMemory() {
     Install(nullptr, nullptr, nullptr, nullptr);
+    InstallSound(nullptr);
 }
 
 bool SetRumbleDevice(RumbleDevice* device) {
     auto* rumble = dynamic_cast<RumbleHaptics*>(Current().haptics.get());
     if (rumble) rumble->SetDevice(device);
     return rumble != nullptr;
+}
+
+Audio& Sound() {
+    return *Current().sound;
+}
+
+void InstallSound(std::unique_ptr<Audio> sound) {
+    Current().sound = sound ? std::move(sound) : std::make_unique<RecordingAudio>();
+}
+
+bool SetAudioDevice(AudioDevice* device) {
+    auto* mixed = dynamic_cast<MixerAudio*>(Current().sound.get());
+    return mixed && mixed->AttachDevice(device);
 }
 
 }  // namespace rs::Services

@@ -3,6 +3,8 @@
 // in-memory service. Installing replaces them: references taken earlier must not be kept.
 #include <memory>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/PrefsStore.h"
@@ -24,5 +26,13 @@ void InstallInMemory();
 // Lets the installed haptics rumble `device` (null: none). The window code calls it when a
 // controller connects or goes. False when the installed haptics cannot rumble.
 bool SetRumbleDevice(RumbleDevice* device);
+
+// Sound. Before anything is installed (and after InstallInMemory) it only records what plays.
+Audio& Sound();
+// A null argument installs the recording one in its place.
+void InstallSound(std::unique_ptr<Audio> sound);
+// Lets the installed sound play into `device` (null: none). The window code calls it. False when
+// the installed sound cannot play into a device or the device did not open (the game plays on).
+bool SetAudioDevice(AudioDevice* device);
 
 }  // namespace rs::Services

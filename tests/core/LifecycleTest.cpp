@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tweens.h"
 #include "support/SceneFixture.h"
 
 namespace rs {
@@ -132,6 +136,84 @@ TEST_F(LifecycleTest, DestroyedObjectsStopAndGoAtFrameEnd) {
     Step();
     EXPECT_EQ(Count("a.Update"), 1);
     EXPECT_EQ(scene().Objects().size(), 0u);
+}
+
+// Wakes an inactive object from a trigger callback (in the physics step of a frame).
+class Waker : public Behaviour {
+  public:
+    Object* sleeper = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        gCalls.push_back("contact@" + std::to_string(Time::FrameCount()));
+        if (sleeper) sleeper->SetActive(true);
+    }
+};
+
+class FrameRecorder : public Recorder {
+  public:
+    void Awake() override { gCalls.push_back(label + ".Awake@" + std::to_string(Time::FrameCount())); }
+    void Start() override { gCalls.push_back(label + ".Start@" + std::to_string(Time::FrameCount())); }
+    void Update() override { gCalls.push_back(label + ".Update@" + std::to_string(Time::FrameCount())); }
+};
+
+TEST_F(LifecycleTest, ABehaviourWokenInATriggerCallbackGetsItsFirstFrameBeforeThatFramesUpdate) {
+    Object& sleeper = Make("sleeper");
+    sleeper.AddComponent<FrameRecorder>().label = "late";
+    sleeper.SetActive(false);
+    Object& gate = Make("gate");
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    gate.AddComponent<Waker>().sleeper = &sleeper;
+    Object& body = Make("body");
+    body.AddComponent<Rigidbody>().isKinematic = true;
+    body.AddComponent<BoxCollider>();
+    Step(3);  // the first 0.02 s physics step runs in the second frame
+    const auto contact = std::find_if(gCalls.begin(), gCalls.end(),
+                                      [](const std::string& c) { return c.rfind("contact@", 0) == 0; });
+    ASSERT_NE(contact, gCalls.end());
+    const std::string frame = contact->substr(contact->find('@'));
+    const auto after = std::vector<std::string>(contact + 1, gCalls.end());
+    const std::vector<std::string> expected = {"late.Awake" + frame, "late.Start" + frame,
+                                               "late.Update" + frame};
+    ASSERT_GE(after.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 3), expected)
+        << "woken, first frame and per-frame step all in the frame of the contact";
+}
+
+// One frame's order: per-frame step, routines, tweens, after-movement step. Each records the
+// value a tween drives, so a tween that advanced before the routines shows in what they read.
+class OrderProbe : public Behaviour {
+  public:
+    float value = 0;
+    std::vector<float> inUpdate, inRoutine, inLateUpdate;
+    void Update() override { inUpdate.push_back(value); }
+    void LateUpdate() override { inLateUpdate.push_back(value); }
+    Routine Watch() {
+        for (;;) {
+            co_await NextFrame();
+            inRoutine.push_back(value);
+        }
+    }
+};
+
+TEST_F(LifecycleTest, RoutinesResumeBeforeTweensAdvanceAndBothBeforeTheAfterMovementStep) {
+    auto& probe = MakeWith<OrderProbe>("probe");
+    Step();
+    probe.StartRoutine(probe.Watch());
+    Tweens::Float(
+        &probe.value, &probe.object(), [&probe] { return probe.value; },
+        [&probe](float v) { probe.value = v; }, 100.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    Step(10);
+    ASSERT_EQ(probe.inRoutine.size(), 10u);
+    ASSERT_EQ(probe.inUpdate.size(), 11u);
+    ASSERT_EQ(probe.inLateUpdate.size(), 11u);
+    for (std::size_t f = 0; f < 10; ++f) {
+        const float update = probe.inUpdate[f + 1];
+        const float routine = probe.inRoutine[f];
+        const float late = probe.inLateUpdate[f + 1];
+        EXPECT_EQ(routine, update) << "frame " << f << ": the tween has not advanced when routines resume";
+        EXPECT_GT(late, routine) << "frame " << f << ": it has when the after-movement step runs";
+    }
 }
 
 // Template copies: every registered field is copied and references inside the tree point to the copies.

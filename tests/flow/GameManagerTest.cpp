@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "platform/io/AssetPaths.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/render/Button.h"
 #include "platform/render/ScreenText.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/MemoryTuningConfig.h"
@@ -244,6 +247,51 @@ TEST_F(GameManagerTest, TheEndOfALevelAndTheChoiceOfTheNextAreSyncedToTheDisk) {
     EXPECT_EQ(syncs, 1);
     gm().NextLevel();
     EXPECT_EQ(syncs, 2);
+}
+
+// The shipped level flow (manager and screens), as every level places it.
+class ShippedLevelFlowTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (int i = 0; i < 2; ++i)
+            engine.AddScene(SceneEntry{"flow" + std::to_string(i), [](Scene& s) {
+                                           const LoadResult r =
+                                               LoadSceneText(R"({"objects": [{"template": "LevelFlow"}]})",
+                                                             "flow", s, AssetPaths::FromEnvironment());
+                                           EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+                                           return r.ok;
+                                       }});
+        prefs().SetInt("LevelPref", 1);
+        prefs().SetInt("Level", 3);
+        Open(1);
+        Step();
+    }
+};
+
+TEST_F(ShippedLevelFlowTest, AFailedLevelShowsTheFailScreenWhoseRetryPlaysTheLevelAgain) {
+    gm().StartGame();
+    gm().FailGame();
+    EXPECT_STREQ(gm().Phase(), "failed");
+    EXPECT_FALSE(gm().inGameCanvas->ActiveSelf());
+    Object* fail = gm().failCanvas;
+    ASSERT_NE(fail, nullptr) << "the level flow has a failure screen";
+    StepSeconds(0.9);
+    EXPECT_FALSE(fail->ActiveInHierarchy()) << "it comes after a second";
+    StepSeconds(0.4);
+    EXPECT_TRUE(fail->ActiveInHierarchy());
+    EXPECT_NEAR(fail->transform().LocalScale().x, 1.0f, 1e-4f);
+    Button* retry = Button::FindByAction(*engine.ActiveScene(), "retry");
+    ASSERT_NE(retry, nullptr) << "the failure screen has a retry control";
+    EXPECT_TRUE(retry->transform().IsChildOf(fail->transform()));
+    const auto loads = engine.LoadCount();
+    retry->Press();
+    Step();
+    EXPECT_EQ(engine.LoadCount(), loads + 1) << "retry loads the level again";
+    EXPECT_EQ(ActiveScene(), 1);
+    EXPECT_STREQ(gm().Phase(), "waiting");
+    EXPECT_EQ(prefs().GetInt("Level"), 3) << "a retry changes no progress";
+    EXPECT_EQ(prefs().GetInt("LevelPref"), 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "game/player/CameraFollow.h"
 #include "game/player/CameraRigManager.h"
+#include "game/player/MiniGameEntryListener.h"
+#include "game/player/PlayerEnterTrigger.h"
 #include "game/player/PlayerMovement.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ScreenText.h"
 #include "platform/render/VirtualCamera.h"
 #include "support/GameFixture.h"
 
@@ -36,12 +39,13 @@ class PlayerMovementTest : public test::GameFixture {
     }
     PlayerMovement& player() { return *PlayerMovement::instance; }
     Vec3 Pos() { return player().transform().Position(); }
-    Collider& Obstacle(const char* tag, Vec3 at = {0, 0, 5}) {
+    Collider& Obstacle(const char* tag, Vec3 at = {0, 0, 5}, Vec3 size = {1, 1, 1}) {
         Object& o = engine.ActiveScene()->CreateObject(tag);
         o.SetTag(tag);
         o.transform().SetPosition(at);
         auto& c = o.AddComponent<BoxCollider>();
         c.isTrigger = true;
+        c.size = size;
         return c;
     }
     void Drag(float from, float to, int frames) {
@@ -136,6 +140,95 @@ TEST_F(PlayerMovementTest, MoneyPaysOnceAndTheHardFinishWins) {
     Collider& finish = Obstacle("HardFinish");
     player().OnTriggerEnter(finish);
     EXPECT_STREQ(gm().Phase(), "won");
+}
+
+TEST_F(PlayerMovementTest, SteeringGoesOnDuringAHop) {
+    Obstacle("Engel", {0, 0, 1.5f});
+    gm().StartGame();
+    float contactZ = 0;
+    while (!player().jumping && Pos().z < 3) {
+        contactZ = Pos().z;
+        Step();
+    }
+    ASSERT_TRUE(player().jumping);
+    const Vec3 start = Pos();
+    Input::FeedPointerViewport(true, {0.5f, 0.5f});
+    Step();
+    float highest = start.y;
+    for (int i = 1; i <= 10; ++i) {  // a drag of a fifth of the screen: 1 unit to the right
+        Input::FeedPointerViewport(true, {0.5f + 0.02f * float(i), 0.5f});
+        Step();
+        highest = std::max(highest, Pos().y);
+    }
+    EXPECT_TRUE(player().jumping) << "the drag happened within the hop";
+    EXPECT_NEAR(Pos().x, start.x + 1.0f, 1e-4f);
+    Input::FeedPointerViewport(false, {0.7f, 0.5f});
+    for (int i = 0; i < 30 && player().jumping; ++i) {
+        Step();
+        highest = std::max(highest, Pos().y);
+    }
+    EXPECT_FALSE(player().jumping);
+    EXPECT_NEAR(Pos().x, start.x + 1.0f, 1e-4f) << "the hop writes only y and z";
+    EXPECT_NEAR(Pos().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(highest, 1.0f, 0.05f) << "the hop itself is unchanged";
+    EXPECT_NEAR(Pos().z, contactZ - 3.0f, 0.1f);
+}
+
+TEST_F(PlayerMovementTest, TwoPickupsCloseTogetherBothPay) {
+    prefs().SetFloat("IncomeMultiplier", 1);
+    prefs().SetFloat("Coin", 0);
+    // 0.4 m apart: at 4 m/s the runner reaches the second 0.1 s after the first.
+    Collider& first = Obstacle("Money", {0, 0.5f, 2.0f}, {0.2f, 0.2f, 0.2f});
+    Collider& second = Obstacle("Money", {0, 0.5f, 2.4f}, {0.2f, 0.2f, 0.2f});
+    gm().StartGame();
+    double firstAt = -1, secondAt = -1;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        if (firstAt < 0 && !first.enabled()) firstAt = Time::TimeSinceStart();
+        if (secondAt < 0 && !second.enabled()) secondAt = Time::TimeSinceStart();
+    }
+    ASSERT_GE(firstAt, 0) << "the runner reached the first pickup";
+    ASSERT_GE(secondAt, 0) << "and the second";
+    EXPECT_NEAR(secondAt - firstAt, 0.1, 0.03);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 20.0f) << "both rewards credited";
+    EXPECT_EQ(gm().coinText->text, "20") << "the display ends at the full balance";
+}
+
+// A mini game stand-in that counts the entries it is told of.
+class EntryCounter : public Behaviour, public MiniGameEntryListener {
+  public:
+    int entered = 0;
+    void MiniGameEntered() override { ++entered; }
+};
+
+TEST_F(PlayerMovementTest, TheEntrySensorTellsTheNearestMiniGameOnce) {
+    Scene& s = *engine.ActiveScene();
+    auto& outer = s.CreateObject("MiniGameArea").AddComponent<EntryCounter>();
+    auto& inner = s.CreateObject("MiniGame", &outer.transform()).AddComponent<EntryCounter>();
+    Object& sensorHolder = s.CreateObject("Sensors", &inner.transform());
+    Collider& entry = Obstacle("Untagged", {0, 0.5f, 2.0f});
+    entry.transform().SetParent(&sensorHolder.transform(), true);
+    entry.object().AddComponent<PlayerEnterTrigger>();
+    Collider& rock = Obstacle("Rock", {5, 0, 0});
+    entry.object().GetComponent<PlayerEnterTrigger>()->OnTriggerEnter(rock);
+    EXPECT_EQ(inner.entered, 0) << "only the runner counts";
+    EXPECT_TRUE(entry.enabled());
+
+    gm().StartGame();
+    StepSeconds(1.5);  // the runner runs through the sensor
+    EXPECT_EQ(inner.entered, 1);
+    EXPECT_EQ(outer.entered, 0) << "the nearest mini game above the sensor is told";
+    EXPECT_FALSE(entry.enabled()) << "it fires once";
+    player().transform().SetPosition({0, 0, 0});  // back before it, and through it again
+    StepSeconds(1.5);
+    EXPECT_EQ(inner.entered, 1);
+
+    // A sensor with no mini game above it says so, and still switches itself off.
+    Collider& lone = Obstacle("Untagged", {0, 0.5f, 30});
+    auto& trigger = lone.object().AddComponent<PlayerEnterTrigger>();
+    trigger.OnTriggerEnter(*player().object().GetComponent<Collider>());
+    EXPECT_TRUE(Log::Contains("found no mini game above it"));
+    EXPECT_FALSE(lone.enabled());
 }
 
 class CameraControlsTest : public test::GameFixture {};

@@ -1,5 +1,6 @@
 #include "support/GameFixture.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/render/ScreenText.h"
 
 namespace rs::test {
@@ -10,6 +11,7 @@ void GameFixture::SetUp() {
     Input::SetScreenSize({1080, 1920});
     Log::Clear();
     Random::InitState(99);
+    SetDecimalSeparator('.');  // texts read the same whatever locale runs the tests
     Services::InstallInMemory();
 }
 

@@ -2,6 +2,7 @@
 // A headless level with what the gun needs, built in code: a game manager that only holds the
 // level's flag and tip colours, an object pool, bullet and cylinder templates, and the gun on the
 // runner with its six slots, muzzles and visible cylinders.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
+#include "platform/io/AssetPaths.h"
+#include "platform/io/SceneLoader.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -142,6 +145,21 @@ class GunFixture : public SceneFixture {
         gun.caseThrowPosition = &Make("CaseThrow", &player.transform()).transform();
         gun.shootPosition = gun.shootPositions[0];
         return gun;
+    }
+
+    // Places the shipped templates of those names (from assets/templates) in the scene, as a level
+    // file would; they wake with the rest at the next Step().
+    void PlaceShipped(std::initializer_list<const char*> names) {
+        std::string text = R"({"objects": [)";
+        for (const char* name : names) {
+            if (text.back() == '}') text += ", ";
+            text += R"({"template": ")";
+            text += name;
+            text += R"("})";
+        }
+        text += "]}";
+        const LoadResult loaded = LoadSceneText(text, "shipped", scene(), AssetPaths::FromEnvironment());
+        ASSERT_TRUE(loaded.ok) << (loaded.errors.empty() ? "" : loaded.errors.front());
     }
 
     // The usual level: manager (running), pool, gun; woken and past the first frame.

@@ -1,5 +1,7 @@
 #include "support/SceneFixture.h"
 
+#include "platform/core/NumberFormat.h"
+
 namespace rs::test {
 
 void SceneFixture::SetUp() {
@@ -8,6 +10,7 @@ void SceneFixture::SetUp() {
     Input::SetScreenSize({1080, 1920});
     Log::Clear();
     Random::InitState(1234);
+    SetDecimalSeparator('.');  // texts read the same whatever locale runs the tests
     engine.AddScene(SceneEntry{"test", [this](Scene& s) {
                                    if (build) build(s);
                                    return true;

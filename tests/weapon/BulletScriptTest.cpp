@@ -157,6 +157,28 @@ TEST_F(BulletScriptTest, ActivationResetsARecycledBullet) {
     EXPECT_EQ(b.object().GetComponent<Rigidbody>()->Velocity(), Vec3(0.0f));
 }
 
+TEST_F(BulletScriptTest, ARecycledBulletFliesWithAFreshTrail) {
+    Manager();
+    auto& pooler = Pooler(1);  // one bullet: every shot flies the same one
+    ShootingScript& gun = Gun();
+    Step();
+    Object& bullet = *PoolOrder(pooler, "Bullet")[0];
+    const TrailRenderer& trail = *bullet.GetComponent<TrailRenderer>();
+    gun.shootForce = 2000;
+    gun.currentRange = 10;
+    gun.Shoot(1);
+    StepSeconds(1.0);  // past its range: it shrinks away without a trail
+    ASSERT_FALSE(trail.enabled);
+    ASSERT_GT(bullet.transform().Position().z, 20.0f);
+
+    gun.Shoot(2);
+    Step(6);
+    EXPECT_TRUE(trail.enabled) << "the new flight shows its trail";
+    ASSERT_GT(trail.PointCount(), 1u);
+    for (std::size_t i = 0; i < trail.PointCount(); ++i)
+        EXPECT_LT(trail.PointAt(i).position.z, 10.0f) << "point " << i << " is left from the old flight";
+}
+
 TEST_F(BulletScriptTest, AStopVolumeEndsOnlyBulletsSilently) {
     Manager();
     auto& pooler = Pooler();

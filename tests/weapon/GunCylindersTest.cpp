@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/weapon/TrivaneMain.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
@@ -19,16 +20,22 @@ class GunCylindersTest : public test::GunFixture {
         gun.stopShooting = false;
         return gun;
     }
-    // Times at which the gun stepped its cylinders over `seconds`, with the light haptic pulses
-    // counted so far at each.
-    std::vector<std::pair<double, std::size_t>> StepTimes(ShootingScript& gun, double seconds) {
-        std::vector<std::pair<double, std::size_t>> times;
+    // The moments over `seconds` at which the gun stepped its cylinders, with the shots fired and
+    // light haptic pulses counted so far at each.
+    struct CycleStep {
+        double time;
+        int shots;
+        std::size_t lightPulses;
+    };
+    std::vector<CycleStep> StepTimes(ShootingScript& gun, double seconds) {
+        std::vector<CycleStep> times;
         int last = gun.currentAngleNumber;
         const double end = Time::TimeSinceStart() + seconds;
         while (Time::TimeSinceStart() < end) {
             Step();
             if (gun.currentAngleNumber != last)
-                times.emplace_back(Time::TimeSinceStart(), Services::Haptic().Count(HapticPattern::Light));
+                times.push_back(CycleStep{Time::TimeSinceStart(), gun.shotsFired,
+                                          Services::Haptic().Count(HapticPattern::Light)});
             last = gun.currentAngleNumber;
         }
         return times;
@@ -55,26 +62,26 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
     struct Case {
         std::size_t cylinders;
         float rate;
-        double seconds;  // (0.8 + 0.15 k + 0.2) / rate
+        // (0.8 + 0.15 k + 0.2) / rate seconds, on whole 1/60 s frames: each wait ends on the first
+        // frame that reaches it, so at rate 2 a wait of 0.075 s takes 5 frames.
+        int frames;
     };
-    // A wait ends on the first frame that reaches it, so each of the k + 2 waits rounds up to
-    // whole frames.
-    auto framed = [](double s) { return std::ceil(s * 60.0 - 1e-3) / 60.0; };
-    for (const Case& c : {Case{1, 1, 1.15}, Case{1, 2, 0.575}, Case{6, 1, 1.9}, Case{6, 2, 0.95}}) {
-        const double k = static_cast<double>(c.cylinders);
-        EXPECT_NEAR((0.8 + 0.15 * k + 0.2) / c.rate, c.seconds, 1e-9);
-        const double onFrames = framed(0.8 / c.rate) + k * framed(0.15 / c.rate) + framed(0.2 / c.rate);
+    for (const Case& c : {Case{1, 1, 48 + 9 + 12}, Case{1, 2, 24 + 5 + 6}, Case{6, 1, 48 + 6 * 9 + 12},
+                          Case{6, 2, 24 + 6 * 5 + 6}}) {
         SCOPED_TRACE(testing::Message() << c.cylinders << " cylinders at rate " << c.rate);
         while (gun.basesInside.size() < c.cylinders) LoadCylinder(gun);
         gun.stopShooting = false;
         gun.fireRate = c.rate;
-        StepSeconds(2 * c.seconds);  // the cycle under way when the numbers changed ends
-        const auto steps = StepTimes(gun, 3 * c.seconds + 0.05);
+        StepSeconds(2 * c.frames / 60.0);  // the cycle under way when the numbers changed ends
+        const auto steps = StepTimes(gun, 3 * c.frames / 60.0 + 0.05);
         ASSERT_GE(steps.size(), 3u);
         for (std::size_t i = 1; i < steps.size(); ++i) {
-            EXPECT_NEAR(steps[i].first - steps[i - 1].first, onFrames, 1.5 / 60.0) << "cycle " << i;
-            // Two light pulses per shot: the shot's own and the volley's.
-            EXPECT_EQ(steps[i].second - steps[i - 1].second, 2 * c.cylinders) << "cycle " << i;
+            const CycleStep& from = steps[i - 1];
+            const CycleStep& to = steps[i];
+            EXPECT_NEAR((to.time - from.time) * 60.0, c.frames, 0.5) << "cycle " << i;
+            // One shot per cylinder, each with two light pulses (the shot's own and the volley's).
+            EXPECT_EQ(to.shots - from.shots, static_cast<int>(c.cylinders)) << "cycle " << i;
+            EXPECT_EQ(to.lightPulses - from.lightPulses, 2 * c.cylinders) << "cycle " << i;
         }
     }
 }
@@ -107,11 +114,14 @@ TEST_F(GunCylindersTest, StopShootingDelaysACycleByOneFrameOnly) {
     ShootingScript& gun = Firing(1, 1);
     gun.GameStarted();
     EXPECT_EQ(gun.currentAngleNumber, 1) << "without the flag the step is immediate";
-    ShootingScript& held = gun;
-    held.stopShooting = true;
-    const auto times = StepTimes(held, 2.5);
-    ASSERT_GE(times.size(), 2u);
-    EXPECT_NEAR(times[1].first - times[0].first, 1.15 + 1.0 / 60.0, 2.5 / 60.0);
+    // One cylinder at rate 1: 48 + 9 + 12 frames a cycle, and one frame more while the flag is set.
+    for (const bool held : {true, false, true}) {
+        gun.stopShooting = held;
+        const auto times = StepTimes(gun, 2.4);  // the flag is read as each cycle begins
+        ASSERT_GE(times.size(), 2u);
+        EXPECT_NEAR((times[1].time - times[0].time) * 60.0, held ? 70.0 : 69.0, 0.5)
+            << (held ? "with" : "without") << " the flag";
+    }
 }
 
 TEST_F(GunCylindersTest, LoadingFitsTheGunsShapeToTheCylinders) {
@@ -195,19 +205,27 @@ TEST_F(GunCylindersTest, FourLoadedAndThreeHandedOverMerge) {
 
 TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
     ShootingScript& gun = Firing(6, 1);
+    for (int slot = 0; slot < 6; ++slot)
+        SetPowers(*gun.basesInside[slot], std::vector<float>(6, 10.0f * (slot + 1)));
     auto& pooler = *ObjectPooler::instance;
     const auto bullets = PoolOrder(pooler, "Bullet");
     gun.GameStarted();
-    StepSeconds(0.85);  // the volley has begun: one shot out
-    ASSERT_GE(ActiveCount(bullets), 1);
+    // The volley picks its six powers at 0.8 s and fires one every 0.15 s from then on.
+    StepSeconds(0.85);
+    ASSERT_EQ(gun.shotsFired, 1);
+    // The merge shrinks the six cylinders 0.05 s apart and empties the gun at 1.15 s, then loads
+    // one cylinder of (6 x (10 + 20 + ... + 60) + 6 x 1) / 6 = 211 at once.
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     runner.StartRoutine(gun.GetBase({}, true, {&MiniGameCase(1)}));
-    StepSeconds(4.0);
+    StepSeconds(0.35);
     ASSERT_EQ(gun.basesInside.size(), 1u);
-    // The gun goes on cycling with its one cylinder.
-    const int before = ActiveCount(bullets);
-    StepSeconds(2.5);
-    EXPECT_GT(ActiveCount(bullets), before);
+    EXPECT_EQ(gun.shotsFired, 3) << "slots 0 to 2 fired before the gun was emptied";
+    // The rest of the volley: slots 3 to 5 hold no cylinder any more and are skipped, without a
+    // wait; the cycles after it fire the one cylinder (1.15 s and a frame each).
+    StepSeconds(2.4);
+    std::vector<float> fired;
+    for (int i = 0; i < gun.shotsFired; ++i) fired.push_back(PowerOf(bullets[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(fired, (std::vector<float>{10, 20, 30, 211, 211})) << "the skipped powers 40, 50, 60 never fly";
 }
 
 TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
@@ -230,6 +248,42 @@ TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
     }
     gun.basesInside.clear();
     EXPECT_EQ(gun.SmallestEarliestBullet(100), nullptr);
+}
+
+class TurningCircleTest : public test::SceneFixture {};
+
+TEST_F(TurningCircleTest, TurnsExactlyOneStepEveryRun) {
+    Object& circle = Make("Circle");
+    circle.transform().SetLocalEulerAngles(Vec3(0, 30, 0));
+    auto& trivane = MakeWith<TrivaneMain>("Trivane");
+    trivane.bulletAmount = 6;  // 60 degrees a step
+    trivane.mainCircle = &circle;
+    // The turn so far about the circle's own x, summed frame by frame (signed, in degrees).
+    double turned = 0;
+    double fastest = 0;
+    Quat last = circle.transform().LocalRotation();
+    auto frame = [&] {
+        Step();
+        const Quat now = circle.transform().LocalRotation();
+        Quat delta = glm::inverse(last) * now;
+        if (delta.w < 0) delta = -delta;  // the same turn, the short way
+        const double step =
+            2.0 * std::atan2(static_cast<double>(delta.x), static_cast<double>(delta.w)) * 57.29577951308232;
+        turned += step;
+        fastest = std::max(fastest, std::abs(step));
+        last = now;
+    };
+    // A run is a 0.1 s turn and 0.1 s at rest (12 frames); each run is looked at while it rests.
+    for (int i = 0; i < 9; ++i) frame();
+    for (int run = 1; run <= 20; ++run) {
+        EXPECT_NEAR(turned, 60.0 * run, 0.01) << "after run " << run;
+        for (int i = 0; i < 12; ++i) frame();
+    }
+    // The first frame of an eased 0.1 s step turns the most: 18.3 degrees.
+    EXPECT_LT(fastest, 20.0) << "no frame spins faster than one step allows";
+    const Vec3 axis = circle.transform().LocalRotation() * Vec3(1, 0, 0);
+    EXPECT_NEAR(glm::distance(axis, EulerToQuat(Vec3(0, 30, 0)) * Vec3(1, 0, 0)), 0.0f, 1e-4f)
+        << "it turns about its own x only";
 }
 
 class GateBulletsTest : public GunCylindersTest {
