@@ -42,18 +42,14 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
 }
 }  // namespace
 
-const Object* RunnerObject(const Engine&) {
-    return PlayerMovement::instance ? &PlayerMovement::instance->object() : nullptr;
-}
-
-const char* GamePhase(const Engine&) {
-    return GameManager::instance ? GameManager::instance->Phase() : "none";
+const char* PhaseOf(const Engine&) {
+    return GameManager::instance ? PhaseName(GameManager::instance->Phase()) : "none";
 }
 
 nlohmann::json GameStateSummary(const Engine& engine) {
     nlohmann::json s;
     s["scene"] = engine.ActiveSceneIndex();
-    s["phase"] = GamePhase(engine);
+    s["phase"] = PhaseOf(engine);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : Services::Prefs().All()) {
         if (e.kind == PrefKind::Float) {
@@ -84,7 +80,7 @@ nlohmann::json LevelSummary(const Engine& engine) {
     nlohmann::json l;
     l["scene"] = engine.ActiveSceneIndex();
     l["level"] = Services::Prefs().GetInt("Level");
-    l["phase"] = GamePhase(engine);
+    l["phase"] = PhaseOf(engine);
     l["coins"] = Round(Services::Prefs().GetFloat("Coin"), 100.0);
     if (ShootingScript* gun = ShootingScript::instance) l["shots"] = gun->shotsFired;
     if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);

@@ -9,10 +9,8 @@
 namespace rs {
 
 // "waiting", "running", "won" or "failed" ("none" when the scene has no game manager).
-const char* GamePhase(const Engine& engine);
+const char* PhaseOf(const Engine& engine);
 nlohmann::json GameStateSummary(const Engine& engine);
-// The runner's object, or nullptr.
-const Object* RunnerObject(const Engine& engine);
 // One level's line in the --levels summary.
 nlohmann::json LevelSummary(const Engine& engine);
 

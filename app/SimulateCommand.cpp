@@ -14,6 +14,7 @@
 #include "app/AppCommand.h"
 #include "app/GameSetup.h"
 #include "app/Simulation.h"
+#include "app/StoredValues.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
@@ -26,20 +27,11 @@ constexpr int kMaxLevels = 10000;
 
 struct SimulateArgs {
     SimulationOptions options;
-    std::vector<std::string> setInts, setFloats;
+    StoredValues stored;
     long long seed = -1;
 };
 
-// The whole text as a number, or nothing ("5x", "", " 5" and overflow are not numbers).
-std::optional<int> ParseWhole(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
-// A finite number (not inf, not nan, within a float), the whole text.
+// A finite number no larger than `largest`, the whole text (not inf, not nan).
 std::optional<double> ParseFinite(const std::string& text, double largest) {
     double value = 0;
     const char* end = text.data() + text.size();
@@ -47,27 +39,6 @@ std::optional<double> ParseFinite(const std::string& text, double largest) {
     if (ec != std::errc() || ptr != end || !std::isfinite(value) || std::fabs(value) > largest)
         return std::nullopt;
     return value;
-}
-
-// Writes KEY=V assignments to the stored progress; answers false (with a message) on a bad one.
-template <class Parse, class Write>
-bool WriteStored(const std::vector<std::string>& assignments, const char* option, const char* wanted,
-                 Parse parse, Write write) {
-    for (const auto& a : assignments) {
-        std::string key, value;
-        if (!ParseAssignment(a, key, value)) {
-            std::fprintf(stderr, "simulate: %s takes KEY=VALUE, not '%s'\n", option, a.c_str());
-            return false;
-        }
-        const auto number = parse(value);
-        if (!number) {
-            std::fprintf(stderr, "simulate: %s %s: '%s' is not %s\n", option, key.c_str(), value.c_str(),
-                         wanted);
-            return false;
-        }
-        write(key, *number);
-    }
-    return true;
 }
 
 bool WriteState(const std::string& file, const nlohmann::json& state) {
@@ -100,14 +71,7 @@ int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
     Engine engine;
     GameSetup setup(engine, shared);
     if (!setup.Ready()) return 1;
-    const bool stored =
-        WriteStored(args.setInts, "--set-int", "a whole number", ParseWhole,
-                    [](const std::string& k, int v) { Services::Prefs().SetInt(k, v); }) &&
-        WriteStored(
-            args.setFloats, "--set-float", "a finite number",
-            [](const std::string& v) { return ParseFinite(v, std::numeric_limits<float>::max()); },
-            [](const std::string& k, double v) { Services::Prefs().SetFloat(k, static_cast<float>(v)); });
-    if (!stored) return 2;
+    if (!WriteStoredValues(args.stored, "simulate")) return 2;
     if (!setup.StartFirstScene()) return 1;
     Simulation sim(engine, o, std::move(script));
     const nlohmann::json state = sim.Run();
@@ -145,10 +109,7 @@ const AppCommandRegistration kSimulate{AppCommand{
                "and a second; a run that wins nothing in 900 s per level asked stops with exit code 3)")
             ->check(CLI::Validator(CheckSeconds, "SECONDS"));
         sub.add_option("--seed", args->seed, "Seed of the random numbers");
-        sub.add_option("--set-int", args->setInts,
-                       "KEY=V: a stored int (a whole number) written before the first scene loads");
-        sub.add_option("--set-float", args->setFloats,
-                       "KEY=V: a stored float (a finite number) written before the first scene loads");
+        AddStoredValueOptions(sub, args->stored);
         sub.add_option("--script", o.scriptFile, "JSON list of timed inputs")->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next");
         sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row, 1 to 10000")

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/GameState.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -14,14 +15,6 @@
 #include "platform/render/Button.h"
 
 namespace rs {
-
-bool ParseAssignment(const std::string& arg, std::string& key, std::string& value) {
-    const auto eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 >= arg.size()) return false;
-    key = arg.substr(0, eq);
-    value = arg.substr(eq + 1);
-    return true;
-}
 
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
     nlohmann::json j;
@@ -85,7 +78,7 @@ bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out) {
 }
 
 Simulation::Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script)
-    : engine_(engine), options_(std::move(options)), script_(std::move(script)) {}
+    : engine_(engine), options_(std::move(options)), script_(std::move(script)), bot_(engine) {}
 
 bool Simulation::Tap(const std::string& action) {
     Scene* s = engine_.ActiveScene();
@@ -127,71 +120,12 @@ void Simulation::PlayScript() {
     }
 }
 
-float Simulation::ChooseLane(const Vec3& runner) {
-    constexpr float kLanes[] = {0.0f, -0.8f, 0.8f, -1.6f, 1.6f, -2.1f, 2.1f};
-    constexpr float kLookAhead = 9.0f;   // metres
-    constexpr float kClearance = 1.35f;  // half an obstacle and half the runner, with room
-    float best = runner.x;
-    float bestScore = -1e9f;
-    for (float lane : kLanes) {
-        float score = -0.15f * std::fabs(lane - runner.x);
-        for (const Object* o : obstacles_) {
-            if (!o->ActiveInHierarchy()) continue;
-            const Vec3 p = o->transform().Position();
-            if (p.z > runner.z - 0.5f && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < kClearance)
-                score -= 100.0f;
-        }
-        for (const Object* c : coins_) {
-            if (!c->ActiveInHierarchy() || c->transform().LocalScale().x < 0.5f) continue;
-            const Vec3 p = c->transform().Position();
-            if (p.z > runner.z && p.z < runner.z + kLookAhead && std::fabs(p.x - lane) < 0.6f) score += 1.0f;
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best = lane;
-        }
-    }
-    return best;
-}
-
-void Simulation::Steer(float targetX, const Vec3& runner) {
-    // Drag like a player would: a press, then small moves toward the wanted x; lift and press again
-    // near the middle when the finger nears the edge of the screen.
-    constexpr float kSensitivity = 5.0f;  // world units per screen width (the runner's preset)
-    if (!pointerDown_ || pointerX_ < 0.08f || pointerX_ > 0.92f) {
-        if (pointerDown_) {
-            Input::FeedPointerViewport(false, {pointerX_, 0.3f});
-            pointerDown_ = false;
-            return;
-        }
-        pointerX_ = 0.5f;
-        Input::FeedPointerViewport(true, {pointerX_, 0.3f});
-        pointerDown_ = true;
-        return;
-    }
-    const float step = Clamp((targetX - runner.x) / kSensitivity, -0.012f, 0.012f);
-    pointerX_ += step;
-    Input::FeedPointerViewport(true, {pointerX_, 0.3f});
-}
-
 void Simulation::Autoplay() {
-    const std::string_view phase = GamePhase(engine_);
-    if (phase == "waiting" && time_ - phaseSince_ >= 0.5) {
-        Tap("start");
-        phaseSince_ = time_;
-    } else if (phase == "running") {
-        if (const Object* runner = RunnerObject(engine_)) {
-            const Vec3 at = runner->transform().Position();
-            Steer(ChooseLane(at), at);
-        }
-    } else if (pointerDown_) {
-        Input::FeedPointerViewport(false, {pointerX_, 0.3f});
-        pointerDown_ = false;
-    }
-    if (phase == "won" && levelsWon_ < options_.levels && time_ - phaseSince_ >= 1.5) {
-        Tap("next");
-        phaseSince_ = time_;
-    }
+    const BotAction a = bot_.Act(time_, levelsWon_ < options_.levels);
+    constexpr float kFingerY = 0.3f;
+    if (a.pointer != BotAction::Pointer::Idle)
+        Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, kFingerY});
+    if (a.tap) Tap(a.tap);
 }
 
 void Simulation::RecordLevelEnd() {
@@ -208,25 +142,18 @@ void Simulation::Frame() {
     time_ = static_cast<double>(frame_) * Time::kHeadlessFrame;
     if (engine_.LoadCount() != lastLoad_) {
         lastLoad_ = engine_.LoadCount();
-        obstacles_.clear();
-        coins_.clear();
-        if (Scene* s = engine_.ActiveScene())
-            for (const auto& o : s->Objects()) {
-                if (o->CompareTag("Engel")) obstacles_.push_back(o.get());
-                if (o->CompareTag("Money")) coins_.push_back(o.get());
-            }
         levelStart_ = time_;
-        phaseSince_ = time_;
     }
-    const std::string_view phase = GamePhase(engine_);
-    if (phase != lastPhase_) {
-        if (phase == "won" || phase == "failed") {
+    const GameManager* gm = GameManager::instance;
+    const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
+    if (gm && (!hadPhase_ || phase != lastPhase_)) {
+        if (phase == GamePhase::Won || phase == GamePhase::Failed) {
             ++levelsWon_;
             wonAt_ = time_;
             RecordLevelEnd();
         }
         lastPhase_ = phase;
-        phaseSince_ = time_;
+        hadPhase_ = true;
     }
 }
 

@@ -5,19 +5,16 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
 
 namespace rs {
 
 struct SimulationOptions {
     double seconds = -1.0;  // < 0: until the level is won and a further second
-    std::vector<std::pair<std::string, int>> setInts;
-    std::vector<std::pair<std::string, float>> setFloats;
     std::string scriptFile;
     bool autoplay = false;
     int levels = 1;
@@ -42,8 +39,6 @@ inline constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 // Reads a script file; prints why to stderr and answers false when it cannot.
 bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out);
-// Parses "KEY=V" arguments of --set-int / --set-float.
-bool ParseAssignment(const std::string& arg, std::string& key, std::string& value);
 
 class Simulation {
   public:
@@ -64,9 +59,6 @@ class Simulation {
   private:
     void PlayScript();
     void Autoplay();
-    // The autoplayer's choice of world x: a lane clear of obstacles just ahead, coins preferred.
-    float ChooseLane(const Vec3& runner);
-    void Steer(float targetX, const Vec3& runner);
     bool Tap(const std::string& action);
     void RecordLevelEnd();
     bool Done() const;
@@ -83,15 +75,13 @@ class Simulation {
     double dragStart_ = 0, dragSeconds_ = 0;
     float dragFrom_ = 0, dragTo_ = 0;
     // Autoplay and level bookkeeping.
-    double phaseSince_ = 0;
-    std::string_view lastPhase_;  // the game manager's phase names are static texts
+    PlayerBot bot_;
+    bool hadPhase_ = false;
+    GamePhase lastPhase_ = GamePhase::Waiting;
     std::int64_t lastLoad_ = -1;
     double levelStart_ = 0;
     int levelsWon_ = 0;
     double wonAt_ = -1;
-    bool pointerDown_ = false;
-    float pointerX_ = 0.5f;
-    std::vector<Object*> obstacles_, coins_;  // of the scene loaded last
     nlohmann::json levels_ = nlohmann::json::array();
 };
 

@@ -19,7 +19,7 @@ win=$(xdotool search --name Runshot | head -1)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/playthrough-$1.png"; }
 cx=$((X + WIDTH / 2))
-xdotool mousemove "$cx" $((Y + HEIGHT * 79 / 100)) click 1   # the start button
+xdotool mousemove "$cx" $((Y + HEIGHT * 88 / 100)) click 1   # the start button, pinned to the bottom
 sleep 1.5
 xdotool mousemove "$cx" $((Y + HEIGHT / 2)) mousedown 1       # a drag of a third of the screen to the left
 for i in $(seq 1 32); do xdotool mousemove $((cx - i * WIDTH / 100)) $((Y + HEIGHT / 2)); sleep 0.03; done
@@ -28,7 +28,7 @@ sleep 2
 shot 1-running
 sleep 24
 shot 2-won
-xdotool mousemove "$cx" $((Y + HEIGHT * 72 / 100)) click 1   # the next button
+xdotool mousemove "$cx" $((Y + HEIGHT * 89 / 100)) click 1   # the next button, pinned to the bottom
 sleep 2
 shot 3-next-level
 echo "screenshots in $out/playthrough-*.png"

@@ -166,7 +166,7 @@ void GameManager::WinGame() {
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
-    ended_ = Ended::Won;
+    ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
     Prefs().Sync();  // the coins of the level are safe from a power cut
@@ -174,7 +174,7 @@ void GameManager::WinGame() {
 
 void GameManager::FailGame() {
     if (!started) return;
-    ended_ = Ended::Failed;
+    ended_ = GamePhase::Failed;
     StartRoutine(CanvasSummon(failCanvas));
     started = false;
 }
@@ -271,9 +271,13 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     const float old = Prefs().GetFloat("Coin");
     Prefs().SetFloat("Coin", old + reward);
     const float balance = Prefs().GetFloat("Coin");
-    auto shown = std::make_shared<float>(old);
+    // Captures that fit in the tween's callbacks, so a pickup allocates nothing. A count-up still
+    // running on the slot (eight pickups ago) finishes at once.
+    float* shown = &shownCoins_[nextShownCoins_++ % shownCoins_.size()];
+    Tweens::Kill(shown, true);
+    *shown = old;
     Tweens::Float(
-        shown.get(), &object(), [shown] { return *shown; },
+        shown, &object(), [shown] { return *shown; },
         [this, shown](float v) {
             *shown = v;
             if (coinText) {
@@ -296,16 +300,22 @@ Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
     if (popup) FadePopup(*popup);
 }
 
-const char* GameManager::Phase() const {
-    if (started) return "running";
-    switch (ended_) {
-        case Ended::Won:
+GamePhase GameManager::Phase() const {
+    return started ? GamePhase::Running : ended_;
+}
+
+const char* PhaseName(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::Running:
+            return "running";
+        case GamePhase::Won:
             return "won";
-        case Ended::Failed:
+        case GamePhase::Failed:
             return "failed";
-        default:
-            return "waiting";
+        case GamePhase::Waiting:
+            break;
     }
+    return "waiting";
 }
 
 RS_REGISTER_COMPONENT(GameManager) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 namespace rs {
 
 class ScreenText;
+
+// Where a level stands: on the start screen, running (`started`), or ended by a win or a failure.
+enum class GamePhase { Waiting, Running, Won, Failed };
+// "waiting", "running", "won", "failed": the names the headless summary prints.
+const char* PhaseName(GamePhase phase);
 
 // The one controller of a level: loads the tuning document, restores the level number and coin
 // balance, makes sure the stored scene is the one running, and holds the level's phase
@@ -50,13 +56,14 @@ class GameManager : public Behaviour {
     Routine InstNewMoney(Vec3 instPos, float price);
     Routine InstPowerAmountText(Vec3 instPos, float price);
 
-    // What the level is doing, for the headless summary: "waiting", "running", "won", "failed".
-    const char* Phase() const;
+    GamePhase Phase() const;
 
   private:
-    enum class Ended { No, Won, Failed };
-    Ended ended_ = Ended::No;
+    GamePhase ended_ = GamePhase::Waiting;  // Won or Failed once the level has ended
     std::string textScratch_;
+    // The shown values of coin count-ups (several may overlap), taken in turn.
+    std::array<float, 8> shownCoins_{};
+    std::size_t nextShownCoins_ = 0;
 };
 
 }  // namespace rs

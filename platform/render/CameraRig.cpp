@@ -19,8 +19,13 @@ VirtualCamera* CameraRig::PickLive() const {
     return best;
 }
 
+Vec3 CameraRig::Anchor(const VirtualCamera& v) {
+    return v.follow ? v.follow->Position() : Vec3(0.0f);
+}
+
 void CameraRig::OnObjectDestroyed(Object& object) {
     if (live_ && &live_->object() == &object) live_ = nullptr;
+    if (from_ && &from_->object() == &object) from_ = nullptr;
 }
 
 void CameraRig::AfterLateUpdate(float dt) {
@@ -33,12 +38,14 @@ void CameraRig::AfterLateUpdate(float dt) {
     Transform& t = cam->transform();
     if (next != live_) {
         const bool first = !hadLive_;
+        VirtualCamera* outgoing = blending_ ? nullptr : live_;
         live_ = next;
         if (!live_) return;
         hadLive_ = true;
         blending_ = !first && blendTime > 0;
         blendClock_ = 0;
-        fromPosition_ = t.Position();
+        from_ = outgoing;
+        fromOffset_ = t.Position() - Anchor(*live_);
         fromRotation_ = t.Rotation();
         fromFov_ = cam->fieldOfView;
     }
@@ -46,13 +53,23 @@ void CameraRig::AfterLateUpdate(float dt) {
     const Vec3 toPos = live_->DesiredPosition();
     const Quat toRot = live_->DesiredRotation();
     if (blending_) {
+        if (from_ && from_->object().ActiveInHierarchy() && !from_->IsRemoved()) {
+            // Keep the outgoing camera's placement as it moves on; held as an offset, it stays
+            // good should that camera go away before the blend ends.
+            fromOffset_ = from_->DesiredPosition() - Anchor(*live_);
+            fromRotation_ = from_->DesiredRotation();
+            fromFov_ = from_->fieldOfView;
+        }
         blendClock_ += dt;
         const float u = Clamp01(blendClock_ / blendTime);
         const float e = u * u * (3.0f - 2.0f * u);
-        t.SetPosition(glm::mix(fromPosition_, toPos, e));
+        t.SetPosition(glm::mix(Anchor(*live_) + fromOffset_, toPos, e));
         t.SetRotation(glm::normalize(glm::slerp(fromRotation_, toRot, e)));
         cam->fieldOfView = Lerp(fromFov_, live_->fieldOfView, e);
-        if (u >= 1.0f) blending_ = false;
+        if (u >= 1.0f) {
+            blending_ = false;
+            from_ = nullptr;
+        }
         return;
     }
     t.SetPosition(toPos);

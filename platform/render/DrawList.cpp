@@ -281,7 +281,7 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
     const Image* img = o.GetComponent<Image>();
     const ScreenText* text = o.GetComponent<ScreenText>();
     if ((img && img->enabled) || (text && text->enabled && !text->text.empty())) {
-        const glm::mat3 m = ElementToCanvas(t);
+        const glm::mat3 m = ElementToCanvas(t, window);
         const Vec2 half = window * 0.5f;
         auto toPixels = [&](Vec2 local) {
             const Vec3 c = m * Vec3(local, 1.0f);
@@ -312,12 +312,12 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
             ++counts.texts;
             ++counts.screenElements;
             if (glyphs) {
+                const float fontSize = text->FittedFontSize(*glyphs);
                 const Vec3 origin = toPixels({0, 0});
-                const Vec3 right = Vec3(Vec2(m[0]) * scale * text->fontSize, 0);
-                const Vec3 up = Vec3(Vec2(m[1]) * scale * text->fontSize, 0);
+                const Vec3 right = Vec3(Vec2(m[0]) * scale * fontSize, 0);
+                const Vec3 up = Vec3(Vec2(m[1]) * scale * fontSize, 0);
                 PushText(screenSprites, text->text.data(), text->text.size(), *glyphs, origin, right, up,
-                         text->fontSize, text->size.x, text->align, text->color, text->outlineColor,
-                         text->outline);
+                         fontSize, text->size.x, text->align, text->color, text->outlineColor, text->outline);
             }
         }
     }

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/ScreenAnchor.h"
 
 namespace rs {
 namespace {
 
-glm::mat3 LocalAffine(const Transform& t, bool withPosition) {
-    const Vec3 p = withPosition ? t.LocalPosition() : Vec3(0);
+SafeAreaInsets& Insets() {
+    static SafeAreaInsets insets;
+    return insets;
+}
+
+glm::mat3 LocalAffine(const Transform& t, bool withPosition, Vec2 shift = Vec2(0.0f)) {
+    const Vec3 p = withPosition ? t.LocalPosition() + Vec3(shift, 0.0f) : Vec3(0);
     const Vec3 s = t.LocalScale();
     const float a = t.LocalEulerAngles().z * kDegToRad;
     const float c = std::cos(a), sn = std::sin(a);
@@ -37,15 +44,57 @@ Vec2 CanvasPointToViewport(Vec2 point, Vec2 w) {
     return point / CanvasExtent(w) + Vec2(0.5f);
 }
 
+void SetSafeAreaInsets(const SafeAreaInsets& pixels) {
+    SafeAreaInsets clean;
+    clean.left = std::max(0.0f, pixels.left);
+    clean.right = std::max(0.0f, pixels.right);
+    clean.top = std::max(0.0f, pixels.top);
+    clean.bottom = std::max(0.0f, pixels.bottom);
+    Insets() = clean;
+}
+
+const SafeAreaInsets& GetSafeAreaInsets() {
+    return Insets();
+}
+
+CanvasRect WindowCanvasRect(Vec2 w) {
+    const Vec2 half = CanvasExtent(w) * 0.5f;
+    return {-half, half};
+}
+
+CanvasRect SafeCanvasRect(Vec2 w) {
+    CanvasRect r = WindowCanvasRect(w);
+    const float k = 1.0f / CanvasScale(w);
+    const SafeAreaInsets& in = Insets();
+    r.min += Vec2(in.left, in.bottom) * k;
+    r.max -= Vec2(in.right, in.top) * k;
+    // Insets that leave nothing: the middle of what they leave on that axis.
+    for (int a = 0; a < 2; ++a)
+        if (r.min[a] > r.max[a]) r.min[a] = r.max[a] = 0.5f * (r.min[a] + r.max[a]);
+    return r;
+}
+
+Vec2 AnchorShift(Vec2 anchor, bool safeArea, Vec2 w) {
+    const CanvasRect reference{-kReferenceScreen * 0.5f, kReferenceScreen * 0.5f};
+    const CanvasRect now = safeArea ? SafeCanvasRect(w) : WindowCanvasRect(w);
+    return now.At(anchor) - reference.At(anchor);
+}
+
 Canvas* CanvasOf(const Transform& element) {
     return element.object().GetComponentInParent<Canvas>();
 }
 
 glm::mat3 ElementToCanvas(const Transform& element) {
+    return ElementToCanvas(element, Input::ScreenSize());
+}
+
+glm::mat3 ElementToCanvas(const Transform& element, Vec2 windowPixels) {
     glm::mat3 m(1.0f);
     for (const Transform* t = &element; t; t = t->Parent()) {
         const bool isCanvas = t->object().GetComponent<Canvas>() != nullptr;
-        m = LocalAffine(*t, !isCanvas) * m;
+        const ScreenAnchor* anchor = isCanvas ? nullptr : t->object().GetComponent<ScreenAnchor>();
+        const Vec2 shift = anchor ? AnchorShift(anchor->anchor, anchor->safeArea, windowPixels) : Vec2(0.0f);
+        m = LocalAffine(*t, !isCanvas, shift) * m;
         if (isCanvas) return m;
     }
     // Under no canvas: the world position stands for the canvas point.

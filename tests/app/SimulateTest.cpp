@@ -98,6 +98,15 @@ TEST(SimulateTest, BadArgumentsAndScriptsAreRefusedClearly) {
     EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --script " + broken).exitCode, 2);
     EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --set-int Level").exitCode, 2);
     EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " simulate --set-float Coin=lots").exitCode, 2);
+    // play and screenshot read stored values the same way, and refuse a bad one before a window opens.
+    for (const char* command : {"simulate", "play", "screenshot"}) {
+        EXPECT_EQ(
+            RunRunshot("--data-dir " + data.string() + " " + command + " --set-int Level=12abc").exitCode, 2)
+            << command;
+        EXPECT_EQ(RunRunshot("--data-dir " + data.string() + " " + command + " --set-float Coin=").exitCode,
+                  2)
+            << command;
+    }
 }
 
 TEST(ShippedLevelsTest, EverySceneOfTheGameIsSound) {

@@ -106,7 +106,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     prefs().SetInt("Level", 4);
     Open(1);
     Step();
-    EXPECT_STREQ(gm().Phase(), "waiting");
+    EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
     gm().StartGame();
     EXPECT_TRUE(gm().started);
     EXPECT_FALSE(gm().startCanvas->ActiveSelf());
@@ -115,7 +115,7 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     gm().WinGame();
     gm().FailGame();
     EXPECT_FALSE(gm().started);
-    EXPECT_STREQ(gm().Phase(), "won");
+    EXPECT_EQ(gm().Phase(), GamePhase::Won);
     const auto events = Services::Events().Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Success), 1u);
@@ -272,7 +272,7 @@ class ShippedLevelFlowTest : public test::GameFixture {
 TEST_F(ShippedLevelFlowTest, AFailedLevelShowsTheFailScreenWhoseRetryPlaysTheLevelAgain) {
     gm().StartGame();
     gm().FailGame();
-    EXPECT_STREQ(gm().Phase(), "failed");
+    EXPECT_EQ(gm().Phase(), GamePhase::Failed);
     EXPECT_FALSE(gm().inGameCanvas->ActiveSelf());
     Object* fail = gm().failCanvas;
     ASSERT_NE(fail, nullptr) << "the level flow has a failure screen";
@@ -289,7 +289,7 @@ TEST_F(ShippedLevelFlowTest, AFailedLevelShowsTheFailScreenWhoseRetryPlaysTheLev
     Step();
     EXPECT_EQ(engine.LoadCount(), loads + 1) << "retry loads the level again";
     EXPECT_EQ(ActiveScene(), 1);
-    EXPECT_STREQ(gm().Phase(), "waiting");
+    EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
     EXPECT_EQ(prefs().GetInt("Level"), 3) << "a retry changes no progress";
     EXPECT_EQ(prefs().GetInt("LevelPref"), 1);
 }

@@ -139,7 +139,7 @@ TEST_F(PlayerMovementTest, MoneyPaysOnceAndTheHardFinishWins) {
     EXPECT_NEAR(money.transform().LocalScale().x, 0.0f, 1e-4f);
     Collider& finish = Obstacle("HardFinish");
     player().OnTriggerEnter(finish);
-    EXPECT_STREQ(gm().Phase(), "won");
+    EXPECT_EQ(gm().Phase(), GamePhase::Won);
 }
 
 TEST_F(PlayerMovementTest, SteeringGoesOnDuringAHop) {

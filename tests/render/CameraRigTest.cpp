@@ -57,6 +57,44 @@ TEST_F(CameraRigTest, ChangeOfLiveCameraBlendsOverPointEightSeconds) {
     EXPECT_NEAR(glm::dot(cam.transform().Forward(), Vec3(1, 0, 0)), 1.0f, 1e-3f);
 }
 
+TEST_F(CameraRigTest, ABlendBetweenTwoFollowingCamerasKeepsUpWithTheTarget) {
+    // A runner at 10 m/s; the blend goes from 8 m behind to 4 m behind it. Held at the start of
+    // the blend, the camera would fall 8 m further back in 0.8 s.
+    Camera& cam = MainCamera();
+    Object& runner = Make("runner");
+    VirtualCamera& far = Virtual("far", {0, 0, 0}, 11);
+    VirtualCamera& near = Virtual("near", {0, 0, 0}, 0);
+    far.follow = near.follow = &runner.transform();
+    far.followOffset = {0, 5, -8};
+    near.followOffset = {0, 2, -4};
+    Step();
+    far.priority = 0;
+    near.priority = 11;
+    float last = -8;
+    for (int frame = 0; frame < 60; ++frame) {
+        runner.transform().TranslateLocal({0, 0, 10 * dt()});
+        Step();
+        const float behind = cam.transform().Position().z - runner.transform().Position().z;
+        EXPECT_GE(behind, last - 1e-3f) << "frame " << frame << ": falls back";
+        EXPECT_LE(behind, -4.0f + 1e-3f) << "frame " << frame << ": overshoots";
+        last = behind;
+    }
+    EXPECT_NEAR(last, -4.0f, 1e-3f);
+    // A switch in the middle of a blend starts from where the camera is, and keeps up as well.
+    near.priority = 0;
+    far.priority = 11;
+    StepSeconds(0.3);
+    near.priority = 11;
+    far.priority = 0;
+    runner.transform().TranslateLocal({0, 0, 10 * dt()});
+    Step();
+    const float at = cam.transform().Position().z - runner.transform().Position().z;
+    EXPECT_LT(at, -4.5f);
+    EXPECT_GT(at, -8.0f);
+    StepSeconds(1.0);
+    EXPECT_NEAR(cam.transform().Position().z - runner.transform().Position().z, -4.0f, 1e-3f);
+}
+
 TEST_F(CameraRigTest, FollowAndLookAtPlaceTheCamera) {
     Camera& cam = MainCamera();
     Object& runner = Make("runner");

@@ -3,8 +3,12 @@
 #include "platform/render/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlyphSource.h"
 #include "platform/render/Image.h"
+#include "platform/render/ScreenAnchor.h"
 #include "platform/render/ScreenLayout.h"
+#include "platform/render/ScreenText.h"
 #include "support/SceneFixture.h"
 
 namespace rs {
@@ -25,6 +29,10 @@ class ScreenTest : public test::SceneFixture {
         b.action = action;
         b.onClick = [presses] { ++*presses; };
         return b;
+    }
+    void TearDown() override {
+        SetSafeAreaInsets({});
+        test::SceneFixture::TearDown();
     }
     // Clicks at a canvas point (reference units from the centre) on the 1080 x 1920 test screen.
     void ClickAt(Vec2 point) {
@@ -126,6 +134,93 @@ TEST_F(ScreenTest, ReparentingKeepsTheScreenPosition) {
     canvas.SetLocalScale({0, 0, 0});
     SetParentKeepingScreenPosition(popup.transform(), canvas);
     EXPECT_TRUE(std::isfinite(popup.transform().LocalPosition().x));
+}
+
+// Every glyph is 0.6 line heights wide and a line height tall.
+class EvenGlyphs : public GlyphSource {
+  public:
+    bool Glyph(unsigned char, GlyphQuad& g) const override {
+        g = GlyphQuad{0, 0, 0.6f, 1, 0, 0, 1, 1, 0.6f, true};
+        return true;
+    }
+    float CapHeight() const override { return 0.7f; }
+};
+
+TEST_F(ScreenTest, AnAnchoredElementKeepsItsPlaceFromItsCornerOnEveryWindowShape) {
+    // Laid out on the reference screen: a coin box 60 units in from the top-right corner.
+    Transform& canvas = MakeCanvas();
+    Object& box = Make("coins", &canvas);
+    box.transform().SetLocalPosition({540 - 60 - 150, 960 - 60 - 48, 0});
+    box.AddComponent<ScreenAnchor>().anchor = {1, 1};
+    Object& title = Make("title", &canvas);  // no anchor: stays put from the centre
+    title.transform().SetLocalPosition({0, 300, 0});
+    int presses = 0;
+    Button& start = MakeButton(canvas, "start", {0, -800}, {400, 160}, &presses);
+    start.object().AddComponent<ScreenAnchor>().anchor = {0.5f, 0};
+    Step();
+    struct Case {
+        const char* shape;
+        Vec2 window;
+        SafeAreaInsets insets;
+    } cases[] = {
+        {"9:16", {1080, 1920}, {}},
+        {"9:20", {1080, 2400}, {}},
+        {"9:20 small", {432, 960}, {}},
+        {"3:4", {1440, 1920}, {}},
+        {"9:20 with a notch and a home bar", {1080, 2400}, {0, 0, 90, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Input::SetScreenSize(c.window);
+        SetSafeAreaInsets(c.insets);
+        const float k = CanvasScale(c.window);
+        // In window pixels, from the corner of the safe area.
+        const Vec2 corner = c.window * 0.5f + CanvasPosition(box.transform()) * k;
+        EXPECT_NEAR(c.window.x - corner.x, (60 + 150) * k, 0.01f);
+        EXPECT_NEAR(c.window.y - c.insets.top - corner.y, (60 + 48) * k, 0.01f);
+        EXPECT_NEAR(CanvasPosition(title.transform()).y, 300.0f, 1e-3f);
+        const Vec2 button = CanvasPosition(start.transform());
+        EXPECT_NEAR(button.y - SafeCanvasRect(c.window).min.y, 160.0f, 1e-3f);
+        // A click lands where the button is drawn.
+        const int before = presses;
+        ClickAt(button + Vec2(150, 0));
+        EXPECT_EQ(presses, before + 1);
+    }
+}
+
+TEST_F(ScreenTest, ALongTextShrinksToItsBoxAndAShortOneKeepsItsSize) {
+    Transform& canvas = MakeCanvas();
+    auto& coins = MakeWith<ScreenText>("coins", &canvas);
+    coins.fontSize = 66;
+    coins.size = {200, 90};
+    coins.align = 0;
+    coins.transform().SetLocalPosition({300, 0, 0});
+    Step();
+    const EvenGlyphs glyphs;
+    struct Case {
+        const char* text;
+        bool shrink;
+        float font;
+    } cases[] = {
+        {"12", true, 66},
+        {"1234567", true, 200 / (7 * 0.6f)},
+        {"1234567", false, 66},
+    };
+    for (const Case& c : cases) {
+        coins.SetText(c.text);
+        coins.shrinkToFit = c.shrink;
+        EXPECT_NEAR(coins.FittedFontSize(glyphs), c.font, 1e-3f) << c.text;
+    }
+    // As drawn: every glyph of the shrunk balance stays inside its box.
+    coins.SetText("1234567");
+    coins.shrinkToFit = true;
+    DrawList list;
+    list.Build(scene(), {1080, 1920}, &glyphs);
+    ASSERT_FALSE(list.screenSprites.empty());
+    for (const SpriteVertex& v : list.screenSprites) {
+        EXPECT_GE(v.position.x, 540 + 300 - 100 - 0.01f);
+        EXPECT_LE(v.position.x, 540 + 300 + 100 + 0.01f);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    operator const std::filesystem::path&() const { return path_; }
+    operator const std::filesystem::path&() const& { return path_; }
+    // A folder that is going away (a temporary) has no path worth keeping.
+    operator const std::filesystem::path&() const&& = delete;
     std::string string() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 

@@ -49,8 +49,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(2, buffers);
     if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    const GLuint rbs[3] = {msColor_, msDepth_, color_};
-    glDeleteRenderbuffers(3, rbs);
+    const GLuint rbs[4] = {msColor_, msDepth_, color_, depth_};
+    glDeleteRenderbuffers(4, rbs);
 }
 
 bool GlRenderer::Init(const std::string& fontPath) {
@@ -117,24 +117,33 @@ bool GlRenderer::UseOffscreen(int width, int height, int wantSamples) {
     offH_ = height;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = wantSamples < maxSamples ? wantSamples : maxSamples;
-    glGenFramebuffers(1, &msFbo_);
-    glGenRenderbuffers(1, &msColor_);
-    glGenRenderbuffers(1, &msDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-    const bool msOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    offSamples_ = wantSamples <= 0 ? 0 : (wantSamples < maxSamples ? wantSamples : maxSamples);
+    bool msOk = true;
+    if (offSamples_ > 0) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, offSamples_, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, offSamples_, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+        msOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (offSamples_ == 0) {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok || !msOk) Log::Printf("offscreen target %d x %d could not be made", width, height);
@@ -142,9 +151,9 @@ bool GlRenderer::UseOffscreen(int width, int height, int wantSamples) {
 }
 
 void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
-    if (msFbo_) {
+    if (fbo_) {
         windowPixels = Vec2(static_cast<float>(offW_), static_cast<float>(offH_));
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     }
     list_.Build(scene, windowPixels, font_.Loaded() ? &font_ : nullptr);
     stats_ = list_.counts;
@@ -169,6 +178,8 @@ void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, offW_, offH_, 0, 0, offW_, offH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (fbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }

@@ -21,8 +21,14 @@ class GlRenderer : public Renderer {
 
     // Compiles the programs, uploads the meshes and the font. false (logged) on failure.
     bool Init(const std::string& fontPath);
-    // Draws into an offscreen multisampled target of this size instead of the window.
-    bool UseOffscreen(int width, int height, int samples = 4);
+    // Multisampling of offscreen drawing unless the caller says otherwise: smooth edges, as a phone's
+    // GPU would draw them, at several times the cost per frame under software GL.
+    static constexpr int kDefaultOffscreenSamples = 4;
+    // Draws into an offscreen target of this size instead of the window, with `samples` samples per
+    // pixel (0: none; more than the driver allows: its most).
+    bool UseOffscreen(int width, int height, int samples = kDefaultOffscreenSamples);
+    // The samples per pixel the offscreen target got (0 without multisampling).
+    int OffscreenSamples() const { return offSamples_; }
 
     void Draw(Scene& scene, Vec2 windowPixels) override;
     RenderStats Stats() const override { return stats_; }
@@ -61,9 +67,10 @@ class GlRenderer : public Renderer {
     std::vector<DepthKey> opaqueKeys_, clearKeys_;
     int meshViewProj_ = -1;
     bool meshUniformsSet_ = false;
-    // Offscreen target: multisampled colour and depth, resolved into a plain one for reading.
-    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0;
-    int offW_ = 0, offH_ = 0;
+    // Offscreen target: multisampled colour and depth, resolved into a plain one for reading; or,
+    // without multisampling, the plain one with its own depth.
+    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
+    int offW_ = 0, offH_ = 0, offSamples_ = 0;
 };
 
 }  // namespace rs

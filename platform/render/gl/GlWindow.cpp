@@ -9,6 +9,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/gl/SdlRumbleDevice.h"
 
 namespace rs {
@@ -148,6 +149,8 @@ bool GlWindow::PumpEvents() {
 
 void GlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+    pacer_.SetRate(Time::TargetFrameRate());
+    pacer_.Pace();
 }
 
 }  // namespace rs

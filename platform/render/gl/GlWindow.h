@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/render/FramePacer.h"
 
 struct SDL_Window;
 
@@ -8,7 +9,9 @@ namespace rs {
 class SdlRumbleDevice;
 
 // The SDL2 window with an OpenGL ES 3.0 context; it feeds the pointer, keys and the screen size
-// to Input.
+// to Input. Frames are capped at the game's target frame rate (60 when none is set): by vsync where
+// the driver honours it, and always by a timed sleep after the swap, since a swap interval that is
+// accepted may still not wait (software GL, a virtual display, a 120 Hz monitor).
 class GlWindow {
   public:
     GlWindow() = default;
@@ -21,6 +24,7 @@ class GlWindow {
     Vec2 DrawableSize() const;
     // Handles pending events; false once the window is closed or Escape is pressed.
     bool PumpEvents();
+    // Shows the frame, then sleeps what is left of the frame's period.
     void Swap();
     bool VsyncOn() const { return vsync_; }
     // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
@@ -32,6 +36,7 @@ class GlWindow {
     bool pointerDown_ = false;
     bool vsync_ = false;
     SdlRumbleDevice* rumble_ = nullptr;
+    FramePacer pacer_;
 };
 
 }  // namespace rs

@@ -1,0 +1,128 @@
+#include "game/bot/PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/player/PlayerMovement.h"
+#include "platform/core/Engine.h"
+
+namespace rs {
+namespace {
+constexpr float kLaneStep = 0.4f;  // world units between candidate lanes
+constexpr float kRunnerHalfWidth = 0.45f;
+constexpr float kMovePenalty = 0.15f;  // per world unit away from where the runner is
+constexpr float kEdge = 0.08f;         // a finger this near the screen's edge is lifted and set again
+}  // namespace
+
+PlayerBot::PlayerBot(Engine& engine) : engine_(engine) {
+    targets_.reserve(64);
+    lanes_.reserve(32);
+}
+
+void PlayerBot::Lanes(Vec2 clamp, std::vector<float>& out) {
+    out.clear();
+    const float lo = std::min(clamp.x, clamp.y), hi = std::max(clamp.x, clamp.y);
+    const float mid = 0.5f * (lo + hi);
+    out.push_back(mid);
+    for (float d = kLaneStep; mid + d < hi - 1e-4f; d += kLaneStep) {
+        out.push_back(mid - d);
+        out.push_back(mid + d);
+    }
+    if (hi - lo > 1e-4f) {
+        out.push_back(lo);
+        out.push_back(hi);
+    }
+}
+
+void PlayerBot::Refresh() {
+    if (engine_.LoadCount() == load_) return;
+    load_ = engine_.LoadCount();
+    senses_.clear();
+    if (Scene* scene = engine_.ActiveScene())
+        for (const BotSenseEntry& e : BotSenses()) {
+            senses_.push_back(e.make());
+            senses_.back()->Find(*scene);
+        }
+    pointerDown_ = false;
+    hadPhase_ = false;
+}
+
+float PlayerBot::ChooseLane(const PlayerMovement& runner) {
+    Refresh();
+    BotView view;
+    view.runner = runner.transform().Position();
+    targets_.clear();
+    for (const auto& s : senses_) s->Report(view, targets_);
+    Lanes(runner.xClamp, lanes_);
+    float best = view.runner.x;
+    float bestScore = -1e30f;
+    for (const float lane : lanes_) {
+        float score = -kMovePenalty * std::abs(lane - view.runner.x);
+        for (const BotTarget& t : targets_)
+            if (std::abs(t.position.x - lane) < t.halfWidth + kRunnerHalfWidth) score += t.weight;
+        if (score > bestScore) {
+            bestScore = score;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+BotAction PlayerBot::Lift() {
+    BotAction a;
+    if (pointerDown_) {
+        a.pointer = BotAction::Pointer::Up;
+        a.x = pointerX_;
+        pointerDown_ = false;
+    }
+    return a;
+}
+
+BotAction PlayerBot::Steer(const PlayerMovement& runner, float targetX) {
+    // Like a player: press, then move the finger toward the wanted x by the runner's own
+    // sensitivity; lift and press again near the middle when the finger nears the screen's edge.
+    if (pointerDown_ && (pointerX_ < kEdge || pointerX_ > 1.0f - kEdge)) return Lift();
+    BotAction a;
+    a.pointer = BotAction::Pointer::Down;
+    if (!pointerDown_) {
+        pointerX_ = 0.5f;
+        pointerDown_ = true;
+        a.x = pointerX_;
+        return a;
+    }
+    const float sensitivity = runner.sensitivity;
+    if (std::abs(sensitivity) > 1e-4f) {
+        const float world = Clamp(targetX - runner.transform().Position().x, -kMaxWorldStep, kMaxWorldStep);
+        pointerX_ += Clamp(world / sensitivity, -kMaxViewportStep, kMaxViewportStep);
+    }
+    a.x = pointerX_;
+    return a;
+}
+
+BotAction PlayerBot::Act(double time, bool goOn) {
+    Refresh();
+    GameManager* gm = GameManager::instance;
+    const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
+    if (!hadPhase_ || phase != phase_) {
+        phase_ = phase;
+        phaseSince_ = time;
+        hadPhase_ = true;
+    }
+    // On the start screen and after a win the finger is off; the control is tapped after a pause
+    // (and again after another, should a tap do nothing).
+    if (phase == GamePhase::Running) {
+        if (const PlayerMovement* runner = PlayerMovement::instance)
+            return Steer(*runner, ChooseLane(*runner));
+        return Lift();
+    }
+    BotAction a = Lift();
+    const bool tapStart = phase == GamePhase::Waiting && gm && time - phaseSince_ >= kStartDelay;
+    const bool tapNext = phase == GamePhase::Won && goOn && time - phaseSince_ >= kNextDelay;
+    if (tapStart || tapNext) {
+        a.tap = tapStart ? "start" : "next";
+        phaseSince_ = time;
+    }
+    return a;
+}
+
+}  // namespace rs

@@ -1,0 +1,65 @@
+#pragma once
+// The player bot: plays a level as a player would, for autoplay, balancing and screenshots. It
+// taps the start control, steers toward the best path through what the registered senses report
+// (BotSense), and taps the next control after a win. It decides; whoever drives the frames feeds
+// its finger and taps to the input. Deterministic: the same scene and frames give the same moves.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/bot/BotSense.h"
+#include "game/flow/GameManager.h"
+
+namespace rs {
+
+class Engine;
+class PlayerMovement;
+
+// What the bot does this frame.
+struct BotAction {
+    enum class Pointer { Idle, Down, Up };
+    Pointer pointer = Pointer::Idle;  // Down: pressed or held at x; Up: lifted at x
+    float x = 0.5f;                   // viewport x of the finger
+    const char* tap = nullptr;        // a button action to press ("start", "next"), or none
+};
+
+class PlayerBot {
+  public:
+    // Seconds the bot waits on the start screen, and after a win before it goes on.
+    static constexpr double kStartDelay = 0.5;
+    static constexpr double kNextDelay = 1.5;
+    // How fast the finger may carry the runner sideways (world units per frame), and how far the
+    // finger itself may move in a frame (viewport widths).
+    static constexpr float kMaxWorldStep = 0.06f;
+    static constexpr float kMaxViewportStep = 0.03f;
+
+    explicit PlayerBot(Engine& engine);
+
+    // The bot's move for the frame about to run, at `time` seconds into the run. `goOn`: whether
+    // to tap the next control once the level is won.
+    BotAction Act(double time, bool goOn);
+
+    // The world x it would steer toward now: the lane with the best score, or the runner's own x.
+    float ChooseLane(const PlayerMovement& runner);
+    // Candidate lanes across the runner's clamp: its middle, then outward in steps, the bounds last.
+    static void Lanes(Vec2 clamp, std::vector<float>& out);
+
+  private:
+    // After a scene load: fresh senses that find the new scene's objects.
+    void Refresh();
+    BotAction Steer(const PlayerMovement& runner, float targetX);
+    BotAction Lift();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<BotSense>> senses_;
+    std::vector<BotTarget> targets_;
+    std::vector<float> lanes_;
+    std::int64_t load_ = -1;
+    bool hadPhase_ = false;
+    GamePhase phase_ = GamePhase::Waiting;
+    double phaseSince_ = 0;
+    bool pointerDown_ = false;
+    float pointerX_ = 0.5f;
+};
+
+}  // namespace rs
