@@ -44,6 +44,42 @@ int DrawFrom(const std::vector<int>& candidates) {
                 length ? candidates.back() : 0);
     return length ? candidates.back() : 0;
 }
+
+// The scene NextLevel goes to after `current`: the next in scene order, or a random one once the
+// last scene has been played. Stores the random order's keys on the way.
+int ChooseNextScene(int current) {
+    const int count = SceneManager::SceneCount();
+    if (Prefs().GetInt("LevelsFinished") != 0) {
+        std::vector<int> candidates;
+        for (int i = 0; i < count; ++i) candidates.push_back(i);
+        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
+        const int old = Prefs().GetInt("OldRandomLevel");
+        for (auto it = candidates.begin(); it != candidates.end(); ++it)
+            if (*it == old) {
+                candidates.erase(it);
+                break;
+            }
+        const int next = DrawFrom(candidates);
+        Prefs().SetInt("OldRandomLevel", next);
+        return next;
+    }
+    if (current < count - 1) return current + 1;
+    Prefs().SetInt("LevelsFinished", 1);
+    std::vector<int> candidates;
+    for (int i = 0; i < count - 1; ++i) candidates.push_back(i);
+    if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
+    for (auto it = candidates.begin(); it != candidates.end(); ++it)
+        if (*it == 0) {
+            candidates.erase(it);
+            break;
+        }
+    const int next = DrawFrom(candidates);
+    Prefs().SetInt("OldRandomLevel", next);
+    return next;
+}
+
+// Scenes that failed to load since a level last woke; past the scene count, the game gives up.
+int gFailedLoadsInARow = 0;
 }  // namespace
 
 namespace {
@@ -80,7 +116,18 @@ void GameManager::Awake() {
         levelText->SetText(textScratch_);
     }
     if (Prefs().GetInt("LevelPref") == 0) Prefs().SetInt("LevelPref", 1);
-    const int wanted = Prefs().GetInt("LevelPref");
+    gFailedLoadsInARow = 0;
+    int wanted = Prefs().GetInt("LevelPref");
+    const int count = SceneManager::SceneCount();
+    if (count > 0 && (wanted < 0 || wanted >= count)) {
+        // A list shorter than it was (an update shipped fewer levels) or a damaged value: as if
+        // the last scene had been played, the next level comes from the random order.
+        const int next = ChooseNextScene(count - 1);
+        Log::Printf("stored LevelPref %d is not a scene of the list of %d; going on to scene %d", wanted,
+                    count, next);
+        Prefs().SetInt("LevelPref", next);
+        wanted = next;
+    }
     if (wanted != SceneManager::ActiveSceneIndex()) SceneManager::LoadScene(wanted);
 }
 
@@ -124,6 +171,7 @@ void GameManager::WinGame() {
     ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
+    Prefs().Sync();  // the coins of the level are safe from a power cut
 }
 
 void GameManager::FailGame() {
@@ -152,38 +200,22 @@ void GameManager::RefreshCoinText() {
 }
 
 void GameManager::NextLevel() {
-    const int count = SceneManager::SceneCount();
-    int next = 0;
-    if (Prefs().GetInt("LevelsFinished") != 0) {
-        std::vector<int> candidates;
-        for (int i = 0; i < count; ++i) candidates.push_back(i);
-        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
-        const int old = Prefs().GetInt("OldRandomLevel");
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if (*it == old) {
-                candidates.erase(it);
-                break;
-            }
-        next = DrawFrom(candidates);
-        Prefs().SetInt("OldRandomLevel", next);
-    } else if (Prefs().GetInt("LevelPref") < count - 1) {
-        next = Prefs().GetInt("LevelPref") + 1;
-    } else {
-        Prefs().SetInt("LevelsFinished", 1);
-        std::vector<int> candidates;
-        for (int i = 0; i < count - 1; ++i) candidates.push_back(i);
-        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if (*it == 0) {
-                candidates.erase(it);
-                break;
-            }
-        next = DrawFrom(candidates);
-        Prefs().SetInt("OldRandomLevel", next);
-    }
+    const int next = ChooseNextScene(Prefs().GetInt("LevelPref"));
     Prefs().SetInt("LevelPref", next);
     Prefs().SetInt("Level", Prefs().GetInt("Level") + 1);
+    Prefs().Sync();  // the level's end is safe from a power cut
     SceneManager::LoadScene(Prefs().GetInt("LevelPref"));
+}
+
+void GameManager::SkipFailedLevel(int failed) {
+    if (++gFailedLoadsInARow > SceneManager::SceneCount()) {
+        Log::Warn("no level of the scene list could be loaded; the game has nothing to play");
+        return;
+    }
+    const int next = ChooseNextScene(failed);
+    Log::Printf("level scene %d could not be loaded; going on to scene %d", failed, next);
+    Prefs().SetInt("LevelPref", next);
+    SceneManager::LoadScene(next);
 }
 
 namespace {

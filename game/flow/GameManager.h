@@ -51,6 +51,9 @@ class GameManager : public Behaviour {
     void WinGame();
     void FailGame();
     void NextLevel();
+    // The engine could not build the scene `failed`: go on to the scene NextLevel would choose after
+    // it (without counting a level), until one loads. The app hands this to Engine::OnSceneFailed.
+    static void SkipFailedLevel(int failed);
     void RefreshCoinText();
     Routine CanvasSummon(Object* canvasToSummon);
     Routine InstNewMoney(Vec3 instPos, float price);

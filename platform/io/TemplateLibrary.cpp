@@ -53,6 +53,12 @@ ObjectTemplate* TemplateLibrary::Get(const std::string& name, ReadContext& asker
         return nullptr;
     }
     if (ObjectTemplate* held = scene_.FindTemplate(name)) return held;
+    if (reading_.size() >= kMaxChainDepth) {
+        asker.Error("template '" + name + "' is placed " + std::to_string(reading_.size() + 1) +
+                    " templates deep (from '" + reading_.front() + "'); at most " +
+                    std::to_string(kMaxChainDepth) + " are allowed");
+        return nullptr;
+    }
     if (failed_.count(name)) {
         asker.Error("template '" + name + "' has faults (listed above)");
         return nullptr;

@@ -17,6 +17,10 @@ struct ObjectTemplate;
 
 class TemplateLibrary {
   public:
+    // Templates placed inside templates, counted from the scene file: deeper chains are refused
+    // (each level is a file read inside the one that places it).
+    static constexpr std::size_t kMaxChainDepth = 32;
+
     TemplateLibrary(Scene& scene, const AssetPaths& paths) : scene_(scene), paths_(paths) {}
 
     // The template of that name, read now if the scene does not hold it yet. Faults go to `asker`

@@ -2,6 +2,7 @@
 // A text file that designers attach to a component (the shipped copy of a tuning document, say).
 // In scene files it is the file's plain name under assets/tuning/, e.g. "GameSpecs"; its text is
 // read when the scene loads.
+#include <cstdint>
 #include <string>
 
 #include "platform/io/FieldRegistry.h"
@@ -16,6 +17,8 @@ struct TextAsset {
 
 // Reads assets/tuning/NAME.json. The name must be a plain identifier; anything else is refused
 // without opening a file. Answers false (and the reason in `error`) when it cannot be read.
+// Only a regular file of at most kMaxTextAssetBytes is read (a pipe or a device is refused).
+inline constexpr std::uintmax_t kMaxTextAssetBytes = 4u << 20;
 bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error);
 bool IsPlainIdentifier(const std::string& name);
 std::string AssetsRoot();

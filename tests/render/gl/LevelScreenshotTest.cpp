@@ -97,13 +97,11 @@ nlohmann::json Screenshot(const std::string& args, const std::string& out) {
 class LevelScreenshotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = test::FreshDataDir("screenshot");
         script_ = test::WriteFile(folder_, "start.json", R"([{"t": 0.5, "tap": "start"}])");
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Out(const std::string& name) const { return (folder_ / name).string(); }
 
-    std::filesystem::path folder_;
+    const test::TempFolder folder_ = test::FreshDataDir("screenshot");  // removed with the test
     std::string script_;
 };
 
