@@ -277,4 +277,21 @@ sqlite3* ProgressDatabase::OpenConnection() const {
     return db;
 }
 
+bool ProgressDatabase::FlushToDisk(sqlite3* connection, const std::filesystem::path& store) {
+    // A passive checkpoint flushes the journal, copies it into the file and flushes that; it never
+    // holds up another writer. Frames it could not copy (a reader still uses them) are made safe by
+    // flushing the journal itself.
+    int logFrames = 0, copiedFrames = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return false;
+    if (rc == SQLITE_OK && copiedFrames >= logFrames) return true;
+    const std::string wal = store.string() + "-wal";
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace rs
