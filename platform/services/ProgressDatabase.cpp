@@ -23,8 +23,18 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
     "PRIMARY KEY(key, kind)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
-    "name TEXT NOT NULL, level INTEGER NOT NULL);"
+    "name TEXT NOT NULL, level INTEGER NOT NULL, uid TEXT, delivered INTEGER);"
     "COMMIT;";
+
+// A file from before events were delivered gets the columns delivery needs: an id for each event
+// (the endpoint drops an event it has seen) and when the endpoint acknowledged it (NULL: pending).
+constexpr const char* kEventsDelivery =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE events ADD COLUMN uid TEXT;"
+    "ALTER TABLE events ADD COLUMN delivered INTEGER;"
+    "UPDATE events SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;"
+    "COMMIT;";
+constexpr const char* kEventsIndex = "CREATE UNIQUE INDEX IF NOT EXISTS events_uid ON events(uid)";
 
 // Statements the stores will prepare; a file whose tables do not fit them is not ours to use.
 struct ShapeCheck {
@@ -201,8 +211,11 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
         if (rc != SQLITE_OK) return fail(rc);
     }
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !SqliteStatement(db_, "SELECT uid, delivered FROM events LIMIT 0").Ready())
+        rc = sqlite3_exec(db_, kEventsDelivery, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kEventsIndex, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return fail(rc);
     }
     return OpenResult::Ok;
