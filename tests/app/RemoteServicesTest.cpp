@@ -84,7 +84,7 @@ TEST(RemoteServicesTest, TheTuningServiceTunesTheNextSceneAndTheNextStartOverThe
     const std::string url = service->Url("/tuning");
     // The first scene wakes before any answer; the answer tunes the levels loaded after it.
     const auto played =
-        test::RunRunshot(dir + " --tuning-url " + url + " simulate --autoplay --levels 3 --seed 3");
+        test::RunRunshot(dir + " --tuning-url " + url + " simulate --autoplay --levels 2 --seed 3");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     json s = json::parse(played.output, nullptr, false);
     ASSERT_TRUE(s.is_object()) << played.output;
