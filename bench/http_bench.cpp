@@ -4,9 +4,11 @@
 // is down), beside the same without the network. Per-call times, and the heap allocations
 // (malloc) of the frame thread itself.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "Percentiles.h"
@@ -42,7 +44,22 @@ struct SilentServer {
 
 HttpUrl DownUrl() {
     std::string error;
-    return *HttpUrl::Parse("http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort()) + "/", error);
+    return *HttpUrl::Parse("http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort()) + "/",
+                           error);
+}
+
+// Times the calling thread gave up the processor to wait (a lock, the disk); being preempted by
+// another thread or process does not count.
+long long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+// Times it was preempted (another thread or process took the processor).
+long long InvoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
 }
 
 double Micros(std::chrono::steady_clock::duration d) {
@@ -50,7 +67,9 @@ double Micros(std::chrono::steady_clock::duration d) {
 }
 
 // One LevelStarted / LevelCompleted as the game manager calls it: what returns to the frame.
-void BM_ReportEvent(benchmark::State& state, Endpoint endpoint) {
+// `apart`: the time between two reports (none: as fast as they come, to crowd the writer thread;
+// in play they are seconds apart).
+void BM_ReportEvent(benchmark::State& state, Endpoint endpoint, milliseconds apart) {
     test::TempFolder dir;
     std::optional<SilentServer> silent;
     if (endpoint == Endpoint::NeverAnswers) silent.emplace();
@@ -70,17 +89,28 @@ void BM_ReportEvent(benchmark::State& state, Endpoint endpoint) {
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int level = 0;
+    long long waited = 0, preempted = 0;
     const long long before = bench::ThreadAllocations();
     for (auto _ : state) {
+        if (apart.count()) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(apart);
+            state.ResumeTiming();
+        }
+        const long long switchesBefore = VoluntarySwitches(), preemptedBefore = InvoluntarySwitches();
         const auto start = std::chrono::steady_clock::now();
         if (++level % 2)
             events->LevelStarted(level);
         else
             events->LevelCompleted(level);
         micros.push_back(Micros(std::chrono::steady_clock::now() - start));
+        waited += VoluntarySwitches() != switchesBefore;
+        preempted += InvoluntarySwitches() != preemptedBefore;
     }
+    state.counters["reports_preempted"] = static_cast<double>(preempted);
     state.counters["frame_thread_allocs_per_event"] =
         static_cast<double>(bench::ThreadAllocations() - before) / static_cast<double>(state.iterations());
+    state.counters["reports_that_waited"] = static_cast<double>(waited);
     bench::Percentiles(state, micros);
     state.SetLabel(Label(endpoint));
     events.reset();  // inside the benchmark's scope: the writer stores the rest, delivery gives up
@@ -146,25 +176,46 @@ void BM_RunningFrame(benchmark::State& state, Endpoint endpoint) {
     GameManager::instance->StartGame();
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    long long waited = 0;
     for (auto _ : state) {
+        const long long switchesBefore = VoluntarySwitches();
         const auto start = std::chrono::steady_clock::now();
         level.engine.Frame(Time::kHeadlessFrame);
         micros.push_back(Micros(std::chrono::steady_clock::now() - start));
+        waited += VoluntarySwitches() != switchesBefore;
     }
+    state.counters["frames_that_waited"] = static_cast<double>(waited);
     bench::Percentiles(state, micros);
     state.SetLabel(Label(endpoint));
 }
 
-BENCHMARK_CAPTURE(BM_ReportEvent, NoDelivery, Endpoint::None)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReportEvent, EndpointNeverAnswers, Endpoint::NeverAnswers)
+BENCHMARK_CAPTURE(BM_ReportEvent, NoDelivery, Endpoint::None, milliseconds(0))
     ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReportEvent, EndpointDown, Endpoint::Down)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, TuningInMemory, Endpoint::None)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportEvent, EndpointNeverAnswers, Endpoint::NeverAnswers, milliseconds(0))
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReportEvent, EndpointDown, Endpoint::Down, milliseconds(0))
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReportEvent, NoDeliveryApart, Endpoint::None, milliseconds(5))
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReportEvent, EndpointNeverAnswersApart, Endpoint::NeverAnswers, milliseconds(5))
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReportEvent, EndpointDownApart, Endpoint::Down, milliseconds(5))
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneLoad, TuningInMemory, Endpoint::None)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneLoad, TuningServiceNeverAnswers, Endpoint::NeverAnswers)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RunningFrame, TuningInMemory, Endpoint::None)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RunningFrame, TuningInMemory, Endpoint::None)
+    ->Iterations(3600)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RunningFrame, TuningServiceNeverAnswers, Endpoint::NeverAnswers)
     ->Iterations(3600)
     ->Unit(benchmark::kMicrosecond);

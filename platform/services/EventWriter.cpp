@@ -70,7 +70,9 @@ EventWriter::~EventWriter() {
 
 void EventWriter::Replay() {
     std::vector<Pending> found;
-    for (const std::string& bytes : journal_.ReadBoth()) {
+    const std::array<std::string, 2> files = journal_.ReadBoth();
+    for (std::size_t i = 0; i < files.size(); ++i) journalSize_[i] = static_cast<off_t>(files[i].size());
+    for (const std::string& bytes : files) {
         const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = at + bytes.size();
         // A record cut short or garbled (a power cut in the middle of it) ends the file's records.
@@ -104,6 +106,7 @@ void EventWriter::Replay() {
         return;
     }
     journal_.EmptyBoth();
+    journalSize_ = {0, 0};
     Log::Printf("analytics: %zu events saved by a run that ended early were stored", found.size());
 }
 
@@ -127,10 +130,11 @@ void EventWriter::Write(const EventId& id, const AnalyticsEvent& event) {
         const int fd = journal_.Descriptor(active_);
         if (!journalFailed_) {
             // A record the disk took only in part is taken back, so the records after it can be read.
-            const off_t end = ::lseek(fd, 0, SEEK_END);
+            off_t& size = journalSize_[static_cast<std::size_t>(active_)];
             if (::write(fd, record, kRecordBytes) == static_cast<ssize_t>(kRecordBytes)) {
                 p.journaled = true;
-            } else if (end < 0 || ::ftruncate(fd, end) != 0) {
+                size += static_cast<off_t>(kRecordBytes);
+            } else if (::ftruncate(fd, size) != 0) {
                 journalFailed_ = true;
                 problem_ =
                     "the events journal cannot be written (the disk may be full); an event is safe only "
@@ -192,13 +196,15 @@ void EventWriter::Run() {
         // its events are in the store and on the disk.
         const int retired = active_;
         if (!batch.empty()) active_ = 1 - active_;
+        lock.unlock();
+        // Only this thread changes refused_, so it is read here without the lock.
         all = refused_;
         all.insert(all.end(), batch.begin(), batch.end());
-        lock.unlock();
 
         const bool ok = all.empty() || (Insert(all) && ProgressDatabase::FlushToDisk(db_, store_));
         // Should emptying fail, the journal's events are stored again next start, and kept once.
-        if (ok && !batch.empty()) journal_.Empty(retired);
+        if (ok && !batch.empty() && journal_.Empty(retired))
+            journalSize_[static_cast<std::size_t>(retired)] = 0;  // not appended to until the next flip
         batch.clear();
 
         lock.lock();

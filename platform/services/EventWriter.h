@@ -10,6 +10,9 @@
 // When the file refuses an event (a full disk), it is kept in memory and tried again every few
 // seconds and with every later event; quitting tries once more. Only an event that reached
 // neither the journal nor the table before the game quit is lost, and that is said.
+#include <sys/types.h>
+
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -69,6 +72,7 @@ class EventWriter {
     std::filesystem::path store_;
     sqlite3* db_ = nullptr;  // used only by the thread (and by Replay before it starts)
     JournalFiles journal_;
+    std::array<off_t, 2> journalSize_{0, 0};  // where a record the disk took only in part is cut back to
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
