@@ -89,8 +89,7 @@ void BM_ReportEvent(benchmark::State& state, Endpoint endpoint, milliseconds apa
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int level = 0;
-    long long waited = 0, preempted = 0;
-    const long long before = bench::ThreadAllocations();
+    long long waited = 0, preempted = 0, allocations = 0;
     for (auto _ : state) {
         if (apart.count()) {
             state.PauseTiming();
@@ -98,18 +97,23 @@ void BM_ReportEvent(benchmark::State& state, Endpoint endpoint, milliseconds apa
             state.ResumeTiming();
         }
         const long long switchesBefore = VoluntarySwitches(), preemptedBefore = InvoluntarySwitches();
+        const long long allocationsBefore = bench::ThreadAllocations();
+        bench::TraceAllocations(true);
         const auto start = std::chrono::steady_clock::now();
         if (++level % 2)
             events->LevelStarted(level);
         else
             events->LevelCompleted(level);
-        micros.push_back(Micros(std::chrono::steady_clock::now() - start));
+        const auto end = std::chrono::steady_clock::now();
+        bench::TraceAllocations(false);
+        allocations += bench::ThreadAllocations() - allocationsBefore;
+        micros.push_back(Micros(end - start));
         waited += VoluntarySwitches() != switchesBefore;
         preempted += InvoluntarySwitches() != preemptedBefore;
     }
     state.counters["reports_preempted"] = static_cast<double>(preempted);
     state.counters["frame_thread_allocs_per_event"] =
-        static_cast<double>(bench::ThreadAllocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["reports_that_waited"] = static_cast<double>(waited);
     bench::Percentiles(state, micros);
     state.SetLabel(Label(endpoint));

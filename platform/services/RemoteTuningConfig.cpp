@@ -94,11 +94,11 @@ void RemoteTuningConfig::SceneLoading() {
             problemSaid_ = true;
         }
     }
-    const std::string where = endpoint_.ToString();
-    if (!problem.empty()) Log::Printf("tuning: '%s' %s", where.c_str(), problem.c_str());
+    if (!problem.empty()) Log::Printf("tuning: '%s' %s", endpoint_.ToString().c_str(), problem.c_str());
     if (arrived) {
         values_.Assign(std::move(*arrived));
-        Log::Printf("tuning: new values from '%s' are in use from this scene on", where.c_str());
+        Log::Printf("tuning: new values from '%s' are in use from this scene on",
+                    endpoint_.ToString().c_str());
     }
 }
 
