@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
@@ -73,6 +74,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
+    if (const Scene* scene = engine.ActiveScene()) {
+        s["blocks"] = BlocksSummary(*scene);
+        s["miniGame"] = MiniGameSummary(*scene);
+    }
     return s;
 }
 
