@@ -202,18 +202,19 @@ Routine CollectablePosition::SendSingleCollectableCells(std::vector<Object*> cel
         t.SetParent(nullptr, true);
         if (Rigidbody* body = cell->GetComponent<Rigidbody>()) body->SetKinematic(true);
         const Vec3 line = gm->coveyorPosition->Position();
+        // The amount is read now: no Part changes the list, and a callback this small is kept
+        // without a heap allocation.
+        const std::vector<float>& amounts = MiniGameAddAmounts();
+        const auto at = static_cast<std::size_t>(layerNumber);
+        if (at >= amounts.size())
+            Log::Printf("block '%s': no mini game amount for layer %d; its pieces are worth 0",
+                        object().name().c_str(), layerNumber);
+        const float amount = at < amounts.size() ? amounts[at] : 0.0f;
         Tweens::Jump(t, Vec3(line.x, line.y, t.Position().z + kJumpAhead), 1.0f, 1, kJumpTime)
-            .OnComplete([this, cell, layerNumber] {
-                const std::vector<float>& amounts = MiniGameAddAmounts();
-                const auto at = static_cast<std::size_t>(layerNumber);
+            .OnComplete([cell, amount] {
                 auto& piece = cell->AddComponent<SingleCollectablePiece>();
                 piece.move = true;
-                if (at < amounts.size()) {
-                    piece.addAmount = amounts[at];
-                } else {
-                    Log::Printf("block '%s': no mini game amount for layer %d; the piece is worth 0",
-                                object().name().c_str(), layerNumber);
-                }
+                piece.addAmount = amount;
                 cell->SetTag(Tags::SingleCollectablePiece);
             });
         co_await Wait(kSendGap);
