@@ -12,13 +12,6 @@ RS_REGISTER_RECORD(GameSpecs) {
         .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
 }
 
-RS_REGISTER_RECORD(UpgradePrices) {
-    type.Field("ratePrices", &UpgradePrices::ratePrices)
-        .Field("rangePrices", &UpgradePrices::rangePrices)
-        .Field("powerPrices", &UpgradePrices::powerPrices)
-        .Field("incomePrices", &UpgradePrices::incomePrices);
-}
-
 RS_REGISTER_RECORD(FinalVarilPowers) {
     type.Field("varilPowers", &FinalVarilPowers::varilPowers);
 }
