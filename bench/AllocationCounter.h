@@ -1,34 +1,79 @@
 #pragma once
-// Counts heap allocations made by this program (include in exactly one benchmark source per
-// executable: it replaces the global operator new).
+// Counts heap allocations made by this program, libraries included (include in exactly one
+// benchmark source per executable). The C allocation functions are replaced in the executable, so
+// they also catch what shared libraries allocate (Bullet allocates through malloc) and what
+// operator new asks for; they forward to the C library's own allocator.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+}
 
 namespace rs::bench {
 inline std::atomic<long long> gAllocations{0};
 inline long long Allocations() {
     return gAllocations.load(std::memory_order_relaxed);
 }
+// With RUNSHOT_ALLOC_TRACE set, the allocations made while tracing is on print their call stack to
+// stderr (resolve the addresses with addr2line), to find what allocates in a frame.
+inline bool gTracing = false;
+inline bool gInTrace = false;
+inline void TraceAllocations(bool on) {
+    static const bool wanted = std::getenv("RUNSHOT_ALLOC_TRACE") != nullptr;
+    gTracing = on && wanted;
+}
+inline void CountAllocation() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (!gTracing || gInTrace) return;
+    gInTrace = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    static const char rule[] = "----\n";
+    (void)!write(2, rule, sizeof rule - 1);
+    gInTrace = false;
+}
 }  // namespace rs::bench
 
-void* operator new(std::size_t n) {
-    rs::bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* malloc(std::size_t size) {
+    rs::bench::CountAllocation();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t n) {
-    return operator new(n);
+void* calloc(std::size_t count, std::size_t size) {
+    rs::bench::CountAllocation();
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* realloc(void* p, std::size_t size) {
+    rs::bench::CountAllocation();
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+void* memalign(std::size_t alignment, std::size_t size) {
+    rs::bench::CountAllocation();
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    rs::bench::CountAllocation();
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    rs::bench::CountAllocation();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) {
+    __libc_free(p);
+}
 }

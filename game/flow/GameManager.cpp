@@ -230,9 +230,13 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     const float old = Prefs().GetFloat("Coin");
     Prefs().SetFloat("Coin", old + reward);
     const float balance = Prefs().GetFloat("Coin");
-    auto shown = std::make_shared<float>(old);
+    // Captures that fit in the tween's callbacks, so a pickup allocates nothing. A count-up still
+    // running on the slot (eight pickups ago) finishes at once.
+    float* shown = &shownCoins_[nextShownCoins_++ % shownCoins_.size()];
+    Tweens::Kill(shown, true);
+    *shown = old;
     Tweens::Float(
-        shown.get(), &object(), [shown] { return *shown; },
+        shown, &object(), [shown] { return *shown; },
         [this, shown](float v) {
             *shown = v;
             if (coinText) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class GameManager : public Behaviour {
   private:
     GamePhase ended_ = GamePhase::Waiting;  // Won or Failed once the level has ended
     std::string textScratch_;
+    // The shown values of coin count-ups (several may overlap), taken in turn.
+    std::array<float, 8> shownCoins_{};
+    std::size_t nextShownCoins_ = 0;
 };
 
 }  // namespace rs

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Transform.h"
 
 namespace rs {
@@ -25,14 +27,20 @@ class Component {
     // hierarchy changes.
     virtual void OnAttached() {}
     virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
+    // The object gained its first or lost its last component that takes trigger calls.
+    virtual void OnTriggerListenersChanged() {}
 
     bool IsBehaviour() const { return isBehaviour_; }
+    // The dense id of this component's class (ComponentTypes), set when it is attached.
+    std::uint32_t TypeId() const { return typeId_; }
 
   private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    std::uint32_t typeId_ = 0;
     bool removed_ = false;
+    bool takesTriggerCalls_ = false;
     bool isBehaviour_ = false;
 };
 

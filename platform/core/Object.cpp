@@ -23,20 +23,36 @@ Object::~Object() {
 Component& Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    c.isBehaviour_ = dynamic_cast<Behaviour*>(&c) != nullptr;
+    c.typeId_ = ComponentTypes::IdOf(typeid(c));
+    c.isBehaviour_ = ComponentTypes::Is<Behaviour>(c);
+    c.takesTriggerCalls_ = ComponentTypes::TakesTriggerCalls(c);
     components_.push_back(std::move(component));
     c.OnAttached();
+    if (c.takesTriggerCalls_) CountTriggerListener(c, +1);
     if (activeInHierarchy_) c.OnActiveChanged(true);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (c.isBehaviour_) {
         scene_.behaviourCount_++;
-        if (activeInHierarchy_ && woken_ && scene_.CanWake()) scene_.WakeBehaviour(*b);
+        if (activeInHierarchy_ && woken_ && scene_.CanWake())
+            scene_.WakeBehaviour(static_cast<Behaviour&>(c));
     }
     return c;
 }
 
+void Object::CountTriggerListener(Component& changed, int change) {
+    const bool had = triggerListeners_ > 0;
+    triggerListeners_ += change;
+    if (had == (triggerListeners_ > 0)) return;
+    // By index: a hook may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c != &changed && !c->removed_) c->OnTriggerListenersChanged();
+    }
+}
+
 void Object::RemoveComponent(Component& component) {
     if (component.removed_ || component.object_ != this) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (component.isBehaviour_) {
+        auto* b = static_cast<Behaviour*>(&component);
         if (activeInHierarchy_ && b->awake_ && b->enabled_) b->OnDisable();
         b->StopAllRoutines();
         if (b->awake_) b->OnDestroy();
@@ -44,6 +60,7 @@ void Object::RemoveComponent(Component& component) {
     }
     if (activeInHierarchy_) component.OnActiveChanged(false);
     component.removed_ = true;
+    if (component.takesTriggerCalls_) CountTriggerListener(component, -1);
     hasRemovedComponents_ = true;
     scene_.MarkNeedsSweep();
 }
@@ -78,8 +95,8 @@ void Object::RefreshActive() {
             Component* c = components_[i].get();
             if (c->removed_) continue;
             c->OnActiveChanged(now);
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b) continue;
+            if (!c->isBehaviour_) continue;
+            auto* b = static_cast<Behaviour*>(c);
             if (now) {
                 if (scene_.CanWake()) {
                     woken_ = true;
@@ -103,7 +120,7 @@ void Object::WakeTree() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         if (components_[i]->removed_) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) scene_.WakeBehaviour(*b);
+        if (components_[i]->isBehaviour_) scene_.WakeBehaviour(static_cast<Behaviour&>(*components_[i]));
         if (!activeInHierarchy_) return;
     }
     const auto& children = transform_.Children();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentTypes.h"
 #include "platform/core/Transform.h"
 
 namespace rs {
@@ -39,6 +40,8 @@ class Object {
     // Components.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static const bool described = (ComponentTypes::Describe<T>(), true);
+        (void)described;
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
@@ -52,16 +55,14 @@ class Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (!c->IsRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->IsRemoved() && ComponentTypes::Is<T>(*c)) return ComponentTypes::Cast<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (!c->IsRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->IsRemoved() && ComponentTypes::Is<T>(*c)) out.push_back(ComponentTypes::Cast<T>(c.get()));
         return out;
     }
     // On this object or its nearest ancestor that has one.
@@ -84,8 +85,7 @@ class Object {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
         for (const auto& c : components_)
-            if (!c->IsRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->IsRemoved() && ComponentTypes::Is<T>(*c)) out.push_back(ComponentTypes::Cast<T>(c.get()));
         for (Transform* child : transform_.Children())
             child->object().GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -96,6 +96,9 @@ class Object {
         return out;
     }
 
+    // Whether a component here takes trigger calls (a behaviour that overrides OnTriggerEnter).
+    bool TakesTriggerCalls() const { return triggerListeners_ > 0; }
+
     // Engine side.
     void HierarchyChanged(bool wasActiveInHierarchy);
 
@@ -105,6 +108,7 @@ class Object {
     void RefreshActive();
     void WakeTree();
     void SweepRemovedComponents();
+    void CountTriggerListener(Component& c, int change);
 
     Scene& scene_;
     std::string name_;
@@ -112,6 +116,7 @@ class Object {
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t id_ = 0;
+    int triggerListeners_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool woken_ = false;  // the object has been through its first activation

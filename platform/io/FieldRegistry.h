@@ -346,6 +346,7 @@ template <class T>
 TypeBuilder<T> RegisterComponentType(const std::string& name) {
     TypeInfo& info = TypeRegistry::Add(name, std::type_index(typeid(T)));
     info.isComponent = true;
+    ComponentTypes::Describe<T>();  // components made from files are found by type id too
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.toOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };
     return TypeBuilder<T>(info);

@@ -1,3 +1,7 @@
+// Bullet's inline btBoxShape::getPlane, compiled here for the box's vtable, trips g++'s
+// maybe-uninitialized analysis (a default case that only asserts).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "platform/physics/BoxCollider.h"
 
 #include <algorithm>
@@ -7,6 +11,10 @@
 
 namespace rs {
 
+// Made and destroyed here only, so Bullet's inline shape code is compiled once.
+BoxCollider::BoxCollider() = default;
+BoxCollider::~BoxCollider() = default;
+
 RS_REGISTER_COMPONENT(BoxCollider) {
     type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
         .Field<bool>("isTrigger", &BoxCollider::isTrigger)
@@ -14,17 +22,22 @@ RS_REGISTER_COMPONENT(BoxCollider) {
         .Field("size", &BoxCollider::size);
 }
 
-std::unique_ptr<btConvexShape> BoxCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {
+// What the constructor of a box with these half sizes and this margin leaves.
+void BoxCollider::Box::Resize(const btVector3& half, float margin) {
+    m_collisionMargin = margin;
+    m_implicitShapeDimensions = half - btVector3(margin, margin, margin);
+}
+
+bool BoxCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     const Vec3 half = glm::abs(size) * scale * 0.5f;
     smallestExtent = std::min(half.x, std::min(half.y, half.z));
     if (smallestExtent <= 1e-6f) {
         LogNoSize("box collider");
-        return nullptr;
+        return false;
     }
-    auto box = std::make_unique<btBoxShape>(ToBt(half));
     // Bullet rounds box edges by the margin; keep it well inside thin boxes.
-    box->setMargin(std::min(0.04f, smallestExtent * 0.2f));
-    return box;
+    box_.Resize(ToBt(half), std::min(0.04f, smallestExtent * 0.2f));
+    return true;
 }
 
 }  // namespace rs

@@ -1,4 +1,6 @@
 #pragma once
+#include <btBulletCollisionCommon.h>
+
 #include "platform/physics/Collider.h"
 
 namespace rs {
@@ -8,9 +10,23 @@ class BoxCollider : public Collider {
   public:
     Vec3 size{1, 1, 1};
 
+    BoxCollider();
+    ~BoxCollider() override;
+
+    btConvexShape& Shape() override { return box_; }
+
   protected:
-    std::unique_ptr<btConvexShape> MakeShape(const Vec3& scale, float& smallestExtent) const override;
+    bool FitShape(const Vec3& scale, float& smallestExtent) override;
     Vec4 ShapeKey() const override { return Vec4(size, 0.0f); }
+
+  private:
+    // Bullet's box, resized in place.
+    class Box : public btBoxShape {
+      public:
+        Box() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) {}
+        void Resize(const btVector3& half, float margin);
+    };
+    Box box_;
 };
 
 }  // namespace rs

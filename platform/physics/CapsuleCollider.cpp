@@ -9,6 +9,10 @@
 
 namespace rs {
 
+// Made and destroyed here only, so Bullet's inline shape code is compiled once.
+CapsuleCollider::CapsuleCollider() = default;
+CapsuleCollider::~CapsuleCollider() = default;
+
 RS_REGISTER_COMPONENT(CapsuleCollider) {
     type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
         .Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
@@ -18,7 +22,15 @@ RS_REGISTER_COMPONENT(CapsuleCollider) {
         .Field("direction", &CapsuleCollider::direction);
 }
 
-std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {
+// What the constructors of Bullet's capsules along x, y and z leave.
+void CapsuleCollider::Capsule::Resize(float radius, float cylinder, int axis) {
+    m_upAxis = axis;
+    m_collisionMargin = radius;
+    m_implicitShapeDimensions.setValue(radius, radius, radius);
+    m_implicitShapeDimensions[axis] = 0.5f * cylinder;
+}
+
+bool CapsuleCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     int axis = direction;
     if (axis < 0 || axis > 2) {
         Log::Printf("capsule collider on '%s' has direction %d; using 1 (y)", object().name().c_str(),
@@ -31,12 +43,10 @@ std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(const Vec3& scale, flo
     smallestExtent = r;
     if (r <= 1e-6f) {
         LogNoSize("capsule collider");
-        return nullptr;
+        return false;
     }
-    const float cylinder = std::max(0.0f, length - 2 * r);
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    return std::make_unique<btCapsuleShape>(r, cylinder);
+    capsule_.Resize(r, std::max(0.0f, length - 2 * r), axis);
+    return true;
 }
 
 }  // namespace rs

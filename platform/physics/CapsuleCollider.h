@@ -1,4 +1,6 @@
 #pragma once
+#include <btBulletCollisionCommon.h>
+
 #include "platform/physics/Collider.h"
 
 namespace rs {
@@ -10,9 +12,23 @@ class CapsuleCollider : public Collider {
     float height = 2;
     int direction = 1;
 
+    CapsuleCollider();
+    ~CapsuleCollider() override;
+
+    btConvexShape& Shape() override { return capsule_; }
+
   protected:
-    std::unique_ptr<btConvexShape> MakeShape(const Vec3& scale, float& smallestExtent) const override;
+    bool FitShape(const Vec3& scale, float& smallestExtent) override;
     Vec4 ShapeKey() const override { return Vec4(radius, height, static_cast<float>(direction), 0); }
+
+  private:
+    // Bullet's capsule, resized (and turned to another axis) in place.
+    class Capsule : public btCapsuleShape {
+      public:
+        Capsule() : btCapsuleShape(0.5f, 1.0f) {}
+        void Resize(float radius, float cylinder, int axis);
+    };
+    Capsule capsule_;
 };
 
 }  // namespace rs

@@ -6,29 +6,52 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/ContactWorld.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerContacts.h"
 
 namespace rs {
 
 namespace {
 constexpr float kNothing = 1e-6f;
-}
+constexpr int kColliderTag = 1;  // user index of a collider's own collision object
+}  // namespace
 
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (!world_) return;
-    Unbuild();
-    world_->Unregister(*this);
-    world_ = nullptr;
+    if (world_) Leave();
+    delete own_;
 }
 
 void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    Refresh();
+    if (!world_) return;
+    if (enabled) {
+        // A switched-off collider is not followed; it catches up now.
+        if (isTrigger != trigger_) trigger_ = isTrigger;
+        Fit();
+        syncedMatrix_ = transform().LocalToWorld();
+    }
+    TouchChanged();
+}
+
+void Collider::TouchChanged() {
+    if (body_) body_->Reshape();
+    if (presence_ == Presence::Own && ownInWorld_) {
+        if (Touchable()) {
+            MoveOwn();
+            Repair();
+        } else {
+            Unpair(world_->Dynamics(), *own_);  // asleep in place
+        }
+    }
+    if (Touchable())
+        serial_ = world_->NextSerial();
+    else
+        world_->Contacts().Forget(*this);
 }
 
 void Collider::OnActiveChanged(bool activeInHierarchy) {
@@ -36,30 +59,69 @@ void Collider::OnActiveChanged(bool activeInHierarchy) {
     Refresh();
 }
 
+void Collider::OnTriggerListenersChanged() {
+    if (!world_) return;
+    if (presence_ == Presence::Own) Repair();
+    if (body_) body_->RepairPairs();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (world_) return body_;
     return object().GetComponentInParent<Rigidbody>();
 }
 
+bool Collider::Listens() const {
+    if (object().TakesTriggerCalls()) return true;
+    return body_ && &body_->object() != &object() && body_->object().TakesTriggerCalls();
+}
+
 void Collider::Refresh() {
-    const bool want = enabled_ && active_ && !IsRemoved();
+    const bool want = active_ && !IsRemoved();
     if (want && !world_) {
         PhysicsWorld& w = scene().Module<PhysicsWorld>();
-        if (w.TearingDown()) return;
-        world_ = &w;
-        w.Register(*this);
-        body_ = FindBody();
-        Build();
+        if (!w.TearingDown()) Join(w);
     } else if (!want && world_) {
-        Unbuild();
-        world_->Unregister(*this);
-        world_ = nullptr;
-        body_ = nullptr;
+        Leave();
     }
 }
 
+void Collider::Join(PhysicsWorld& world) {
+    world_ = &world;
+    world.Register(*this);
+    trigger_ = isTrigger;
+    builtParent_ = transform().Parent();
+    syncedMatrix_ = transform().LocalToWorld();
+    Fit();
+    serial_ = world.NextSerial();
+    Bind(FindBody());
+}
+
+void Collider::Leave() {
+    world_->Contacts().Forget(*this);
+    Unbind();
+    world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+void Collider::Unbind() {
+    SetPresence(Presence::None);
+    if (Rigidbody* old = body_) {
+        body_ = nullptr;
+        old->Detach(*this);
+    }
+}
+
+void Collider::Bind(Rigidbody* body) {
+    Unbind();
+    body_ = body;
+    if (body_)
+        body_->Attach(*this);
+    else
+        SetPresence(Presence::Own);
+}
+
 void Collider::SetWorldGone() {
-    Unbuild();
+    SetPresence(Presence::None);
     body_ = nullptr;
     world_->Unregister(*this);
     world_ = nullptr;
@@ -67,127 +129,106 @@ void Collider::SetWorldGone() {
 
 Rigidbody* Collider::FindBody() const {
     for (const Transform* t = &transform(); t; t = t->Parent())
-        for (const auto& c : t->object().Components()) {
-            if (c->IsRemoved()) continue;
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->InWorld()) return rb;
-        }
+        if (Rigidbody* rb = t->object().GetComponent<Rigidbody>(); rb && rb->InWorld()) return rb;
     return nullptr;
 }
 
-void Collider::WorldPose(Vec3& position, Quat& rotation) const {
+btTransform Collider::ShapePose() const {
     const Mat4& m = transform().LocalToWorld();
-    position = Vec3(m * Vec4(center, 1.0f));
-    rotation = transform().Rotation();
+    return ToBt(Vec3(m * Vec4(center, 1.0f)), transform().Rotation());
 }
 
-void Collider::Build() {
+btCollisionObject& Collider::Own() {
+    if (!own_) {
+        own_ = new btCollisionObject();
+        own_->setCollisionShape(&Shape());
+        own_->setUserPointer(this);
+        own_->setUserIndex(kColliderTag);
+        own_->setFriction(0.6f);
+    }
+    return *own_;
+}
+
+void Collider::Fit() {
     const Vec3 scale = transform().LossyScale();
     builtScale_ = scale;
     builtCenter_ = center;
     builtKey_ = ShapeKey();
-    builtTrigger_ = isTrigger;
-    builtParent_ = transform().Parent();
     const Vec3 size = glm::abs(scale);
-    if (std::min(size.x, std::min(size.y, size.z)) <= kNothing) return;  // scaled to nothing
-    shape_ = MakeShape(size, smallestExtent_);
-    if (!shape_) return;
-
-    Vec3 p;
-    Quat q;
-    WorldPose(p, q);
-    const btTransform pose = ToBt(p, q);
-    const Mat4& m = transform().LocalToWorld();
-
-    query_ = std::make_unique<btCollisionObject>();
-    query_->setCollisionShape(shape_.get());
-    query_->setUserPointer(this);
-    query_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    query_->setWorldTransform(pose);
-    queryMatrix_ = m;
-    world_->Contacts().Add(*this);
-
-    if (isTrigger) return;
-    if (body_) {
-        inCompound_ = true;
-        body_->AddSolid(*this);
-        return;
-    }
-    solid_ = std::make_unique<btCollisionObject>();
-    solid_->setCollisionShape(shape_.get());
-    solid_->setUserPointer(this);
-    solid_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    solid_->setWorldTransform(pose);
-    solid_->setFriction(0.6f);
-    solidMatrix_ = m;
-    world_->Dynamics().addCollisionObject(solid_.get(), btBroadphaseProxy::StaticFilter,
-                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    solid_->setActivationState(ISLAND_SLEEPING);
+    sized_ = std::min(size.x, std::min(size.y, size.z)) > kNothing && FitShape(size, smallestExtent_);
 }
 
-void Collider::Unbuild() {
-    if (query_) {
-        world_->Contacts().Remove(*this);
-        query_.reset();
+void Collider::SetPresence(Presence p) {
+    if (p == presence_) return;
+    if (presence_ == Presence::Own && ownInWorld_) {
+        world_->Dynamics().removeCollisionObject(own_);
+        ownInWorld_ = false;
     }
-    if (solid_) {
-        world_->Dynamics().removeCollisionObject(solid_.get());
-        solid_.reset();
-    }
-    if (inCompound_) {
-        inCompound_ = false;
-        if (body_) body_->RemoveSolid(*this);
-    }
-    shape_.reset();
+    presence_ = p;
+    if (p != Presence::Own) return;
+    btCollisionObject& o = Own();
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(ShapePose());
+    world_->Dynamics().addCollisionObject(&o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    o.setActivationState(ISLAND_SLEEPING);
+    ownInWorld_ = true;
 }
 
-void Collider::Rebuild() {
-    Unbuild();
-    Build();
+void Collider::ApplyTriggerFlag() {
+    trigger_ = isTrigger;
+    if (own_) {
+        int flags = own_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        own_->setCollisionFlags(flags);
+    }
+    if (body_)
+        body_->Reshape();
+    else if (ownInWorld_)
+        Repair();
 }
 
-void Collider::Rebind(Rigidbody* body) {
-    Unbuild();
-    body_ = body;
-    Build();
+void Collider::Repair() {
+    if (ownInWorld_) rs::Repair(world_->Dynamics(), *own_);
+}
+
+void Collider::MoveOwn() {
+    if (!ownInWorld_) return;
+    own_->setWorldTransform(ShapePose());
+    world_->Dynamics().updateSingleAabb(own_);
+}
+
+void Collider::FollowBody() {
+    MoveOwn();
 }
 
 void Collider::SyncBefore() {
-    const Vec3 scale = transform().LossyScale();
+    if (!enabled_) return;  // a switched-off collider catches up when it is switched on
     if (transform().Parent() != builtParent_) {
-        Rebind(FindBody());
-        return;
+        builtParent_ = transform().Parent();
+        if (Rigidbody* body = FindBody(); body != body_) Bind(body);
     }
-    if (isTrigger != builtTrigger_ || scale != builtScale_ || center != builtCenter_ ||
-        ShapeKey() != builtKey_) {
-        Rebuild();
-        return;
-    }
-    if (solid_) {
-        const Mat4& m = transform().LocalToWorld();
-        if (m != solidMatrix_) {
-            solidMatrix_ = m;
-            Vec3 p;
-            Quat q;
-            WorldPose(p, q);
-            solid_->setWorldTransform(ToBt(p, q));
-            world_->Dynamics().updateSingleAabb(solid_.get());
-        }
-    } else if (inCompound_ && &body_->object() != &object()) {
-        body_->UpdateChildPose(*this);
-    }
-}
-
-void Collider::SyncAfter() {
-    if (!query_) return;
+    if (isTrigger != trigger_) ApplyTriggerFlag();
     const Mat4& m = transform().LocalToWorld();
-    if (m == queryMatrix_) return;
-    queryMatrix_ = m;
-    const btTransform previous = query_->getWorldTransform();
-    Vec3 p;
-    Quat q;
-    WorldPose(p, q);
-    query_->setWorldTransform(ToBt(p, q));
-    world_->Contacts().Moved(*this, previous);
+    if (m == syncedMatrix_ && center == builtCenter_ && ShapeKey() == builtKey_) return;
+    syncedMatrix_ = m;
+    if (transform().LossyScale() == builtScale_ && center == builtCenter_ && ShapeKey() == builtKey_) {
+        // Moved by code: a teleport, no sweep.
+        if (presence_ == Presence::Own)
+            MoveOwn();
+        else if (presence_ == Presence::Body && &body_->object() != &object())
+            body_->UpdateChildPose(*this);
+        return;
+    }
+    const bool wasSized = sized_;
+    Fit();  // in place: the Bullet objects keep their shape object
+    if (wasSized != sized_)
+        TouchChanged();
+    else if (presence_ == Presence::Body)
+        body_->ChildResized(*this);
+    else
+        MoveOwn();
 }
 
 void Collider::LogNoSize(const char* what) const {

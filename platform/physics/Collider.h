@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 class btCollisionObject;
 class btConvexShape;
+class btTransform;
 
 namespace rs {
 
@@ -16,6 +16,10 @@ class Rigidbody;
 // A collision volume that follows its object's world pose and lossy scale. Without a rigid body on
 // its object or an ancestor it is static (still following the transform when code moves it).
 // Solid colliders of a body make up the body's shape; triggers never push, they only report.
+//
+// The Bullet objects are made once and kept: a collider switched off, scaled to nothing or on an
+// inactive object leaves the world (or stops pairing) and comes back with the same objects, and a
+// change of size resizes its shape in place.
 class Collider : public Component {
   public:
     bool isTrigger = false;
@@ -30,55 +34,73 @@ class Collider : public Component {
     Rigidbody* attachedRigidbody() const;
 
     void OnActiveChanged(bool activeInHierarchy) override;
+    void OnTriggerListenersChanged() override;
 
-    // Engine side (PhysicsWorld and Rigidbody).
-    bool InWorld() const { return world_ != nullptr; }
-    bool Touchable() const { return shape_ != nullptr; }  // in the world and not scaled to nothing
+    // Engine side (the physics world, rigid bodies and the trigger contacts).
+    // Where the collider's shape is in Bullet.
+    enum class Presence : std::uint8_t {
+        None,  // nowhere (switched off or sized to nothing while part of a body)
+        Own,   // its own collision object (static colliders, and triggers beside a body's shape)
+        Body,  // its body's rigid body (a solid in the body's shape, or the one trigger it stands for)
+    };
+    bool InWorld() const { return world_ != nullptr && enabled_; }  // takes part in the physics
+    bool Touchable() const { return InWorld() && sized_; }          // and has a size
+    bool IsTriggerInWorld() const { return trigger_; }              // as Bullet knows it
+    // Whether a behaviour here, or on the object of its body, takes trigger calls.
+    bool Listens() const;
     std::uint32_t Serial() const { return serial_; }
     Rigidbody* Body() const { return body_; }
-    btConvexShape* Shape() const { return shape_.get(); }
-    btCollisionObject* QueryObject() const { return query_.get(); }
+    Presence presence() const { return presence_; }
+    virtual btConvexShape& Shape() = 0;
     float SmallestExtent() const { return smallestExtent_; }
+    // World pose of the shape (the object's world rotation at the centre's world position).
+    btTransform ShapePose() const;
 
   protected:
-    // The shape in world units for the object's lossy scale (already made non-negative); nullptr
-    // when the scale leaves nothing to touch. Sets `smallestExtent` to the thinnest half size.
-    virtual std::unique_ptr<btConvexShape> MakeShape(const Vec3& scale, float& smallestExtent) const = 0;
+    // Sizes the subclass's shape in place for the object's lossy scale (already made non-negative).
+    // False when the scale leaves nothing to touch. Sets `smallestExtent` to the thinnest half size.
+    virtual bool FitShape(const Vec3& scale, float& smallestExtent) = 0;
     // The subclass's own size fields, to notice changes made while the game runs.
     virtual Vec4 ShapeKey() const = 0;
     void LogNoSize(const char* what) const;
 
   private:
     friend class PhysicsWorld;
-    void Refresh();  // joins or leaves the world after a change of state
-    void Build();    // makes the shape and its Bullet objects at the current pose
-    void Unbuild();  // takes them out of Bullet
-    void Rebuild();
-    void Rebind(Rigidbody* body);  // moves to another body (or none)
-    void SyncBefore();             // before a step: rebuild after changes, move a static solid
-    void SyncAfter();              // after a step: move the contact volume
-    void SetWorldGone();           // the scene is closing
+    friend class Rigidbody;
+    void Refresh();  // joins or leaves the world after a change of activity
+    void Join(PhysicsWorld& world);
+    void Leave();
+    void Fit();                  // sizes the shape for the current scale and fields
+    void Bind(Rigidbody* body);  // to a body (or none: static)
+    void Unbind();
+    void SetPresence(Presence p);  // called by the body for its colliders, and for static ones
+    void ApplyTriggerFlag();
+    void TouchChanged();  // switched on or off, or grown from or shrunk to nothing
+    void Repair();        // pairs are looked for again (what may pair with it has changed)
+    void MoveOwn();       // its own collision object to the object's pose
+    void SyncBefore();    // before a step: code moves, changes of size, flag or parent
+    void FollowBody();    // after a step: an own object beside a body that moved
+    void SetWorldGone();  // the scene is closing
     Rigidbody* FindBody() const;
-    void WorldPose(Vec3& position, Quat& rotation) const;
+    btCollisionObject& Own();
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
-    std::unique_ptr<btConvexShape> shape_;
-    std::unique_ptr<btCollisionObject> query_;  // in the contact world, every touchable collider
-    std::unique_ptr<btCollisionObject> solid_;  // in the dynamics world, static solids only
+    btCollisionObject* own_ = nullptr;  // made on first need, kept until the collider goes
     std::uint32_t serial_ = 0;
     std::size_t slot_ = 0;
     float smallestExtent_ = 0;
+    Presence presence_ = Presence::None;
     bool enabled_ = true;
     bool active_ = false;
-    bool builtTrigger_ = false;
-    bool inCompound_ = false;
-    Vec3 builtScale_{0, 0, 0};
+    bool sized_ = false;
+    bool trigger_ = false;  // isTrigger as applied
+    bool ownInWorld_ = false;
+    Vec3 builtScale_{-1, -1, -1};
     Vec3 builtCenter_{0, 0, 0};
     Vec4 builtKey_{0, 0, 0, 0};
     const void* builtParent_ = nullptr;
-    Mat4 solidMatrix_{0.0f};
-    Mat4 queryMatrix_{0.0f};
+    Mat4 syncedMatrix_{0.0f};
 };
 
 }  // namespace rs

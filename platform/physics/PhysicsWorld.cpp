@@ -6,24 +6,35 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ContactWorld.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerContacts.h"
 
 namespace rs {
 
+namespace {
+class PairFilter : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return TriggerContacts::MayPair(*ObjectOf(p0), *ObjectOf(p1));
+    }
+};
+}  // namespace
+
 struct PhysicsWorld::Parts {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    btCollisionDispatcher dispatcher{&SharedCollisionConfiguration()};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &SharedCollisionConfiguration()};
+    PairFilter filter;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), parts_(std::make_unique<Parts>()), contacts_(std::make_unique<ContactWorld>()) {
+    : scene_(scene),
+      parts_(std::make_unique<Parts>()),
+      contacts_(std::make_unique<TriggerContacts>(parts_->world)) {
     parts_->world.setGravity(ToBt(gravity));
-    // Static solids sleep in Bullet; whatever moves updates its own bounds.
-    parts_->world.setForceUpdateAllAabbs(false);
+    parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
     colliders_.reserve(1024);
     bodies_.reserve(512);
 }
@@ -40,6 +51,12 @@ std::size_t PhysicsWorld::TouchingPairCount() const {
     return contacts_->TouchingCount();
 }
 
+std::uint32_t PhysicsWorld::NextSerial() {
+    const std::uint32_t s = nextSerial_++;
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    return s;
+}
+
 void PhysicsWorld::OnSceneTeardown() {
     // Everything leaves at once; the components' own teardown then finds nothing to undo.
     tearingDown_ = true;
@@ -48,8 +65,6 @@ void PhysicsWorld::OnSceneTeardown() {
 }
 
 void PhysicsWorld::Register(Collider& c) {
-    c.serial_ = nextSerial_++;
-    if (nextSerial_ == 0) nextSerial_ = 1;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
 }
@@ -69,20 +84,18 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &rb));
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (c->body_ != &rb) continue;
-        c->Rebind(tearingDown_ ? nullptr : c->FindBody());
-    }
+    // The colliders move to another body above them, or become static.
+    if (tearingDown_) return;
+    const std::vector<Collider*> attached = rb.attached_;
+    for (Collider* c : attached) c->Bind(c->FindBody());
 }
 
 void PhysicsWorld::ResolveBodiesBelow(Object& root) {
     for (const auto& comp : root.Components()) {
-        if (comp->IsRemoved()) continue;
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->InWorld()) continue;
-        Rigidbody* body = c->FindBody();
-        if (body != c->body_) c->Rebind(body);
+        if (comp->IsRemoved() || !ComponentTypes::Is<Collider>(*comp)) continue;
+        auto* c = static_cast<Collider*>(comp.get());
+        if (!c->world_) continue;
+        if (Rigidbody* body = c->FindBody(); body != c->body_) c->Bind(body);
     }
     for (Transform* child : root.transform().Children()) ResolveBodiesBelow(child->object());
 }
@@ -95,8 +108,10 @@ void PhysicsWorld::FixedStep(float step) {
 
     parts_->world.stepSimulation(step, 0, step);
 
-    for (Rigidbody* rb : bodies_) rb->WriteBack();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncAfter();
+    // New pairs come as bounds change (the broadphase collides a moved bound at once); its pass inside
+    // the step drops the stale ones. Running that pass again here would move every body between the
+    // broadphase's moving and resting trees each step.
+    for (Rigidbody* rb : bodies_) rb->AfterStep();
     contacts_->Detect();
     contacts_->Dispatch();
 }

@@ -11,15 +11,14 @@ class btDiscreteDynamicsWorld;
 namespace rs {
 
 class Collider;
-class ContactWorld;
 class Object;
 class Rigidbody;
 class Scene;
+class TriggerContacts;
 
-// The scene's physics: Bullet dynamics for solid bodies and a contact world that reports trigger
-// contacts. Each fixed step: code moves go into Bullet, Bullet steps, dynamic bodies write their
-// pose back, the contact volumes follow (fast ones swept from their previous pose), and the trigger
-// contacts that began are reported.
+// The scene's physics: one Bullet world for solid bodies and trigger volumes. Each fixed step: code
+// moves go into Bullet (as teleports), Bullet steps, dynamic bodies write their pose back and their
+// motion is swept, and the trigger contacts that began are reported.
 class PhysicsWorld : public SceneModule {
   public:
     Vec3 gravity{0, -9.81f, 0};
@@ -41,11 +40,12 @@ class PhysicsWorld : public SceneModule {
 
     // Engine side.
     btDiscreteDynamicsWorld& Dynamics();
-    ContactWorld& Contacts() { return *contacts_; }
+    TriggerContacts& Contacts() { return *contacts_; }
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
+    std::uint32_t NextSerial();
     bool TearingDown() const { return tearingDown_; }
 
   private:
@@ -54,7 +54,7 @@ class PhysicsWorld : public SceneModule {
 
     Scene& scene_;
     std::unique_ptr<Parts> parts_;
-    std::unique_ptr<ContactWorld> contacts_;
+    std::unique_ptr<TriggerContacts> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint32_t nextSerial_ = 1;

@@ -9,7 +9,9 @@
 #include "platform/io/FieldRegistry.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerContacts.h"
 
 namespace rs {
 
@@ -31,6 +33,18 @@ float DampingFor(float drag, float step) {
     const float keep = std::pow(1.0f / (1.0f + drag * step), 1.0f / step);
     return Clamp01(1.0f - keep);
 }
+
+// The inertia of the box around a shape, as Bullet gives a compound shape.
+btVector3 BoxInertia(const btCollisionShape& shape, float mass) {
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 low, high;
+    shape.getAabb(identity, low, high);
+    const btVector3 l = high - low;
+    return btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                     l.x() * l.x() + l.y() * l.y()) *
+           (mass / 12.0f);
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -48,21 +62,36 @@ void Rigidbody::OnActiveChanged(bool activeInHierarchy) {
     }
 }
 
+void Rigidbody::OnTriggerListenersChanged() {
+    if (!world_) return;
+    RepairPairs();
+    for (Collider* c : attached_)
+        if (c->presence_ == Collider::Presence::Own) c->Repair();
+}
+
 void Rigidbody::Join(PhysicsWorld& world) {
     world_ = &world;
-    empty_ = std::make_unique<btEmptyShape>();
-    compound_ = std::make_unique<btCompoundShape>(true, 4);
-    btRigidBody::btRigidBodyConstructionInfo info(EffectiveMass(), nullptr, empty_.get(),
-                                                  btVector3(0.1f, 0.1f, 0.1f));
-    info.m_friction = 0.6f;
-    body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserPointer(this);
-    body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!body_) {
+        empty_ = std::make_unique<btEmptyShape>();
+        compound_ = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(EffectiveMass(), nullptr, empty_.get(),
+                                                      btVector3(0.1f, 0.1f, 0.1f));
+        info.m_friction = 0.6f;
+        body_ = std::make_unique<btRigidBody>(info);
+        body_->setUserPointer(this);
+        body_->setUserIndex(kBulletTag);
+        body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    shape_ = empty_.get();
+    kind_ = ShapeKind::Empty;
+    body_->setCollisionShape(shape_);
+    body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     const btTransform pose = ToBt(transform().Position(), transform().Rotation());
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
+    body_->clearForces();
     syncedMatrix_ = transform().LocalToWorld();
-    usingCompound_ = false;
     appliedMass_ = appliedDrag_ = appliedAngularDrag_ = -1;
     appliedGravity_ = Vec3(1e30f);
     appliedKinematic_ = !isKinematic;  // forces the first ApplyKind
@@ -71,7 +100,8 @@ void Rigidbody::Join(PhysicsWorld& world) {
         body_->setLinearVelocity(ToBt(velocity_));
         body_->setAngularVelocity(ToBt(angularVelocity_));
     }
-    Insert();
+    world.Dynamics().addRigidBody(body_.get());
+    inBullet_ = true;
     world.Register(*this);  // colliders below pick this body up
 }
 
@@ -81,13 +111,16 @@ void Rigidbody::Leave() {
         angularVelocity_ = FromBt(body_->getAngularVelocity());
     }
     world_->Dynamics().removeRigidBody(body_.get());
+    inBullet_ = false;
     PhysicsWorld* w = world_;
     world_ = nullptr;
     w->Unregister(*this);  // colliders that were on this body move to another one or none
+    attached_.clear();
     solids_.clear();
-    body_.reset();
-    compound_.reset();
-    empty_.reset();
+    representative_ = nullptr;
+    kind_ = ShapeKind::Empty;
+    shape_ = empty_.get();
+    body_->setCollisionShape(shape_);
 }
 
 float Rigidbody::EffectiveMass() const {
@@ -98,21 +131,141 @@ bool Rigidbody::IsAwakeInBullet() const {
     return body_ && body_->isActive();
 }
 
-void Rigidbody::Insert() {
-    int group = 0, mask = 0;  // with no solid colliders the body touches nothing
-    if (usingCompound_) {
-        group = appliedKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-        mask = appliedKinematic_ ? btBroadphaseProxy::AllFilter ^
-                                       (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter)
-                                 : btBroadphaseProxy::AllFilter;
+Collider* Rigidbody::ColliderAt(int child) const {
+    switch (kind_) {
+        case ShapeKind::Trigger:
+            return representative_;
+        case ShapeKind::Solids:
+            if (shape_ != compound_.get()) return solids_.empty() ? nullptr : solids_[0];
+            return child >= 0 && child < static_cast<int>(solids_.size())
+                       ? solids_[static_cast<std::size_t>(child)]
+                       : nullptr;
+        case ShapeKind::Empty:
+            break;
     }
-    world_->Dynamics().addRigidBody(body_.get(), group, mask);
+    return nullptr;
 }
 
-void Rigidbody::Reinsert() {
-    if (!world_ || !body_->isInWorld()) return;
-    world_->Dynamics().removeRigidBody(body_.get());
-    Insert();
+bool Rigidbody::SolidsListen() const {
+    if (object().TakesTriggerCalls()) return true;
+    for (const Collider* c : solids_)
+        if (c->object().TakesTriggerCalls()) return true;
+    return false;
+}
+
+void Rigidbody::Attach(Collider& c) {
+    attached_.push_back(&c);
+    Reshape();
+}
+
+void Rigidbody::Detach(Collider& c) {
+    attached_.erase(std::remove(attached_.begin(), attached_.end(), &c), attached_.end());
+    if (representative_ == &c) representative_ = nullptr;
+    Reshape();
+}
+
+void Rigidbody::Reshape() {
+    if (!world_) return;
+    solids_.clear();
+    for (Collider* c : attached_)
+        if (c->Touchable() && !c->trigger_) solids_.push_back(c);
+    // With no solid, a trigger on the body's own object stands for the body (keeping the one it had).
+    auto standsIn = [this](const Collider* c) {
+        return c && c->Touchable() && c->trigger_ && &c->object() == &object() && c->builtCenter_ == Vec3(0);
+    };
+    Collider* rep = nullptr;
+    if (solids_.empty()) {
+        if (standsIn(representative_)) rep = representative_;
+        for (std::size_t i = 0; !rep && i < attached_.size(); ++i)
+            if (standsIn(attached_[i])) rep = attached_[i];
+    }
+    representative_ = rep;
+    for (Collider* c : attached_) {
+        Collider::Presence p = Collider::Presence::None;
+        if (!c->trigger_)
+            p = c->Touchable() ? Collider::Presence::Body : Collider::Presence::None;
+        else if (c == rep)
+            p = Collider::Presence::Body;
+        else if (c->Touchable() || c->presence_ == Collider::Presence::Own)
+            p = Collider::Presence::Own;  // a switched-off trigger keeps its place, asleep
+        c->SetPresence(p);
+    }
+    if (!solids_.empty()) {
+        const Collider& first = *solids_[0];
+        const bool direct =
+            solids_.size() == 1 && &first.object() == &object() && first.builtCenter_ == Vec3(0);
+        if (direct) {
+            UseShape(&solids_[0]->Shape(), ShapeKind::Solids);
+        } else {
+            RebuildCompound();
+            UseShape(compound_.get(), ShapeKind::Solids);
+        }
+    } else if (rep) {
+        UseShape(&rep->Shape(), ShapeKind::Trigger);
+    } else {
+        UseShape(empty_.get(), ShapeKind::Empty);
+    }
+}
+
+void Rigidbody::RebuildCompound() {
+    while (compound_->getNumChildShapes() > 0)
+        compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
+    for (Collider* c : solids_) compound_->addChildShape(ChildPose(*c), &c->Shape());
+}
+
+void Rigidbody::UseShape(btCollisionShape* shape, ShapeKind kind) {
+    shape_ = shape;
+    kind_ = kind;
+    body_->setCollisionShape(shape);
+    int flags = body_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (kind != ShapeKind::Solids) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body_->setCollisionFlags(flags);
+    ApplyMass();
+    RepairPairs();
+    if (!appliedKinematic_) body_->activate(true);
+}
+
+void Rigidbody::RepairPairs() {
+    if (!inBullet_) return;
+    if (kind_ == ShapeKind::Empty) {
+        Unpair(world_->Dynamics(), *body_);
+        return;
+    }
+    world_->Dynamics().updateSingleAabb(body_.get());
+    Repair(world_->Dynamics(), *body_);
+}
+
+btTransform Rigidbody::ChildPose(const Collider& c) const {
+    if (&c.object() == &object())
+        return btTransform(btQuaternion::getIdentity(), ToBt(c.center * transform().LossyScale()));
+    const btTransform self = ToBt(transform().Position(), transform().Rotation());
+    return self.inverse() * c.ShapePose();
+}
+
+void Rigidbody::ChildResized(const Collider& c) {
+    if (shape_ == compound_.get()) {
+        for (int i = 0; i < compound_->getNumChildShapes(); ++i)
+            if (compound_->getChildShape(i) == &const_cast<Collider&>(c).Shape())
+                compound_->updateChildTransform(i, ChildPose(c), true);
+    }
+    ApplyMass();
+    if (inBullet_ && kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+    if (!appliedKinematic_) body_->activate(true);
+}
+
+void Rigidbody::UpdateChildPose(const Collider& c) {
+    if (shape_ != compound_.get()) return;
+    const btTransform pose = ChildPose(c);
+    for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
+        if (compound_->getChildShape(i) != &const_cast<Collider&>(c).Shape()) continue;
+        const btTransform& old = compound_->getChildTransform(i);
+        if ((old.getOrigin() - pose.getOrigin()).length2() < 1e-10f &&
+            old.getRotation().dot(pose.getRotation()) > 0.999999f)
+            return;
+        compound_->updateChildTransform(i, pose, true);
+        if (inBullet_) world_->Dynamics().updateSingleAabb(body_.get());
+        return;
+    }
 }
 
 void Rigidbody::ApplyMass() {
@@ -124,7 +277,12 @@ void Rigidbody::ApplyMass() {
     } else {
         const float m = EffectiveMass();
         btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);  // a 0.5 m ball when nothing solid gives a shape
-        if (usingCompound_) compound_->calculateLocalInertia(m, inertia);
+        if (kind_ == ShapeKind::Solids) {
+            if (shape_ == compound_.get())
+                compound_->calculateLocalInertia(m, inertia);
+            else
+                inertia = BoxInertia(*shape_, m);
+        }
         body_->setMassProps(m, inertia);
     }
     body_->updateInertiaTensor();
@@ -132,15 +290,10 @@ void Rigidbody::ApplyMass() {
 }
 
 void Rigidbody::ApplyKind() {
-    const bool wasInWorld = body_->isInWorld();
-    if (wasInWorld) world_->Dynamics().removeRigidBody(body_.get());
     appliedKinematic_ = isKinematic;
     if (isKinematic) {
-        // Turning kinematic drops the motion.
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
-        velocity_ = Vec3(0);
-        angularVelocity_ = Vec3(0);
         body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -149,11 +302,10 @@ void Rigidbody::ApplyKind() {
         body_->setDeactivationTime(0);
         body_->setLinearVelocity(ToBt(velocity_));
         body_->setAngularVelocity(ToBt(angularVelocity_));
-        const btTransform pose = body_->getWorldTransform();
-        body_->setInterpolationWorldTransform(pose);
+        body_->setInterpolationWorldTransform(body_->getWorldTransform());
     }
     ApplyMass();
-    if (wasInWorld) Insert();
+    RepairPairs();  // kinematic and dynamic bodies meet different solids
 }
 
 void Rigidbody::ApplySettings() {
@@ -172,61 +324,11 @@ void Rigidbody::ApplySettings() {
     }
 }
 
-void Rigidbody::AddSolid(Collider& c) {
-    solids_.push_back(&c);
-    RebuildShape();
-}
-
-void Rigidbody::RemoveSolid(Collider& c) {
-    solids_.erase(std::remove(solids_.begin(), solids_.end(), &c), solids_.end());
-    if (body_) RebuildShape();
-}
-
-btTransform Rigidbody::ChildPose(const Collider& c) const {
-    if (&c.object() == &object())
-        return btTransform(btQuaternion::getIdentity(), ToBt(c.center * transform().LossyScale()));
-    const Mat4& m = c.transform().LocalToWorld();
-    const Vec3 p = Vec3(m * Vec4(c.center, 1.0f));
-    const btTransform world = ToBt(p, c.transform().Rotation());
-    const btTransform self = ToBt(transform().Position(), transform().Rotation());
-    return self.inverse() * world;
-}
-
-void Rigidbody::RebuildShape() {
-    while (compound_->getNumChildShapes() > 0)
-        compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
-    for (Collider* c : solids_) compound_->addChildShape(ChildPose(*c), c->Shape());
-    const bool want = !solids_.empty();
-    if (want != usingCompound_) {
-        usingCompound_ = want;
-        body_->setCollisionShape(want ? static_cast<btCollisionShape*>(compound_.get()) : empty_.get());
-        Reinsert();
-    } else if (body_->isInWorld()) {
-        world_->Dynamics().updateSingleAabb(body_.get());
-    }
-    ApplyMass();
-    if (!appliedKinematic_) body_->activate(true);
-}
-
-void Rigidbody::UpdateChildPose(const Collider& c) {
-    const btTransform pose = ChildPose(c);
-    for (int i = 0; i < compound_->getNumChildShapes(); ++i) {
-        if (compound_->getChildShape(i) != c.Shape()) continue;
-        const btTransform& old = compound_->getChildTransform(i);
-        if ((old.getOrigin() - pose.getOrigin()).length2() < 1e-10f &&
-            old.getRotation().dot(pose.getRotation()) > 0.999999f)
-            return;
-        compound_->updateChildTransform(i, pose, true);
-        if (body_->isInWorld()) world_->Dynamics().updateSingleAabb(body_.get());
-        return;
-    }
-}
-
 void Rigidbody::SyncBefore(float step) {
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
     if (m != syncedMatrix_) {
-        // Moved by code: kinematic bodies follow, dynamic ones are placed there.
+        // Moved by code: kinematic bodies follow, dynamic ones are placed there (without a sweep).
         syncedMatrix_ = m;
         const btTransform pose = ToBt(transform().Position(), transform().Rotation());
         body_->setWorldTransform(pose);
@@ -234,16 +336,18 @@ void Rigidbody::SyncBefore(float step) {
             body_->setInterpolationWorldTransform(pose);
             body_->activate(true);
         }
-        world_->Dynamics().updateSingleAabb(body_.get());
+        if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     }
+    if (appliedKinematic_) return;
+    const btTransform& start = body_->getWorldTransform();
+    stepStartPosition_ = FromBt(start.getOrigin());
+    stepStartRotation_ = FromBt(start.getRotation());
     if (pendingAngularAcceleration_ != Vec3(0)) {
-        if (!appliedKinematic_) {
-            body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(pendingAngularAcceleration_ * step));
-            body_->activate(true);
-        }
+        body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(pendingAngularAcceleration_ * step));
+        body_->activate(true);
         pendingAngularAcceleration_ = Vec3(0);
     }
-    if (appliedKinematic_ || maxAngularVelocity <= 0) return;
+    if (maxAngularVelocity <= 0) return;
     // The spin this step would end with, torques included, stays within the cap.
     const btVector3 torque = body_->getTotalTorque();
     btVector3 w = body_->getAngularVelocity();
@@ -257,8 +361,26 @@ void Rigidbody::SyncBefore(float step) {
     body_->setAngularVelocity(w.normalized() * maxAngularVelocity);
 }
 
-void Rigidbody::WriteBack() {
+void Rigidbody::AfterStep() {
     if (appliedKinematic_ || !body_->isActive()) return;
+    WriteBack();
+    if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+    const btTransform& end = body_->getWorldTransform();
+    const float travel = glm::length(FromBt(end.getOrigin()) - stepStartPosition_);
+    const btTransform toStart = ToBt(stepStartPosition_, stepStartRotation_) * end.inverse();
+    for (Collider* c : attached_) {
+        c->syncedMatrix_ = c->transform().LocalToWorld();
+        if (!c->Touchable()) continue;
+        if (c->presence_ == Collider::Presence::Own) c->FollowBody();
+        // Motion by velocity is swept, so a fast body touches every volume on its way.
+        if (travel > c->SmallestExtent()) {
+            const btTransform to = c->ShapePose();
+            world_->Contacts().Sweep(*c, toStart * to, to);
+        }
+    }
+}
+
+void Rigidbody::WriteBack() {
     const btTransform& pose = body_->getWorldTransform();
     transform().SetPosition(FromBt(pose.getOrigin()));
     transform().SetRotation(FromBt(pose.getRotation()));
@@ -266,38 +388,45 @@ void Rigidbody::WriteBack() {
 }
 
 Vec3 Rigidbody::Velocity() const {
-    if (world_ && !appliedKinematic_) return FromBt(body_->getLinearVelocity());
+    if (world_ && !isKinematic && !appliedKinematic_) return FromBt(body_->getLinearVelocity());
     return velocity_;
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
     velocity_ = velocity;
-    if (world_ && !appliedKinematic_) {
+    if (world_ && !isKinematic && !appliedKinematic_) {
         body_->setLinearVelocity(ToBt(velocity));
         body_->activate(true);
     }
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-    if (world_ && !appliedKinematic_) return FromBt(body_->getAngularVelocity());
+    if (world_ && !isKinematic && !appliedKinematic_) return FromBt(body_->getAngularVelocity());
     return angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     angularVelocity_ = velocity;
-    if (world_ && !appliedKinematic_) {
+    if (world_ && !isKinematic && !appliedKinematic_) {
         body_->setAngularVelocity(ToBt(velocity));
         body_->activate(true);
     }
 }
 
-void Rigidbody::SetKinematic(bool kinematic) {
-    isKinematic = kinematic;
-    if (world_ && kinematic != appliedKinematic_) ApplyKind();
-    if (!world_ && kinematic) {
-        velocity_ = Vec3(0);
-        angularVelocity_ = Vec3(0);
+void Rigidbody::DropMotion() {
+    velocity_ = Vec3(0);
+    angularVelocity_ = Vec3(0);
+    pendingAngularAcceleration_ = Vec3(0);
+    if (world_ && !appliedKinematic_) {
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+        body_->clearForces();
     }
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (kinematic && !isKinematic) DropMotion();
+    isKinematic = kinematic;
 }
 
 void Rigidbody::SetUseGravity(bool use) {
@@ -309,7 +438,7 @@ void Rigidbody::SetUseGravity(bool use) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (!world_ || appliedKinematic_) return;
+    if (!world_ || isKinematic || appliedKinematic_) return;
     switch (mode) {
         case ForceMode::Force:
             body_->applyCentralForce(ToBt(force));
@@ -328,7 +457,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    if (!world_ || appliedKinematic_) return;
+    if (!world_ || isKinematic || appliedKinematic_) return;
     switch (mode) {
         case ForceMode::Force:
             body_->applyTorque(ToBt(torque));
@@ -348,7 +477,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!world_ || appliedKinematic_) return;
+    if (!world_ || isKinematic || appliedKinematic_) return;
     const Vec3 position = transform().Position();
     const float distance = glm::length(position - centre);
     if (radius > 0 && distance > radius) return;

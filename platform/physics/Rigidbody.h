@@ -7,6 +7,7 @@
 #include "platform/physics/ForceMode.h"
 
 class btRigidBody;
+class btCollisionShape;
 class btCompoundShape;
 class btEmptyShape;
 class btTransform;
@@ -17,7 +18,9 @@ class Collider;
 class PhysicsWorld;
 
 // A body moved by the physics world (dynamic) or by its transform (kinematic). Its shape is made of
-// the solid colliders on its object and on descendants that have no body of their own.
+// the solid colliders on its object and on descendants that have no body of their own. A body with
+// no solid collider takes the shape of a trigger on its own object (a bullet), so it is one object
+// in the world. Its Bullet objects are made once and kept while it is inactive.
 class Rigidbody : public Component {
   public:
     float mass = 1;
@@ -34,7 +37,8 @@ class Rigidbody : public Component {
     void SetVelocity(Vec3 velocity);
     Vec3 AngularVelocity() const;  // radians per second, world axes
     void SetAngularVelocity(Vec3 velocity);
-    // Turning kinematic on drops the body's motion; a kinematic body follows its transform.
+    // Turning kinematic on drops the body's motion; a kinematic body follows its transform. Bullet
+    // takes the change at the next step, so turning it on and at once off again costs nothing.
     void SetKinematic(bool kinematic);
     bool IsKinematic() const { return isKinematic; }
     void SetUseGravity(bool use);
@@ -48,46 +52,65 @@ class Rigidbody : public Component {
                            ForceMode mode = ForceMode::Force);
 
     void OnActiveChanged(bool activeInHierarchy) override;
+    void OnTriggerListenersChanged() override;
 
     // Engine side.
+    static constexpr int kBulletTag = 2;  // user index of the rigid body's collision object
+    enum class ShapeKind : std::uint8_t { Empty, Solids, Trigger };
     bool InWorld() const { return world_ != nullptr; }
     btRigidBody* Bullet() const { return body_.get(); }
     bool IsAwakeInBullet() const;
+    ShapeKind ShapeInWorld() const { return kind_; }
+    Collider* Representative() const { return representative_; }
+    // The collider a contact on this body belongs to (`child`: the compound's child, or -1).
+    Collider* ColliderAt(int child) const;
+    // Whether a behaviour on this object or on one of its solids' objects takes trigger calls.
+    bool SolidsListen() const;
 
   private:
     friend class PhysicsWorld;
     friend class Collider;
     void Join(PhysicsWorld& world);
     void Leave();
-    void Insert();    // into the dynamics world with the filter for its kind
-    void Reinsert();  // after a change of kind or shape type
-    void AddSolid(Collider& c);
-    void RemoveSolid(Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Reshape();  // which collider goes where, after a change of one of them
+    void UseShape(btCollisionShape* shape, ShapeKind kind);
+    void RebuildCompound();
+    void ChildResized(const Collider& c);
     void UpdateChildPose(const Collider& c);  // a solid on a descendant that moved
     btTransform ChildPose(const Collider& c) const;
-    void RebuildShape();
+    void RepairPairs();
     void ApplySettings();  // designer fields changed since the last step
     void ApplyKind();
     void ApplyMass();
     void SyncBefore(float step);  // teleports moved by code, pending accelerations
-    void WriteBack();             // dynamic bodies: pose to the transform
+    void AfterStep();             // dynamic bodies: pose to the transform, bounds, sweeps
+    void WriteBack();
     float EffectiveMass() const;
+    void DropMotion();
 
     PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btRigidBody> body_;  // made at the first join, kept until the component goes
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
-    std::vector<Collider*> solids_;
+    std::vector<Collider*> attached_;  // colliders that belong to this body, in the order they came
+    std::vector<Collider*> solids_;    // those in the shape, in the order of the compound's children
+    Collider* representative_ = nullptr;
+    btCollisionShape* shape_ = nullptr;
+    ShapeKind kind_ = ShapeKind::Empty;
     Vec3 velocity_{0, 0, 0};  // kept while kinematic or out of the world
     Vec3 angularVelocity_{0, 0, 0};
     Vec3 pendingAngularAcceleration_{0, 0, 0};
     Vec3 appliedGravity_{0, 0, 0};
+    Vec3 stepStartPosition_{0, 0, 0};  // where the step began (after code moves)
+    Quat stepStartRotation_{1, 0, 0, 0};
     Mat4 syncedMatrix_{0.0f};
     float appliedMass_ = -1;
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
-    bool usingCompound_ = false;
+    bool inBullet_ = false;
 };
 
 }  // namespace rs

@@ -7,6 +7,10 @@
 
 namespace rs {
 
+// Made and destroyed here only, so Bullet's inline shape code is compiled once.
+SphereCollider::SphereCollider() = default;
+SphereCollider::~SphereCollider() = default;
+
 RS_REGISTER_COMPONENT(SphereCollider) {
     type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
         .Field<bool>("isTrigger", &SphereCollider::isTrigger)
@@ -14,14 +18,15 @@ RS_REGISTER_COMPONENT(SphereCollider) {
         .Field("radius", &SphereCollider::radius);
 }
 
-std::unique_ptr<btConvexShape> SphereCollider::MakeShape(const Vec3& scale, float& smallestExtent) const {
+bool SphereCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     const float r = std::abs(radius) * std::max(scale.x, std::max(scale.y, scale.z));
     smallestExtent = r;
     if (r <= 1e-6f) {
         LogNoSize("sphere collider");
-        return nullptr;
+        return false;
     }
-    return std::make_unique<btSphereShape>(r);
+    sphere_.setUnscaledRadius(r);
+    return true;
 }
 
 }  // namespace rs

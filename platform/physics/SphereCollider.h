@@ -1,4 +1,6 @@
 #pragma once
+#include <btBulletCollisionCommon.h>
+
 #include "platform/physics/Collider.h"
 
 namespace rs {
@@ -8,9 +10,17 @@ class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
 
+    SphereCollider();
+    ~SphereCollider() override;
+
+    btConvexShape& Shape() override { return sphere_; }
+
   protected:
-    std::unique_ptr<btConvexShape> MakeShape(const Vec3& scale, float& smallestExtent) const override;
+    bool FitShape(const Vec3& scale, float& smallestExtent) override;
     Vec4 ShapeKey() const override { return Vec4(radius, 0, 0, 0); }
+
+  private:
+    btSphereShape sphere_{0.5f};  // resized in place
 };
 
 }  // namespace rs

@@ -11,7 +11,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <utility>
+
+#include "platform/core/RecycledBlocks.h"
 
 namespace rs {
 
@@ -23,6 +26,14 @@ class Routine {
         float waitSeconds = 0.0f;
         double elapsed = 0.0;
         std::int64_t waitFrame = 0;
+
+        // Frames come from recycled blocks: starting a routine allocates nothing once a routine of
+        // that size has run before.
+        static void* operator new(std::size_t size) {
+            if (void* frame = RecycledBlocks::Allocate(size)) return frame;
+            throw std::bad_alloc();
+        }
+        static void operator delete(void* frame) noexcept { RecycledBlocks::Free(frame); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,0 +1,92 @@
+#include "platform/core/RecycledBlocks.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace rs {
+namespace {
+
+// Classes of 16 to 1024 bytes in steps of 16. Each block is a 16-byte header (its last word points
+// to the block's class) before the payload, so payloads keep a 16-byte alignment.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = 64;
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kSlabBytes = 16 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+};
+
+std::array<SizeClass, kClasses> gClasses;
+std::size_t gInUse = 0;
+
+// A heap block keeps the address malloc gave just before its payload; a recycled one keeps the
+// address of its class there, which no heap block can have.
+bool IsRecycled(const void* tag) {
+    const auto p = reinterpret_cast<std::uintptr_t>(tag);
+    const auto first = reinterpret_cast<std::uintptr_t>(gClasses.data());
+    return p >= first && p < first + sizeof gClasses;
+}
+
+void Carve(std::size_t index) {
+    const std::size_t block = kHeader + (index + 1) * kStep;
+    char* slab = static_cast<char*>(std::aligned_alloc(kStep, kSlabBytes));
+    if (!slab) return;
+    for (std::size_t at = 0; at + block <= kSlabBytes; at += block) {
+        char* payload = slab + at + kHeader;
+        reinterpret_cast<SizeClass**>(payload)[-1] = &gClasses[index];
+        auto* f = reinterpret_cast<FreeBlock*>(payload);
+        f->next = gClasses[index].free;
+        gClasses[index].free = f;
+    }
+}
+
+void* FromHeap(std::size_t size, std::size_t alignment) {
+    const std::size_t align = alignment < sizeof(void*) ? sizeof(void*) : alignment;
+    char* real = static_cast<char*>(std::malloc(size + sizeof(void*) + align - 1));
+    if (!real) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(real + sizeof(void*));
+    char* payload = reinterpret_cast<char*>((at + align - 1) & ~(static_cast<std::uintptr_t>(align) - 1));
+    reinterpret_cast<void**>(payload)[-1] = real;
+    return payload;
+}
+
+}  // namespace
+
+void* RecycledBlocks::Allocate(std::size_t size, std::size_t alignment) {
+    if (size == 0) size = 1;
+    if (size > kClasses * kStep || alignment > kStep) return FromHeap(size, alignment);
+    const std::size_t index = (size - 1) / kStep;
+    SizeClass& c = gClasses[index];
+    if (!c.free) Carve(index);
+    FreeBlock* f = c.free;
+    if (!f) return FromHeap(size, alignment);
+    c.free = f->next;
+    ++gInUse;
+    return f;
+}
+
+void RecycledBlocks::Free(void* block) {
+    if (!block) return;
+    void* tag = static_cast<void**>(block)[-1];
+    if (!IsRecycled(tag)) {
+        std::free(tag);
+        return;
+    }
+    auto* f = static_cast<FreeBlock*>(block);
+    auto* c = static_cast<SizeClass*>(tag);
+    f->next = c->free;
+    c->free = f;
+    --gInUse;
+}
+
+std::size_t RecycledBlocks::InUse() {
+    return gInUse;
+}
+
+}  // namespace rs

@@ -1,0 +1,60 @@
+#include "platform/physics/DynamicsWorld.h"
+
+namespace rs {
+
+namespace {
+// Pools for a level: a few hundred touching pairs at the busiest (every bullet in flight near a
+// target, the runner's sensors, cases on the ground). Beyond them Bullet allocates as usual.
+constexpr int kPooledManifolds = 1024;
+constexpr int kPooledAlgorithms = 1024;
+
+// Bullet's own narrow phase inside the step: solid pairs only.
+void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!ObjectOf(pair.m_pProxy0)->hasContactResponse() || !ObjectOf(pair.m_pProxy1)->hasContactResponse())
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+}  // namespace
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    static_cast<btCollisionDispatcher*>(dispatcher)->setNearCallback(SolidPairsOnly);
+    setForceUpdateAllAabbs(false);
+}
+
+void DynamicsWorld::performDiscreteCollisionDetection() {
+    computeOverlappingPairs();
+    m_dispatcher1->dispatchAllCollisionPairs(getPairCache(), getDispatchInfo(), m_dispatcher1);
+}
+
+btCollisionConfiguration& SharedCollisionConfiguration() {
+    static btDefaultCollisionConfiguration* const config = [] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledAlgorithms;
+        return new btDefaultCollisionConfiguration(info);
+    }();
+    return *config;
+}
+
+void Unpair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world.getDispatcher());
+}
+
+void Repair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world.getDispatcher());
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    low -= threshold;  // as the world pads every bound
+    high += threshold;
+    static_cast<btDbvtBroadphase*>(world.getBroadphase())
+        ->setAabbForceUpdate(proxy, low, high, world.getDispatcher());
+}
+
+}  // namespace rs
