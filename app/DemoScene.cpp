@@ -1,8 +1,10 @@
 #include "app/DemoScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "game/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"
@@ -12,6 +14,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Image.h"
+#include "platform/render/MeshRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ScreenText.h"
@@ -68,13 +71,40 @@ Material Mat(Color c, Shading s = Shading::Lit) {
     return m;
 }
 
-Object& Mesh(Scene& s, const char* name, MeshKind kind, Vec3 pos, Vec3 scale, std::vector<Material> mats,
+// A mesh the game registers (the demo runs beside the game's own code).
+MeshId GameMesh(const char* name) {
+    return MeshRegistry::Find(name).value_or(Meshes::Box);
+}
+
+// The demo's final collectable: a ball that squashes flat and wide, dents its front (the side
+// facing -z) and pinches a waist.
+RS_REGISTER_MESH(DemoMorph) {
+    mesh.roundDetail = true;
+    mesh.blendShapes = {
+        {"squash", [](const Vec3& p, const Vec3&) { return Vec3(p.x * 1.35f, p.y * 0.45f, p.z * 1.35f); }},
+        {"dent",
+         [](const Vec3& p, const Vec3& n) {
+             const float front = std::max(0.0f, -n.z);
+             return p - n * (0.3f * front * front);
+         }},
+        {"pinch",
+         [](const Vec3& p, const Vec3&) {
+             const float waist = 1.0f - 0.4f * (1.0f - std::min(1.0f, std::abs(p.y) * 2.0f));
+             return Vec3(p.x * waist, p.y, p.z * waist);
+         }},
+    };
+    mesh.build = [](MeshBuilder& b, int, const MeshDetail& d) {
+        b.SphereBand(0.5f, -0.5f, 0.5f, 0, d.rings, d.segments);
+    };
+}
+
+Object& Mesh(Scene& s, const char* name, MeshId mesh, Vec3 pos, Vec3 scale, std::vector<Material> mats,
              Transform* parent = nullptr, bool shadow = true) {
     Object& o = s.CreateObject(name, parent);
     o.transform().SetLocalPosition(pos);
     o.transform().SetLocalScale(scale);
     auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = kind;
+    r.mesh = mesh;
     r.materials = std::move(mats);
     r.castShadow = shadow;
     return o;
@@ -105,14 +135,14 @@ void Door(Scene& s, float x, float z, Color tint, const char* amount, const char
     Object& door = s.CreateObject("Door", nullptr);
     door.transform().SetLocalPosition({x, 0, z});
     const Color post = Rgb(245, 245, 255);
-    Mesh(s, "Post", MeshKind::Box, {-1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
+    Mesh(s, "Post", Meshes::Box, {-1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
          false);
-    Mesh(s, "Post", MeshKind::Box, {1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
+    Mesh(s, "Post", Meshes::Box, {1.35f, 1.4f, 0}, {0.22f, 2.8f, 0.22f}, {Mat(post)}, &door.transform(),
          false);
-    Mesh(s, "Lintel", MeshKind::Box, {0, 2.85f, 0}, {2.92f, 0.24f, 0.26f}, {Mat(post)}, &door.transform(),
+    Mesh(s, "Lintel", Meshes::Box, {0, 2.85f, 0}, {2.92f, 0.24f, 0.26f}, {Mat(post)}, &door.transform(),
          false);
     Material glass = Mat(Color(tint.x, tint.y, tint.z, 0.62f), Shading::Unlit);
-    Mesh(s, "Panel", MeshKind::Quad, {0, 1.4f, 0}, {2.5f, 2.6f, 1}, {glass}, &door.transform(), false);
+    Mesh(s, "Panel", Meshes::Quad, {0, 1.4f, 0}, {2.5f, 2.6f, 1}, {glass}, &door.transform(), false);
     Label(s, &door.transform(), {0, 1.75f, -0.2f}, amount, 1.05f);
     Label(s, &door.transform(), {0, 0.85f, -0.2f}, kind, 0.5f);
     Object& hit = s.CreateObject("Hit", &door.transform());
@@ -210,26 +240,26 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     deck.mainTexture = "grid";
     deck.topColor = Rgb(220, 224, 238);
     deck.tiling = {3, 70};
-    Mesh(s, "Track", MeshKind::Box, {0, -0.5f, 70}, {7, 1, 160}, {deck, Mat(Rgb(120, 110, 230))}, nullptr,
+    Mesh(s, "Track", Meshes::Box, {0, -0.5f, 70}, {7, 1, 160}, {deck, Mat(Rgb(120, 110, 230))}, nullptr,
          false);
     Material kerb = Mat(Rgb(255, 96, 130));
     kerb.mainTexture = "stripes";
     kerb.topColor = Rgb(255, 255, 255);
     kerb.tiling = {1, 80};
     for (float side : {-1.0f, 1.0f})
-        Mesh(s, "Kerb", MeshKind::Box, {side * 3.7f, -0.2f, 70}, {0.5f, 0.8f, 160},
+        Mesh(s, "Kerb", Meshes::Box, {side * 3.7f, -0.2f, 70}, {0.5f, 0.8f, 160},
              {kerb, Mat(Rgb(230, 70, 110))}, nullptr, false);
     // Water beneath, far down.
-    Mesh(s, "Sea", MeshKind::Plane, {0, -4, 80}, {400, 1, 400}, {Mat(Rgb(120, 200, 255), Shading::Unlit)},
+    Mesh(s, "Sea", Meshes::Plane, {0, -4, 80}, {400, 1, 400}, {Mat(Rgb(120, 200, 255), Shading::Unlit)},
          nullptr, false);
 
     // Runner with its gun.
     Object& runner =
-        Mesh(s, "Runner", MeshKind::Capsule, {0, 1.0f, 3}, {0.9f, 0.5f, 0.9f}, {Mat(Rgb(60, 120, 255))});
-    runner.SetTag("Player");
+        Mesh(s, "Runner", Meshes::Capsule, {0, 1.0f, 3}, {0.9f, 0.5f, 0.9f}, {Mat(Rgb(60, 120, 255))});
+    runner.SetTag(Tags::Player);
     runner.AddComponent<DemoMotion>().swayX = 1.2f;
     Object& gun =
-        Mesh(s, "Gun", MeshKind::Cylinder, {0, 0.55f, 0.7f}, {0.42f / 0.9f, 1.0f / 0.5f, 0.42f / 0.9f},
+        Mesh(s, "Gun", Meshes::Cylinder, {0, 0.55f, 0.7f}, {0.42f / 0.9f, 1.0f / 0.5f, 0.42f / 0.9f},
              {Mat(Rgb(70, 74, 96)), Mat(Rgb(255, 206, 60))}, &runner.transform(), false);
     gun.transform().SetLocalEulerAngles({90, 0, 0});
     auto& anim = gun.AddComponent<Animator>();
@@ -240,9 +270,9 @@ bool BuildDemoScene(Scene& s, int extraProps) {
 
     // Bullets in flight, each with a trail and its power.
     for (int i = 0; i < 5; ++i) {
-        Object& b = Mesh(s, "Bullet", MeshKind::Bullet, {(i % 2 ? 0.35f : -0.35f), 1.35f, 5.0f + i * 2.4f},
+        Object& b = Mesh(s, "Bullet", GameMesh("Bullet"), {(i % 2 ? 0.35f : -0.35f), 1.35f, 5.0f + i * 2.4f},
                          {0.28f, 0.28f, 0.62f}, {Mat(Rgb(255, 196, 40)), Mat(Rgb(255, 70, 90))});
-        b.SetTag("Bullet");
+        b.SetTag(Tags::Bullet);
         auto& m = b.AddComponent<DemoMotion>();
         m.velocity = {0, 0, 10};
         m.loopFrom = 5;
@@ -262,7 +292,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     const Color layers[4] = {Rgb(255, 90, 120), Rgb(255, 170, 40), Rgb(90, 210, 120), Rgb(80, 160, 255)};
     for (int l = 0; l < 4; ++l)
         for (int k = 0; k < 3; ++k)
-            Mesh(s, "Part", MeshKind::Box, {-2.0f + k * 0.62f, 0.3f + l * 0.62f, 28}, {0.56f, 0.56f, 0.56f},
+            Mesh(s, "Part", Meshes::Box, {-2.0f + k * 0.62f, 0.3f + l * 0.62f, 28}, {0.56f, 0.56f, 0.56f},
                  {Mat(layers[l])}, nullptr, l == 0);
     Label(s, nullptr, {-1.38f, 3.2f, 28}, "24", 1.1f);
 
@@ -271,6 +301,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     blob.transform().SetLocalPosition({1.7f, 1.3f, 27});
     blob.transform().SetLocalScale({1.8f, 1.8f, 1.8f});
     auto& morph = blob.AddComponent<BlendShapeRenderer>();
+    morph.mesh = GameMesh("DemoMorph");
     morph.materials = {Mat(Rgb(190, 90, 255))};
     blob.AddComponent<DemoMotion>();
     Label(s, nullptr, {1.7f, 3.0f, 27}, "36", 1.0f);
@@ -284,9 +315,9 @@ bool BuildDemoScene(Scene& s, int extraProps) {
 
     // Coins.
     for (int i = 0; i < 4; ++i) {
-        Object& c = Mesh(s, "Money", MeshKind::Coin, {-2.2f + (i % 2) * 0.1f, 0.9f, 9.0f + i * 1.6f},
+        Object& c = Mesh(s, "Money", GameMesh("Coin"), {-2.2f + (i % 2) * 0.1f, 0.9f, 9.0f + i * 1.6f},
                          {0.8f, 0.8f, 0.8f}, {Mat(Rgb(255, 204, 40))});
-        c.SetTag("Money");
+        c.SetTag(Tags::Money);
         auto& m = c.AddComponent<DemoMotion>();
         m.spin = {0, 120, 0};
         m.bob = 0.15f;
@@ -299,7 +330,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
     for (int row = 0; row < 3; ++row)
         for (int k = 0; k < 3; ++k) {
             const float x = -2.1f + k * 2.1f, z = 40.0f + row * 4.0f;
-            Mesh(s, "Barrel", MeshKind::Cylinder, {x, 0.8f, z}, {1.3f, 1.6f, 1.3f},
+            Mesh(s, "Barrel", Meshes::Cylinder, {x, 0.8f, z}, {1.3f, 1.6f, 1.3f},
                  {Mat(barrel[row]), Mat(Rgb(250, 250, 255))});
             Label(s, nullptr, {x, 0.9f, z - 0.75f}, powers[row], 0.8f);
         }
@@ -312,7 +343,7 @@ bool BuildDemoScene(Scene& s, int extraProps) {
         const int kind = (i / 2) % 3;
         const Color tree =
             kind == 0 ? Rgb(80, 200, 120) : (kind == 1 ? Rgb(255, 150, 190) : Rgb(255, 210, 90));
-        Mesh(s, "Prop", kind == 2 ? MeshKind::Sphere : MeshKind::Cone, {x, 1.5f, z}, {1.6f, 2.4f, 1.6f},
+        Mesh(s, "Prop", kind == 2 ? Meshes::Sphere : Meshes::Cone, {x, 1.5f, z}, {1.6f, 2.4f, 1.6f},
              {Mat(tree)});
     }
 

@@ -5,6 +5,7 @@
 #include "app/DemoScene.h"
 #include "app/SceneFiles.h"
 #include "app/ServiceSetup.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/core/Input.h"
@@ -34,6 +35,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
         return;
     }
     Input::SetScreenSize({540, 960});
+    // A level file that does not load leaves an empty scene; the game goes on to the next one.
+    engine_.OnSceneFailed(&GameManager::SkipFailedLevel);
 }
 
 bool GameSetup::StartFirstScene() {

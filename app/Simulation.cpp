@@ -11,14 +11,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/io/JsonFile.h"
 #include "platform/render/Button.h"
 
 namespace rs {
 
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "the script is not valid JSON";
+    nlohmann::json j;
+    std::string why;
+    if (!JsonFile::Parse(text, j, why)) {
+        error = "the script is not valid JSON (" + why + ")";
         return false;
     }
     if (!j.is_array()) {
@@ -63,15 +65,12 @@ bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::str
 }
 
 bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out) {
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+    std::string text, error;
+    if (!JsonFile::ReadText(file, text, error, kMaxScriptBytes)) {
+        std::fprintf(stderr, "cannot read the script %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ReadScript(text.str(), out, error)) {
+    if (!ReadScript(text, out, error)) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
         return false;
     }
@@ -160,10 +159,13 @@ void Simulation::Frame() {
 
 bool Simulation::Done() const {
     if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
-    constexpr double kLongest = 900.0;  // a stuck run ends all the same
-    if (time_ >= kLongest) return true;
-    const int want = options_.autoplay ? std::max(1, options_.levels) : 1;
-    return levelsWon_ >= want && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+    if (Stuck()) return true;
+    return levelsWon_ >= LevelsWanted() && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+}
+
+bool Simulation::Stuck() const {
+    return options_.seconds < 0 && levelsWon_ < LevelsWanted() &&
+           time_ >= kSecondsPerLevelCap * LevelsWanted();
 }
 
 nlohmann::json Simulation::Run() {

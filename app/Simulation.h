@@ -1,6 +1,7 @@
 #pragma once
 // The headless game: fixed 1/60 s frames, timed inputs from a script or the autoplayer, and a
 // summary of where the game stands at the end.
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,6 +33,8 @@ struct ScriptEvent {
     double seconds = 0;
 };
 
+inline constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
 // Reads a script: a JSON list of {"t": .., "tap"|"key"|"drag": ..}. Answers false with the reason.
 bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 // Reads a script file; prints why to stderr and answers false when it cannot.
@@ -46,6 +49,12 @@ class Simulation {
     nlohmann::json State() const;
     // One frame with the script's or the autoplayer's input.
     void Frame();
+    // A run without --seconds that has not won what it was asked after this many simulated seconds
+    // per level is stuck: it stops, and the command says so and fails.
+    static constexpr double kSecondsPerLevelCap = 900.0;
+    bool Stuck() const;
+    int LevelsWon() const { return levelsWon_; }
+    int LevelsWanted() const { return options_.autoplay ? std::max(1, options_.levels) : 1; }
 
   private:
     void PlayScript();

@@ -1,5 +1,6 @@
 #include "app/StoredValues.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -30,9 +31,10 @@ bool Read(const std::string& arg, const char* option, bool isInt, const char* co
         else
             out.floatValue = std::stof(value, &used);
         if (used != value.size()) throw std::invalid_argument(value);
+        if (!isInt && !std::isfinite(out.floatValue)) throw std::invalid_argument(value);  // inf, nan
     } catch (const std::exception&) {
         std::fprintf(stderr, "%s: %s %s: '%s' is not %s\n", command, option, key.c_str(), value.c_str(),
-                     isInt ? "a whole number" : "a number");
+                     isInt ? "a whole number" : "a finite number");
         return false;
     }
     return true;
@@ -49,9 +51,10 @@ bool ParseAssignment(const std::string& arg, std::string& key, std::string& valu
 }
 
 void AddStoredValueOptions(CLI::App& sub, StoredValues& values) {
-    sub.add_option("--set-int", values.ints, "KEY=V: a stored int written before the first scene loads");
+    sub.add_option("--set-int", values.ints,
+                   "KEY=V: a stored int (a whole number) written before the first scene loads");
     sub.add_option("--set-float", values.floats,
-                   "KEY=V: a stored float written before the first scene loads");
+                   "KEY=V: a stored float (a finite number) written before the first scene loads");
 }
 
 bool WriteStoredValues(const StoredValues& values, const char* command) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppCommand.h"
+#include "game/flow/GameSpecs.h"
 #include "platform/io/SceneValidator.h"
 
 namespace rs {
@@ -15,7 +16,9 @@ const AppCommandRegistration kValidate{AppCommand{
         sub.add_option("files", *files, "Scene files, or scene names under assets/scenes/");
         return [files]() -> int {
             const AssetPaths paths = AssetPaths::FromEnvironment();
-            const SetupReport report = ValidateFiles(*files, paths);
+            SetupReport report = ValidateFiles(*files, paths);
+            // The whole game: its shipped tuning documents too.
+            if (files->empty()) CheckShippedTuningDocuments(paths.root / "tuning", report);
             for (const auto& line : report.Lines()) std::printf("%s\n", line.c_str());
             const std::string what =
                 files->empty() ? "the scene list" : std::to_string(files->size()) + " file(s)";

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SceneList.h"
 #include "platform/io/SceneLoader.h"
 
 namespace rs {
@@ -85,30 +87,62 @@ std::filesystem::path MakeAssets() {
     return root;
 }
 
-void BM_LoadSceneOf2000ObjectsWithTemplates(benchmark::State& state) {
-    static const std::filesystem::path root = MakeAssets();
-    const AssetPaths paths = AssetPaths::At(root);
+// Loads the named scene file into a fresh scene each iteration (tearing the scene down is not
+// part of loading) and reports its objects and the heap allocations of one load.
+void LoadEach(benchmark::State& state, const AssetPaths& paths, const std::string& name) {
     std::size_t objects = 0;
+    long long allocations = 0, loads = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<Scene>("bench", 0);
+        auto scene = std::make_unique<Scene>(name, 0);
         scene->BlockWaking();
         state.ResumeTiming();
-        const LoadResult r = LoadSceneFile(paths.SceneFile("bench"), *scene, paths);
+        const long long before = bench::Allocations();
+        const LoadResult r = LoadSceneFile(paths.SceneFile(name), *scene, paths);
+        allocations += bench::Allocations() - before;
+        ++loads;
         if (!r.ok) {
             state.SkipWithError(r.errors.empty() ? "load failed" : r.errors.front().c_str());
             break;
         }
         objects = scene->Objects().size();
-        state.PauseTiming();  // tearing the scene down is not part of loading
+        state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["allocations"] =
+        loads ? static_cast<double>(allocations) / static_cast<double>(loads) : 0.0;
+}
+
+void BM_LoadSceneOf2000ObjectsWithTemplates(benchmark::State& state) {
+    static const std::filesystem::path root = MakeAssets();
+    LoadEach(state, AssetPaths::At(root), "bench");
 }
 BENCHMARK(BM_LoadSceneOf2000ObjectsWithTemplates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Every shipped scene as the game loads it (BM_LoadShippedScene/NAME): the runner, the screens,
+// the pool and the track pieces all come from templates, whose parsed files are kept from one
+// load to the next.
+void RegisterShippedScenes() {
+    const AssetPaths paths = AssetPaths::FromEnvironment();
+    std::vector<std::string> errors;
+    for (const std::string& name : ReadSceneList(paths, errors))
+        benchmark::RegisterBenchmark(("BM_LoadShippedScene/" + name).c_str(), [paths, name](
+                                                                                  benchmark::State& state) {
+            LoadEach(state, paths, name);
+        })->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace rs
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    rs::RegisterShippedScenes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

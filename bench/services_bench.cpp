@@ -1,11 +1,18 @@
-// Stored progress: the cost of one durable write and of one read, on this machine's disk.
-// Run with --benchmark_repetitions=9 for medians; each write is a separate committed transaction.
+// Stored progress: what one write costs the frame thread, on a quiet disk and on a busy one (another
+// process writing and flushing to the same disk in a loop), and what the off-thread flush costs.
+// Each write is a separate committed transaction. Run with --benchmark_repetitions=5 for spread.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/services/SqlitePrefsStore.h"
 #include "services/TempFolder.h"
@@ -13,38 +20,90 @@
 namespace rs {
 namespace {
 
-void WriteDurable(benchmark::State& state, Durability durability) {
+// Another process that keeps the disk busy: 256 KB written and flushed to the disk, over and over.
+class BusyDisk {
+  public:
+    explicit BusyDisk(const std::filesystem::path& file) {
+        pid_ = fork();
+        if (pid_ != 0) return;
+        std::vector<char> block(256 << 10, 'x');
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        for (int i = 0;; ++i) {
+            if (i % 64 == 0) (void)::lseek(fd, 0, SEEK_SET);
+            if (::write(fd, block.data(), block.size()) < 0) _exit(1);
+            ::fsync(fd);
+        }
+    }
+    ~BusyDisk() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+void Percentiles(benchmark::State& state, std::vector<double>& micros) {
+    std::sort(micros.begin(), micros.end());
+    if (micros.empty()) return;
+    auto at = [&](double q) {
+        return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p99.9_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+}
+
+void FrameThreadWrite(benchmark::State& state, bool busyDisk) {
     test::TempFolder dir;
-    auto store = SqlitePrefsStore::OpenIn(dir.path(), durability);
+    auto store = SqlitePrefsStore::OpenIn(dir.path());
     if (!store->Durable()) {
         state.SkipWithError("the store could not open its file");
         return;
     }
+    std::optional<BusyDisk> busy;
+    if (busyDisk) busy.emplace(dir / "busy.bin");
     float coins = 0.0f;
+    int level = 0;
     std::vector<double> micros;
     micros.reserve(1 << 20);
+    const long long allocationsBefore = bench::Allocations();
+    long long writes = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         store->SetFloat("Coin", coins += 1.0f);  // a changed value: every call commits
+        if (++writes % 50 == 0) {
+            store->SetInt("Level", ++level);
+            store->Sync();  // a level boundary: the flush starts on the syncing thread
+        }
         const auto end = std::chrono::steady_clock::now();
         if (micros.size() < micros.capacity())
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    // Per-call spread, including the periodic WAL checkpoints.
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-        state.counters["max_us"] = micros.back();
-    }
-    state.SetLabel(durability == Durability::PowerLoss ? "WAL synchronous=FULL" : "WAL synchronous=NORMAL");
+    state.counters["allocs_per_write"] =
+        static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(writes);
+    Percentiles(state, micros);
+    state.SetLabel(busyDisk ? "disk busy" : "disk quiet");
 }
 
-void BM_PrefsWriteProcessCrashSafe(benchmark::State& state) {
-    WriteDurable(state, Durability::ProcessCrash);
+void BM_PrefsWriteQuietDisk(benchmark::State& state) {
+    FrameThreadWrite(state, false);
 }
-void BM_PrefsWritePowerLossSafe(benchmark::State& state) {
-    WriteDurable(state, Durability::PowerLoss);
+void BM_PrefsWriteBusyDisk(benchmark::State& state) {
+    FrameThreadWrite(state, true);
+}
+
+// The flush itself, waited for (as on quit); the frame thread never runs this.
+void BM_PrefsSyncWaited(benchmark::State& state) {
+    test::TempFolder dir;
+    auto store = SqlitePrefsStore::OpenIn(dir.path());
+    float coins = 0.0f;
+    for (auto _ : state) {
+        store->SetFloat("Coin", coins += 1.0f);
+        store->SyncNow();
+    }
 }
 
 void BM_PrefsRead(benchmark::State& state) {
@@ -59,8 +118,9 @@ void BM_PrefsRead(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 
-BENCHMARK(BM_PrefsWriteProcessCrashSafe)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PrefsWritePowerLossSafe)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsWriteQuietDisk)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PrefsWriteBusyDisk)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PrefsSyncWaited)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefsRead);
 
 }  // namespace

@@ -9,5 +9,5 @@ if(RUNSHOT_WINDOW)
   # The window with sound: a short play under Xvfb opens SDL's dummy sound device.
   add_test(NAME play_with_dummy_sound
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/audio/play_with_dummy_sound.sh $<TARGET_FILE:runshot>)
-  set_tests_properties(play_with_dummy_sound PROPERTIES TIMEOUT 120)
+  set_tests_properties(play_with_dummy_sound PROPERTIES TIMEOUT 120 LABELS window)
 endif()

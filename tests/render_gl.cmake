@@ -10,8 +10,9 @@ if(RUNSHOT_WINDOW)
   target_compile_definitions(render_gl_tests PRIVATE
     RUNSHOT_BINARY="xvfb-run -a -s '-screen 0 1080x1920x24' $<TARGET_FILE:runshot>")
   add_dependencies(render_gl_tests runshot)
-  gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The window build's own test program: label "window" (kept out of the sanitizer run).
+  gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS window)
   add_test(NAME play_without_controller
            COMMAND xvfb-run -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:runshot> play --frames 20)
-  set_tests_properties(play_without_controller PROPERTIES TIMEOUT 120)
+  set_tests_properties(play_without_controller PROPERTIES TIMEOUT 120 LABELS window)
 endif()

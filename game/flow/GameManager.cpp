@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/Tags.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GameSounds.h"
 #include "game/player/CameraRigManager.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
+#include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/Button.h"
 #include "platform/render/Camera.h"
@@ -42,6 +44,42 @@ int DrawFrom(const std::vector<int>& candidates) {
                 length ? candidates.back() : 0);
     return length ? candidates.back() : 0;
 }
+
+// The scene NextLevel goes to after `current`: the next in scene order, or a random one once the
+// last scene has been played. Stores the random order's keys on the way.
+int ChooseNextScene(int current) {
+    const int count = SceneManager::SceneCount();
+    if (Prefs().GetInt("LevelsFinished") != 0) {
+        std::vector<int> candidates;
+        for (int i = 0; i < count; ++i) candidates.push_back(i);
+        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
+        const int old = Prefs().GetInt("OldRandomLevel");
+        for (auto it = candidates.begin(); it != candidates.end(); ++it)
+            if (*it == old) {
+                candidates.erase(it);
+                break;
+            }
+        const int next = DrawFrom(candidates);
+        Prefs().SetInt("OldRandomLevel", next);
+        return next;
+    }
+    if (current < count - 1) return current + 1;
+    Prefs().SetInt("LevelsFinished", 1);
+    std::vector<int> candidates;
+    for (int i = 0; i < count - 1; ++i) candidates.push_back(i);
+    if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
+    for (auto it = candidates.begin(); it != candidates.end(); ++it)
+        if (*it == 0) {
+            candidates.erase(it);
+            break;
+        }
+    const int next = DrawFrom(candidates);
+    Prefs().SetInt("OldRandomLevel", next);
+    return next;
+}
+
+// Scenes that failed to load since a level last woke; past the scene count, the game gives up.
+int gFailedLoadsInARow = 0;
 }  // namespace
 
 void GameManager::Awake() {
@@ -69,7 +107,18 @@ void GameManager::Awake() {
         levelText->SetText(textScratch_);
     }
     if (Prefs().GetInt("LevelPref") == 0) Prefs().SetInt("LevelPref", 1);
-    const int wanted = Prefs().GetInt("LevelPref");
+    gFailedLoadsInARow = 0;
+    int wanted = Prefs().GetInt("LevelPref");
+    const int count = SceneManager::SceneCount();
+    if (count > 0 && (wanted < 0 || wanted >= count)) {
+        // A list shorter than it was (an update shipped fewer levels) or a damaged value: as if
+        // the last scene had been played, the next level comes from the random order.
+        const int next = ChooseNextScene(count - 1);
+        Log::Printf("stored LevelPref %d is not a scene of the list of %d; going on to scene %d", wanted,
+                    count, next);
+        Prefs().SetInt("LevelPref", next);
+        wanted = next;
+    }
     if (wanted != SceneManager::ActiveSceneIndex()) SceneManager::LoadScene(wanted);
 }
 
@@ -113,6 +162,7 @@ void GameManager::WinGame() {
     ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
+    Prefs().Sync();  // the coins of the level are safe from a power cut
 }
 
 void GameManager::FailGame() {
@@ -141,38 +191,22 @@ void GameManager::RefreshCoinText() {
 }
 
 void GameManager::NextLevel() {
-    const int count = SceneManager::SceneCount();
-    int next = 0;
-    if (Prefs().GetInt("LevelsFinished") != 0) {
-        std::vector<int> candidates;
-        for (int i = 0; i < count; ++i) candidates.push_back(i);
-        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
-        const int old = Prefs().GetInt("OldRandomLevel");
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if (*it == old) {
-                candidates.erase(it);
-                break;
-            }
-        next = DrawFrom(candidates);
-        Prefs().SetInt("OldRandomLevel", next);
-    } else if (Prefs().GetInt("LevelPref") < count - 1) {
-        next = Prefs().GetInt("LevelPref") + 1;
-    } else {
-        Prefs().SetInt("LevelsFinished", 1);
-        std::vector<int> candidates;
-        for (int i = 0; i < count - 1; ++i) candidates.push_back(i);
-        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
-        for (auto it = candidates.begin(); it != candidates.end(); ++it)
-            if (*it == 0) {
-                candidates.erase(it);
-                break;
-            }
-        next = DrawFrom(candidates);
-        Prefs().SetInt("OldRandomLevel", next);
-    }
+    const int next = ChooseNextScene(Prefs().GetInt("LevelPref"));
     Prefs().SetInt("LevelPref", next);
     Prefs().SetInt("Level", Prefs().GetInt("Level") + 1);
+    Prefs().Sync();  // the level's end is safe from a power cut
     SceneManager::LoadScene(Prefs().GetInt("LevelPref"));
+}
+
+void GameManager::SkipFailedLevel(int failed) {
+    if (++gFailedLoadsInARow > SceneManager::SceneCount()) {
+        Log::Warn("no level of the scene list could be loaded; the game has nothing to play");
+        return;
+    }
+    const int next = ChooseNextScene(failed);
+    Log::Printf("level scene %d could not be loaded; going on to scene %d", failed, next);
+    Prefs().SetInt("LevelPref", next);
+    SceneManager::LoadScene(next);
 }
 
 namespace {
@@ -212,7 +246,7 @@ void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas) {
 
 void FadePopup(Object& popup) {
     if (ScreenText* text = PopupText(popup))
-        Tweens::Colour(
+        Tweens::Color(
             text, &popup, [text] { return text->color; }, [text](Color c) { text->color = c; }, Colors::Clear,
             0.3f);
     Tweens::Scale(popup.transform(), Vec3(0.0f), 0.2f);
@@ -224,7 +258,7 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     GameSounds::Play(GameSound::Coin);
     const float reward = price * Prefs().GetFloat("IncomeMultiplier");
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
-                                                 "GainText", transform().Position(), IdentityQuat())
+                                                 PoolTags::GainText, transform().Position(), IdentityQuat())
                                            : nullptr;
     if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
     const float old = Prefs().GetFloat("Coin");
@@ -253,7 +287,7 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
 Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
     ObjectPooler* pool =
         ObjectPooler::instance ? ObjectPooler::instance : scene().FindObjectOfType<ObjectPooler>();
-    Object* popup = pool ? pool->SpawnFromPool("PowerAddText", instPos, IdentityQuat()) : nullptr;
+    Object* popup = pool ? pool->SpawnFromPool(PoolTags::PowerAddText, instPos, IdentityQuat()) : nullptr;
     if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", instPos, inGameCanvas);
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);
@@ -278,6 +312,12 @@ const char* PhaseName(GamePhase phase) {
 }
 
 RS_REGISTER_COMPONENT(GameManager) {
+    RegisterSceneListRule([](const std::vector<std::string>& scenes, SetupReport& r) {
+        r.Require(scenes.size() >= GameManager::kMinScenesForRandomOrder, "scenes",
+                  "the random level order needs at least " +
+                      std::to_string(GameManager::kMinScenesForRandomOrder) + " scenes, the list has " +
+                      std::to_string(scenes.size()));
+    });
     type.Field("startCanvas", &GameManager::startCanvas)
         .Field("inGameCanvas", &GameManager::inGameCanvas)
         .Field("winCanvas", &GameManager::winCanvas)
@@ -304,7 +344,7 @@ RS_REGISTER_COMPONENT(GameManager) {
             r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "",
                       "a level holds exactly one GameManager");
         })
-        .Rule(&BulletScript::TipColoursRule);
+        .Rule(&BulletScript::TipColorsRule);
 }
 
 }  // namespace rs

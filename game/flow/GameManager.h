@@ -24,6 +24,9 @@ const char* PhaseName(GamePhase phase);
 class GameManager : public Behaviour {
   public:
     static GameManager* instance;
+    // The random level order after the last level draws from the scene list; fewer scenes than
+    // this leave it nothing to draw from (validate reports such a list).
+    static constexpr std::size_t kMinScenesForRandomOrder = 5;
 
     Object* startCanvas = nullptr;
     Object* inGameCanvas = nullptr;
@@ -48,6 +51,9 @@ class GameManager : public Behaviour {
     void WinGame();
     void FailGame();
     void NextLevel();
+    // The engine could not build the scene `failed`: go on to the scene NextLevel would choose after
+    // it (without counting a level), until one loads. The app hands this to Engine::OnSceneFailed.
+    static void SkipFailedLevel(int failed);
     void RefreshCoinText();
     Routine CanvasSummon(Object* canvasToSummon);
     Routine InstNewMoney(Vec3 instPos, float price);

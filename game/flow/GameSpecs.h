@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <vector>
 
 namespace rs {
@@ -17,5 +18,12 @@ struct GameSpecs {
 struct FinalVarilPowers {
     std::vector<int> varilPowers;
 };
+
+class SetupReport;
+
+// Checks the tuning documents the game ships (GameSpecs, UpgradePrices, VarilPowers under
+// `folder`) against their records: a JSON object that the game reads, carrying every member, each
+// of its type, and no member the record does not know (a misspelt name would be ignored in play).
+void CheckShippedTuningDocuments(const std::filesystem::path& folder, SetupReport& report);
 
 }  // namespace rs

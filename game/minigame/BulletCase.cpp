@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/Tags.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
@@ -125,12 +126,12 @@ void BulletCase::MiniGameHit(float hitPower) {
 
     // A display copy flies back toward the player.
     ObjectPooler* pooler = ObjectPooler::instance;
-    Object* shown = pooler ? pooler->SpawnFromPool("ShowBullet", source.transform().Position(),
+    Object* shown = pooler ? pooler->SpawnFromPool(PoolTags::ShowBullet, source.transform().Position(),
                                                    source.transform().Rotation())
                            : nullptr;
     if (!pooler) Log::Info("mini game hit: no object pooler, no display bullet");
     if (shown) {
-        shown->SetTag("Untagged");
+        shown->SetTag(Tags::Untagged);
         shown->SetName("ShowBulleter");
         Rigidbody* body = shown->GetComponent<Rigidbody>();
         if (body) body->SetUseGravity(true);

@@ -1,5 +1,6 @@
 #include "game/minigame/MiniGameCaseParent.h"
 
+#include "game/Tags.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/Log.h"
@@ -10,7 +11,7 @@ namespace rs {
 
 void MiniGameCaseParent::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (!o.CompareTag("Bullet")) return;
+    if (!o.CompareTag(Tags::Bullet)) return;
     BulletScript* bullet = o.GetComponent<BulletScript>();
     if (!bullet) return;
     if (active) {

@@ -1,5 +1,6 @@
 #include "game/player/PlayerEnterTrigger.h"
 
+#include "game/Tags.h"
 #include "game/player/MiniGameEntryListener.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
@@ -8,7 +9,7 @@
 namespace rs {
 
 void PlayerEnterTrigger::OnTriggerEnter(Collider& other) {
-    if (!other.object().CompareTag("Player")) return;
+    if (!other.object().CompareTag(Tags::Player)) return;
     // The mini game on this object or its nearest ancestor that has one.
     MiniGameEntryListener* listener = nullptr;
     for (Transform* t = &transform(); t && !listener; t = t->Parent())

@@ -1,5 +1,6 @@
 #include "game/player/PlayerMovement.h"
 
+#include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/ObjectPooler.h"
@@ -86,23 +87,24 @@ Routine PlayerMovement::Jump() {
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (o.CompareTag("Finish")) {
+    if (o.CompareTag(Tags::Finish)) {
         if (CameraRigManager::instance) CameraRigManager::instance->SetCam(2);
-    } else if (o.CompareTag("Engel")) {
+    } else if (o.CompareTag(Tags::Engel)) {
         if (!jumping) {
             StartRoutine(Jump());
             jumping = true;
         }
-    } else if (o.CompareTag("Money")) {
+    } else if (o.CompareTag(Tags::Money)) {
         const Vec3 at = o.transform().Position();
         if (ObjectPooler::instance) {
-            if (Object* burst = ObjectPooler::instance->SpawnFromPool("MoneyExplosion", at, IdentityQuat()))
+            if (Object* burst =
+                    ObjectPooler::instance->SpawnFromPool(PoolTags::MoneyExplosion, at, IdentityQuat()))
                 ParticleSystem::PlayAll(*burst);
         }
         other.SetEnabled(false);
         Tweens::Scale(o.transform(), Vec3(0.0f), 0.2f);
         if (GameManager::instance) StartRoutine(GameManager::instance->InstNewMoney(at, 10.0f));
-    } else if (o.CompareTag("HardFinish")) {
+    } else if (o.CompareTag(Tags::HardFinish)) {
         if (GameManager::instance) GameManager::instance->WinGame();
     }
 }
@@ -126,7 +128,7 @@ RS_REGISTER_COMPONENT(PlayerMovement) {
             if (!p._movementList.empty())
                 r.Require(p._movementList[0].clamp.x <= p._movementList[0].clamp.y, "_movementList",
                           "preset 0's clamp must have its lowest x first");
-            r.Require(p.object().CompareTag("Player"), "", "the runner must be tagged \"Player\"");
+            r.Require(p.object().CompareTag(Tags::Player), "", "the runner must be tagged \"Player\"");
         });
 }
 

@@ -3,6 +3,7 @@
 // grazing an edge).
 #include <memory>
 
+#include "game/Tags.h"
 #include "game/bot/TaggedBotSense.h"
 
 namespace rs {
@@ -12,10 +13,10 @@ constexpr float kCoinReach = -0.3f;
 }  // namespace
 
 RS_REGISTER_BOT_SENSE(obstacles, [] {
-    return std::unique_ptr<BotSense>(new TaggedBotSense("Engel", -100.0f, kObstacleRoom));
+    return std::unique_ptr<BotSense>(new TaggedBotSense(Tags::Engel, -100.0f, kObstacleRoom));
 });
 RS_REGISTER_BOT_SENSE(money, [] {
-    return std::unique_ptr<BotSense>(new TaggedBotSense("Money", 1.0f, kCoinReach));
+    return std::unique_ptr<BotSense>(new TaggedBotSense(Tags::Money, 1.0f, kCoinReach));
 });
 
 }  // namespace rs

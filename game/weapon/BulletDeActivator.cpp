@@ -1,5 +1,6 @@
 #include "game/weapon/BulletDeActivator.h"
 
+#include "game/Tags.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/physics/Collider.h"
@@ -8,7 +9,7 @@ namespace rs {
 
 void BulletDeActivator::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
-    if (!o.CompareTag("Bullet")) return;
+    if (!o.CompareTag(Tags::Bullet)) return;
     if (BulletScript* bullet = o.GetComponent<BulletScript>()) bullet->BulletDeActivate(false, false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
 #include "game/weapon/ObjectPooler.h"
@@ -25,8 +26,8 @@ namespace rs {
 namespace {
 constexpr float kFiredScale = 0.2f;
 
-TweenHandle TextColour(Text3D& text, Color to, float duration) {
-    return Tweens::Colour(
+TweenHandle TextColor(Text3D& text, Color to, float duration) {
+    return Tweens::Color(
         &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
         duration);
 }
@@ -44,7 +45,7 @@ int BulletScript::TipIndex(float power, const std::vector<int>& thresholds) {
     return index;
 }
 
-void BulletScript::ColourTip(MeshRenderer& renderer, const char* which) {
+void BulletScript::ColorTip(MeshRenderer& renderer, const char* which) {
     GameManager* manager = scene().FindObjectOfType<GameManager>();
     if (!manager) {
         Log::Printf("%s: tip colour skipped, no game manager in the scene", which);
@@ -67,15 +68,15 @@ void BulletScript::SetBullet() {
         FormatPower(bulletPower, text_);
         text->SetText(text_);
         text->color = Colors::Green;
-        TextColour(*text, Colors::White, 0.1f).SetDelay(0.2f);
+        TextColor(*text, Colors::White, 0.1f).SetDelay(0.2f);
     }
     MeshRenderer* renderer = object().GetComponent<MeshRenderer>();
-    if (renderer && renderer->enabled) ColourTip(*renderer, "bullet");
+    if (renderer && renderer->enabled) ColorTip(*renderer, "bullet");
     if (decisionGateBullet) {
         Transform* first = transform().GetChild(0);
         MeshRenderer* tip = first ? first->object().GetComponent<MeshRenderer>() : nullptr;
         if (tip) {
-            ColourTip(*tip, "gate bullet");
+            ColorTip(*tip, "gate bullet");
         } else {
             Log::Info("gate bullet: tip colour skipped, no renderer on the first child");
         }
@@ -125,12 +126,12 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     if ((particledHit || showPower) && !pooler)
         Log::Info("bullet end: no object pooler, no hit effect or text");
     if (particledHit && pooler) {
-        if (Object* hit = pooler->SpawnFromPool("BulletHit", p, IdentityQuat()))
+        if (Object* hit = pooler->SpawnFromPool(PoolTags::BulletHit, p, IdentityQuat()))
             ParticleSystem::PlayAll(*hit);
     }
     if (showPower && pooler) {
         if (Object* texter =
-                pooler->SpawnFromPool("HitPowerTexter", Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
+                pooler->SpawnFromPool(PoolTags::HitPowerTexter, Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
             Transform& t = texter->transform();
             Tweens::Kill(&t);
             const float r = Random::Range(-0.2f, 0.2f);
@@ -142,7 +143,7 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
                 FormatPower(bulletPower, text_);
                 text->SetText(text_);
                 text->color = Colors::White;
-                TextColour(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
+                TextColor(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
             } else {
                 Log::Info("bullet end: the HitPowerTexter object has no 3D text");
             }
@@ -158,7 +159,7 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     }
 }
 
-void BulletScript::TipColoursRule(const GameManager& manager, SetupReport& report) {
+void BulletScript::TipColorsRule(const GameManager& manager, SetupReport& report) {
     report.RequireCount(manager.bulletTipColors.size(),
                         std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
                         "bulletTipColors");

@@ -41,10 +41,10 @@ class BulletScript : public Behaviour {
     // The last position of `thresholds` whose value `power` reaches; 0 when none is reached.
     static int TipIndex(float power, const std::vector<int>& thresholds);
     // Set-up rule for the game manager: a tip colour for every threshold, and at least one.
-    static void TipColoursRule(const GameManager& manager, SetupReport& report);
+    static void TipColorsRule(const GameManager& manager, SetupReport& report);
 
   private:
-    void ColourTip(MeshRenderer& renderer, const char* which);
+    void ColorTip(MeshRenderer& renderer, const char* which);
     std::string text_;
 };
 

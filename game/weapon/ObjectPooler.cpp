@@ -1,5 +1,6 @@
 #include "game/weapon/ObjectPooler.h"
 
+#include "game/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
@@ -79,23 +80,18 @@ void ObjectPooler::addObjectsToPool(const std::string& tag, int amount, int numb
 }
 
 RS_REGISTER_RECORD(Pool) {
-    type.Field("tag", &Pool::tag).Field("template", &Pool::templateObject).Field("poolSize", &Pool::poolSize);
-}
-
-const std::vector<std::string>& ObjectPooler::GameTags() {
-    static const std::vector<std::string> tags = {"Bullet",         "ThrowCase",  "BulletHit",
-                                                  "HitPowerTexter", "ShowBullet", "VarilBreakParticle",
-                                                  "PowerAddText",   "GainText",   "MoneyExplosion"};
-    return tags;
+    type.Field("tag", &Pool::tag, PoolTagNames())
+        .Field("template", &Pool::templateObject)
+        .Field("poolSize", &Pool::poolSize);
 }
 
 RS_REGISTER_COMPONENT(ObjectPooler) {
     type.Field("pools", &ObjectPooler::pools).Rule([](const ObjectPooler& p, SetupReport& r) {
-        for (const std::string& tag : ObjectPooler::GameTags()) {
+        for (std::string_view tag : PoolTags::All) {
             int found = 0;
             for (const Pool& pool : p.pools)
                 if (pool.tag == tag) ++found;
-            r.Require(found > 0, "pools", "no pool for the tag \"" + tag + "\"");
+            r.Require(found > 0, "pools", "no pool for the tag \"" + std::string(tag) + "\"");
         }
         for (std::size_t i = 0; i < p.pools.size(); ++i) {
             const Pool& pool = p.pools[i];

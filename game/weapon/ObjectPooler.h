@@ -25,9 +25,6 @@ class ObjectPooler : public Behaviour {
     };
     std::unordered_map<std::string, ObjectQueue, TagHash, std::equal_to<>> poolDictionary;
 
-    // Every pool tag the game spawns.
-    static const std::vector<std::string>& GameTags();
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

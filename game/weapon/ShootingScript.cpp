@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
 #include "game/minigame/BulletCase.h"
@@ -102,7 +103,7 @@ Object* ShootingScript::SpawnBullet() {
         Log::Info("shot abandoned: the gun has no shoot position");
         return nullptr;
     }
-    Object* bullet = pooler->SpawnFromPool("Bullet", shootPosition->Position(), IdentityQuat());
+    Object* bullet = pooler->SpawnFromPool(PoolTags::Bullet, shootPosition->Position(), IdentityQuat());
     if (bullet && !bullet->GetComponent<BulletScript>()) {
         Log::Info("shot abandoned: the pooled Bullet has no bullet behaviour");
         return nullptr;
@@ -116,7 +117,8 @@ void ShootingScript::ThrowCase() {
         Log::Info("no spent case: no object pooler or no case throw position");
         return;
     }
-    Object* thrown = pooler->SpawnFromPool("ThrowCase", caseThrowPosition->Position(), IdentityQuat());
+    Object* thrown =
+        pooler->SpawnFromPool(PoolTags::ThrowCase, caseThrowPosition->Position(), IdentityQuat());
     if (!thrown) return;
     thrown->transform().SetEulerAngles(caseThrowPosition->EulerAngles());
     Rigidbody* body = thrown->GetComponent<Rigidbody>();
@@ -241,8 +243,8 @@ void CompleteAndKill(Transform& t) {
     Tweens::Kill(&t);
 }
 
-TweenHandle TextColour(Text3D& text, Color to, float duration) {
-    return Tweens::Colour(
+TweenHandle TextColor(Text3D& text, Color to, float duration) {
+    return Tweens::Color(
         &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
         duration);
 }
@@ -292,7 +294,7 @@ Routine ShootingScript::RotateToNext() {
             Tweens::PunchScale(bullet->transform(), bulletPunchAmount * Vec3(1.0f), 0.2f, 10, 1.0f);
             if (Text3D* text = bullet->GetComponentInChildren<Text3D>()) {
                 text->color = Colors::Red;
-                TextColour(*text, Colors::White, 0.1f).SetDelay(0.1f);
+                TextColor(*text, Colors::White, 0.1f).SetDelay(0.1f);
             }
             currentPowers.push_back(script->bulletPower);
         }

@@ -61,6 +61,7 @@ bool Engine::LoadSceneNow(int index) {
         Log::Printf("scene '%s' could not be built; it stays empty", entry->name.c_str());
         active_ = std::make_unique<Scene>(entry->name, index);
         for (auto& hook : sceneHooks_) hook(*active_);
+        for (auto& hook : failedHooks_) hook(index);
         return false;
     }
     for (auto& hook : sceneHooks_) hook(s);

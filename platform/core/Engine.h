@@ -42,6 +42,9 @@ class Engine {
 
     // Called for every scene after it is built and before it wakes (to install modules).
     void OnSceneBuilt(std::function<void(Scene&)> hook) { sceneHooks_.push_back(std::move(hook)); }
+    // Called with the index of a scene that could not be built (it is left empty), so the game
+    // can move on to another one.
+    void OnSceneFailed(std::function<void(int index)> hook) { failedHooks_.push_back(std::move(hook)); }
 
     // One frame of dt seconds: input, first frames, fixed physics steps, per-frame, routines,
     // tweens, after-movement, scene change. Drawing is the window's business.
@@ -52,6 +55,7 @@ class Engine {
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> active_;
     std::vector<std::function<void(Scene&)>> sceneHooks_;
+    std::vector<std::function<void(int)>> failedHooks_;
     Engine* previous_ = nullptr;
     double fixedAccumulator_ = 0.0;
     int pendingLoad_ = -1;

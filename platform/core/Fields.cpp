@@ -1,5 +1,9 @@
 #include "platform/core/Fields.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -58,12 +62,66 @@ Registry& R() {
     static Registry r;
     return r;
 }
+
+std::string Readable(std::type_index type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
+
+[[noreturn]] void Refuse(const std::string& message) {
+    std::fprintf(stderr, "runshot: field registry: %s\n", message.c_str());
+    std::exit(EXIT_FAILURE);
+}
+
+// Puts the fields of the type's bases before its own (a field it registers again itself stays
+// in its own place) and takes their set-up rules.
+void TakeBases(TypeInfo& info) {
+    if (info.basesTaken) return;
+    info.basesTaken = true;
+    std::vector<FieldInfo> inherited;
+    std::vector<SetupRule> rules;
+    for (const BaseLink& link : info.bases) {
+        auto it = R().byType.find(link.type);
+        if (it == R().byType.end())
+            Refuse("'" + info.name + "' takes the fields of " + Readable(link.type) +
+                   ", which is not registered");
+        TypeInfo& base = *it->second;
+        TakeBases(base);
+        for (const FieldInfo& f : base.fields) {
+            if (info.FindField(f.name)) continue;
+            FieldInfo g = f;
+            g.address = [up = link.upcast, address = f.address](void* owner) { return address(up(owner)); };
+            g.copy = [up = link.upcast, copy = f.copy](const void* from, void* to) {
+                copy(up(const_cast<void*>(from)), up(to));
+            };
+            inherited.push_back(std::move(g));
+        }
+        rules.insert(rules.end(), base.rules.begin(), base.rules.end());
+    }
+    info.fields.insert(info.fields.begin(), std::make_move_iterator(inherited.begin()),
+                       std::make_move_iterator(inherited.end()));
+    info.rules.insert(info.rules.begin(), rules.begin(), rules.end());
+}
+
+TypeInfo* Taken(TypeInfo* info) {
+    if (info && !info->basesTaken) TakeBases(*info);
+    return info;
+}
+
 }  // namespace
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     auto& r = R();
-    auto it = r.byName.find(name);
-    if (it != r.byName.end()) return *it->second;
+    if (auto it = r.byName.find(name); it != r.byName.end())
+        Refuse(it->second->type == type ? "'" + name + "' (" + Readable(type) + ") is registered twice"
+                                        : "two types are registered as '" + name +
+                                              "': " + Readable(it->second->type) + " and " + Readable(type));
+    if (auto it = r.byType.find(type); it != r.byType.end())
+        Refuse(Readable(type) + " is registered under two names: '" + it->second->name + "' and '" + name +
+               "'");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;
@@ -76,19 +134,13 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& r = R();
     auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second.get();
+    return Taken(it == r.byName.end() ? nullptr : it->second.get());
 }
 
 const TypeInfo* TypeRegistry::Of(std::type_index type) {
     auto& r = R();
     auto it = r.byType.find(type);
-    return it == r.byType.end() ? nullptr : it->second;
-}
-
-std::vector<const TypeInfo*> TypeRegistry::All() {
-    std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : R().byName) out.push_back(t.get());
-    return out;
+    return Taken(it == r.byType.end() ? nullptr : it->second);
 }
 
 void TypeRegistry::CopyFields(const TypeInfo& type, const void* from, void* to) {

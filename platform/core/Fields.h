@@ -1,12 +1,18 @@
 #pragma once
 // The field registry: every component type and plain record lists its designer fields once
-// (name, member, kind). The one list serves loading scene files, copying templates and checking
-// a level's set-up. Registration sits next to each class, in its .cpp:
+// (name and member; the member's type says how it is read). The one list serves loading scene
+// files, copying templates and checking a level's set-up. Registration sits next to each class,
+// in its .cpp:
 //
 //   RS_REGISTER_COMPONENT(PlayerMovement) {
 //       type.Field("forwardVector", &PlayerMovement::forwardVector)
 //           .Field("_movementList", &PlayerMovement::_movementList);
 //   }
+//
+// A type registered under a name another type has (or a type registered under two names) stops
+// the program at start with a message naming both. A type takes the fields of a registered base
+// with type.Base<Collider>() (see RS_REGISTER_BASE); fields are listed base first, in the order
+// they were registered, which is the order scene files apply them.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -40,61 +46,44 @@ class RemapTable {
     std::unordered_map<const Object*, Object*> objects_;
 };
 
-enum class FieldKind {
-    Bool,
-    Int,
-    Float,
-    String,
-    Vector2,
-    Vector3,
-    Colour,
-    Enum,
-    IntList,
-    FloatList,
-    StringList,
-    Vector3List,
-    ObjectRef,
-    TransformRef,
-    ComponentRef,
-    ObjectRefList,
-    TransformRefList,
-    ComponentRefList,
-    Template,
-    TemplateList,
-    Record,
-    RecordList,
-    Custom
-};
-
 struct TypeInfo;
 
 struct FieldInfo {
     std::string name;
-    std::string kindName;  // for messages: "float", "list of int", "BulletCase"
-    FieldKind kind = FieldKind::Custom;
-    const TypeInfo* recordType = nullptr;       // for Record and RecordList
     std::function<void*(void* owner)> address;  // the member inside its owner
     std::function<void(const void* from, void* to)> copy;
     std::function<void(void* member, const RemapTable&)> remap;  // empty when it holds no reference
     std::function<bool(void* member, const nlohmann::json&, ReadContext&)> read;
+    // Reports designer strings of the member that are not in their name set (NameSet), at `at`;
+    // empty when the member holds no such strings.
+    std::function<void(const void* member, const std::string& at, SetupReport&)> checkNames;
 };
 
 using SetupRule = std::function<void(const Component&, SetupReport&)>;
+
+// A base type whose fields (and set-up rules) a registered type takes.
+struct BaseLink {
+    std::type_index type = typeid(void);
+    std::function<void*(void* owner)> upcast;  // from the registered type to the base
+};
 
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     bool isComponent = false;
-    std::function<std::unique_ptr<Component>()> create;  // components only
+    std::function<std::unique_ptr<Component>()> create;  // components that scene files may name
     std::function<void*(Component&)> toOwner;            // components only
     std::vector<FieldInfo> fields;
     std::vector<SetupRule> rules;
+    std::vector<BaseLink> bases;  // their fields are put first when the type is first looked up
+    bool basesTaken = false;
 
     const FieldInfo* FindField(std::string_view field) const;
 };
 
 class TypeRegistry {
   public:
+    // A new type; stops the program when the name or the type is registered already.
     static TypeInfo& Add(std::string name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Of(std::type_index type);
@@ -102,7 +91,6 @@ class TypeRegistry {
     static const TypeInfo* Of() {
         return Of(std::type_index(typeid(T)));
     }
-    static std::vector<const TypeInfo*> All();
 
     // A fresh component of the same type with every registered field copied; nullptr (and a log
     // line) for a type that was never registered.

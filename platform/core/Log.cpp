@@ -54,6 +54,15 @@ void Log::Printf(const char* format, ...) {
     Emit(slot);
 }
 
+void Log::Warn(const char* format, ...) {
+    char* slot = TheRing().Take();
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(slot, kLineLength, format, args);
+    va_end(args);
+    std::fprintf(stderr, "%s\n", slot);
+}
+
 void Log::SetEcho(bool toStderr) {
     TheRing().echo = toStderr;
 }

@@ -16,6 +16,9 @@ class Log {
     static void Info(std::string_view line);
     // printf-style; the line is formatted into the ring without allocating.
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // A line the player must see (progress that cannot be saved, a store moved aside): kept like
+    // any line and always written to stderr, echo or not.
+    static void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     static void SetEcho(bool toStderr);
     static void Clear();

@@ -14,7 +14,6 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 }
 
 Scene::~Scene() {
-    tearingDown_ = true;
     routines_.StopAll();
     for (auto& [k, m] : modules_) m->OnSceneTeardown();
     for (auto& o : objects_)
@@ -67,38 +66,44 @@ Object* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-Object* Scene::CopyTree(const Object& src, Transform* parent,
-                        std::vector<std::pair<const Object*, Object*>>& map) {
-    Object& dst = MakeObject(src.name(), nullptr, false);
+Object* Scene::CopyObjects(const Object& src, Transform* parent, bool asTemplate,
+                           std::vector<std::pair<const Object*, Object*>>& map) {
+    Object& dst = MakeObject(src.name(), parent, asTemplate);
     dst.tag_ = src.tag_;
+    // Before any component joins: a copy of an inactive object never shows as active to them.
     dst.SetActive(src.activeSelf_);
     dst.transform_.SetLocalPosition(src.transform_.LocalPosition());
     dst.transform_.SetLocalRotation(src.transform_.LocalRotation());
     dst.transform_.SetLocalScale(src.transform_.LocalScale());
-    if (parent) dst.transform_.SetParent(parent, false);
     map.emplace_back(&src, &dst);
     for (const auto& c : src.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> copy = TypeRegistry::CloneComponent(*c);
         if (!copy) continue;
+        // The flag itself: the copy has not woken, so no enable or disable call is due.
         if (c->isBehaviour_)
             static_cast<Behaviour&>(*copy).enabled_ = static_cast<const Behaviour&>(*c).enabled_;
         dst.Attach(std::move(copy));
     }
-    for (Transform* child : src.transform_.Children()) CopyTree(child->object(), &dst.transform_, map);
+    for (Transform* child : src.transform_.Children())
+        CopyObjects(child->object(), &dst.transform_, asTemplate, map);
     return &dst;
 }
 
-Object* Scene::Instantiate(const Object& source, Transform* parent) {
+Object* Scene::CopyTree(const Object& source, Transform* parent, bool asTemplate) {
     std::vector<std::pair<const Object*, Object*>> map;
     BlockWaking();
-    Object* root = CopyTree(source, parent, map);
-    RemapTable table(map);
-    for (auto& [from, to] : map) {
+    Object* root = CopyObjects(source, parent, asTemplate, map);
+    const RemapTable table(map);
+    for (auto& [from, to] : map)
         for (std::size_t i = 0; i < to->components_.size(); ++i)
             TypeRegistry::RemapComponent(*to->components_[i], table);
-    }
     UnblockWaking();
+    return root;
+}
+
+Object* Scene::Instantiate(const Object& source, Transform* parent) {
+    Object* root = CopyTree(source, parent, /*asTemplate=*/false);
     if (CanWake()) root->WakeTree();
     return root;
 }

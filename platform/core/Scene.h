@@ -36,6 +36,12 @@ class Scene {
     // copied tree point to the copies. The copy wakes inside this call if it is active.
     Object* Instantiate(const Object& source, Transform* parent = nullptr);
     Object* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
+    // The one way a tree is copied (Instantiate and placing a template in a scene file both use
+    // it): names, tags, own active flags, local transforms, every component with its registered
+    // fields and a behaviour's enabled flag; references inside the tree point to the copies, those
+    // outside stay. Nothing wakes here. `asTemplate` makes template objects (a template placing
+    // another), which never get lifecycle calls.
+    Object* CopyTree(const Object& source, Transform* parent, bool asTemplate);
     // Marks the object and its children destroyed; they get no more calls and go at frame end.
     void Destroy(Object& object);
     const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
@@ -63,6 +69,7 @@ class Scene {
     Object& CreateTemplateObject(std::string name, Transform* parent = nullptr);
     ObjectTemplate* FindTemplate(std::string_view name);
     ObjectTemplate& AddTemplate(std::string name, Object& root);
+    const std::vector<std::unique_ptr<ObjectTemplate>>& Templates() const { return templates_; }
 
     // Routines run by this scene's behaviours.
     RoutineScheduler& Routines() { return routines_; }
@@ -109,8 +116,8 @@ class Scene {
   private:
     friend class Object;
     Object& MakeObject(std::string name, Transform* parent, bool isTemplate);
-    Object* CopyTree(const Object& source, Transform* parent,
-                     std::vector<std::pair<const Object*, Object*>>& map);
+    Object* CopyObjects(const Object& source, Transform* parent, bool asTemplate,
+                        std::vector<std::pair<const Object*, Object*>>& map);
     void MarkDestroyed(Object& o);
     template <class Call>
     void ForEachRunningBehaviour(Call call);
@@ -127,7 +134,6 @@ class Scene {
     int wakeBlock_ = 0;
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
-    bool tearingDown_ = false;
 };
 
 }  // namespace rs

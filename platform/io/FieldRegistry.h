@@ -1,12 +1,19 @@
 #pragma once
-// Registering designer fields: the builder deduces each field's kind from its member type and
-// makes its copy, reference-remap and JSON-read functions. See platform/core/Fields.h.
+// Registering designer fields: the builder takes each field's reader from its member type (a
+// FieldCodec) and makes its copy, reference-remap, JSON-read and name-check functions. See
+// platform/core/Fields.h.
+//
+// The registry reads bool, int, float, std::string, Vec2, Vec3, Color, enumerations (with
+// EnumNames), Object*, Transform*, pointers to components, ObjectTemplate, registered plain
+// records, std::vector of any of these, and types with a FieldCodec of their own (TextAsset,
+// AnimationCurve, MeshId...). Any other member type is a compile error.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/NameSet.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/io/ReadContext.h"
@@ -20,17 +27,27 @@ struct EnumNames;
 
 bool ReadRecordInto(const TypeInfo* type, void* record, const nlohmann::json& j, ReadContext& ctx);
 std::string JsonTypeName(const nlohmann::json& j);
+// A number that fits a float (1e300 does not: it would become infinity); false otherwise.
+bool ReadFloatValue(const nlohmann::json& j, float& out);
+// Reads `n` floats (a vector or colour, as a list or an object of x y z w / r g b a).
+bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, const char* what);
+
+// Reports every designer string among the fields of `owner` (of `type`) that its name set does not
+// hold, one fault each at "field" (or "prefix: field", "list[2]: field" inside records).
+void CheckFieldNames(const TypeInfo& type, const void* owner, const std::string& prefix, SetupReport& report);
+void ReportUnknownName(SetupReport& report, const std::string& at, const std::string& message);
 
 // How one member type is read from JSON and remapped when copied. The primary template handles
 // registered plain records; other types have specialisations below or next to their own class.
 template <class T, class Enable = void>
 struct FieldCodec {
-    static constexpr FieldKind kind = FieldKind::Record;
+    static_assert(std::is_class_v<T> && std::is_aggregate_v<T>,
+                  "the field registry cannot read members of this type: it reads bool, int, float, "
+                  "std::string, Vec2, Vec3, Color, enumerations, Object*, Transform*, component pointers, "
+                  "ObjectTemplate, registered records (plain structs) and std::vector of these; give the "
+                  "type a FieldCodec of its own, or use one of those types");
+    static constexpr bool kIsRecord = true;
     static constexpr bool kHoldsRefs = true;
-    static std::string KindName() {
-        const TypeInfo* t = TypeRegistry::Of<T>();
-        return t ? t->name : std::string("record");
-    }
     static bool Read(T& v, const nlohmann::json& j, ReadContext& ctx) {
         return ReadRecordInto(TypeRegistry::Of<T>(), &v, j, ctx);
     }
@@ -41,16 +58,18 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<bool> {
-    static constexpr FieldKind kind = FieldKind::Bool;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "bool"; }
     static bool Read(bool& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_boolean()) {
             v = j.get<bool>();
             return true;
         }
+        if (j.is_number_unsigned()) {
+            v = j.get<std::uint64_t>() != 0;
+            return true;
+        }
         if (j.is_number_integer()) {
-            v = j.get<long long>() != 0;
+            v = j.get<std::int64_t>() != 0;
             return true;
         }
         ctx.Error("expected a bool, found " + JsonTypeName(j));
@@ -61,34 +80,21 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-    static constexpr FieldKind kind = FieldKind::Int;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "int"; }
     static bool Read(int& v, const nlohmann::json& j, ReadContext& ctx);
     static void Remap(int&, const RemapTable&) {}
 };
 
 template <>
 struct FieldCodec<float> {
-    static constexpr FieldKind kind = FieldKind::Float;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "float"; }
-    static bool Read(float& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_number()) {
-            v = j.get<float>();
-            return true;
-        }
-        ctx.Error("expected a number, found " + JsonTypeName(j));
-        return false;
-    }
+    static bool Read(float& v, const nlohmann::json& j, ReadContext& ctx);
     static void Remap(float&, const RemapTable&) {}
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static constexpr FieldKind kind = FieldKind::String;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "string"; }
     static bool Read(std::string& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_string()) {
             v = j.get<std::string>();
@@ -100,15 +106,10 @@ struct FieldCodec<std::string> {
     static void Remap(std::string&, const RemapTable&) {}
 };
 
-bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, const char* what);
-
 template <int N>
 struct VecCodec {
     using V = glm::vec<N, float, glm::defaultp>;
-    static constexpr FieldKind kind =
-        N == 2 ? FieldKind::Vector2 : (N == 3 ? FieldKind::Vector3 : FieldKind::Colour);
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return N == 2 ? "2D vector" : (N == 3 ? "3D vector" : "colour"); }
     static bool Read(V& v, const nlohmann::json& j, ReadContext& ctx) {
         float tmp[N];
         if (!ReadFloats(tmp, N, j, ctx, N == 4 ? "colour" : "vector")) return false;
@@ -126,18 +127,12 @@ struct FieldCodec<Vec4> : VecCodec<4> {};
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr FieldKind kind = FieldKind::Enum;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() {
-        std::string s = "one of";
-        for (const auto& n : EnumNames<E>::Get()) s += " " + n;
-        return s;
-    }
     static bool Read(E& v, const nlohmann::json& j, ReadContext& ctx) {
         const auto names = EnumNames<E>::Get();
-        if (j.is_number_integer()) {
-            const long long n = j.get<long long>();
-            if (n >= 0 && n < static_cast<long long>(names.size())) {
+        if (j.is_number_unsigned()) {
+            const std::uint64_t n = j.get<std::uint64_t>();
+            if (n < names.size()) {
                 v = static_cast<E>(n);
                 return true;
             }
@@ -148,7 +143,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return true;
                 }
         }
-        ctx.Error("expected " + KindName() + ", found " + j.dump());
+        std::string expected = "one of";
+        for (const auto& n : names) expected += " " + n;
+        ctx.Error("expected " + expected + ", found " + j.dump());
         return false;
     }
     static void Remap(E&, const RemapTable&) {}
@@ -157,9 +154,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // References to objects, transforms and components in the same file.
 template <>
 struct FieldCodec<Object*> {
-    static constexpr FieldKind kind = FieldKind::ObjectRef;
     static constexpr bool kHoldsRefs = true;
-    static std::string KindName() { return "object reference"; }
     static bool Read(Object*& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             v = nullptr;
@@ -173,9 +168,7 @@ struct FieldCodec<Object*> {
 
 template <>
 struct FieldCodec<Transform*> {
-    static constexpr FieldKind kind = FieldKind::TransformRef;
     static constexpr bool kHoldsRefs = true;
-    static std::string KindName() { return "transform reference"; }
     static bool Read(Transform*& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             v = nullptr;
@@ -190,12 +183,7 @@ struct FieldCodec<Transform*> {
 
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static constexpr FieldKind kind = FieldKind::ComponentRef;
     static constexpr bool kHoldsRefs = true;
-    static std::string KindName() {
-        const TypeInfo* t = TypeRegistry::Of<T>();
-        return (t ? t->name : std::string("component")) + " reference";
-    }
     static bool Read(T*& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             v = nullptr;
@@ -215,9 +203,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <>
 struct FieldCodec<ObjectTemplate> {
-    static constexpr FieldKind kind = FieldKind::Template;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "template name"; }
     static bool Read(ObjectTemplate& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_null()) {
             v = ObjectTemplate{};
@@ -238,18 +224,8 @@ struct FieldCodec<ObjectTemplate> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     using Elem = FieldCodec<T>;
-    static constexpr FieldKind kind = Elem::kind == FieldKind::Int            ? FieldKind::IntList
-                                      : Elem::kind == FieldKind::Float        ? FieldKind::FloatList
-                                      : Elem::kind == FieldKind::String       ? FieldKind::StringList
-                                      : Elem::kind == FieldKind::Vector3      ? FieldKind::Vector3List
-                                      : Elem::kind == FieldKind::ObjectRef    ? FieldKind::ObjectRefList
-                                      : Elem::kind == FieldKind::TransformRef ? FieldKind::TransformRefList
-                                      : Elem::kind == FieldKind::ComponentRef ? FieldKind::ComponentRefList
-                                      : Elem::kind == FieldKind::Template     ? FieldKind::TemplateList
-                                      : Elem::kind == FieldKind::Record       ? FieldKind::RecordList
-                                                                              : FieldKind::Custom;
+    static constexpr bool kIsList = true;
     static constexpr bool kHoldsRefs = Elem::kHoldsRefs;
-    static std::string KindName() { return "list of " + Elem::KindName(); }
     static bool Read(std::vector<T>& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_array()) {
             ctx.Error("expected a list, found " + JsonTypeName(j));
@@ -269,36 +245,55 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Walks a member for designer strings to check against a name set: strings themselves, lists of
+// them and the fields of records.
+template <class M>
+struct NameWalk {
+    static constexpr bool kWalks = requires { FieldCodec<M>::kIsRecord; };
+    static void Walk(const M& v, const NameSet*, const std::string& at, SetupReport& r) {
+        if constexpr (kWalks)
+            if (const TypeInfo* t = TypeRegistry::Of<M>()) CheckFieldNames(*t, &v, at, r);
+    }
+};
+template <>
+struct NameWalk<std::string> {
+    static constexpr bool kWalks = true;
+    static void Walk(const std::string& v, const NameSet* names, const std::string& at, SetupReport& r) {
+        if (names && !names->Contains(v)) ReportUnknownName(r, at, names->Unknown(v));
+    }
+};
+template <class T>
+struct NameWalk<std::vector<T>> {
+    // Only the lists the generic list reader reads (not a list with a reader of its own).
+    static constexpr bool kWalks = [] {
+        if constexpr (requires { FieldCodec<std::vector<T>>::kIsList; })
+            return NameWalk<T>::kWalks;
+        else
+            return false;
+    }();
+    static void Walk(const std::vector<T>& v, const NameSet* names, const std::string& at, SetupReport& r) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            NameWalk<T>::Walk(v[i], names, at + "[" + std::to_string(i) + "]", r);
+    }
+};
+
 // The builder that registration code uses.
 template <class Owner>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeBuilder& Field(const std::string& name, M Owner::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldCodec<M>::kind;
-        f.kindName = FieldCodec<M>::KindName();
-        if constexpr (FieldCodec<M>::kind == FieldKind::Record) f.recordType = TypeRegistry::Of<M>();
-        f.address = [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); };
-        f.copy = [member](const void* from, void* to) {
-            static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
-        };
-        if constexpr (FieldCodec<M>::kHoldsRefs)
-            f.remap = [](void* m, const RemapTable& t) { FieldCodec<M>::Remap(*static_cast<M*>(m), t); };
-        f.read = [](void* m, const nlohmann::json& j, ReadContext& ctx) {
-            return FieldCodec<M>::Read(*static_cast<M*>(m), j, ctx);
-        };
-        // A field registered again (a base class's field listed by a subclass) replaces the first.
-        for (auto& existing : info_.fields)
-            if (existing.name == name) {
-                existing = std::move(f);
-                return *this;
-            }
-        info_.fields.push_back(std::move(f));
-        return *this;
+    // A member of the registered type (or of one of its bases).
+    template <class M, class C>
+    TypeBuilder& Field(const std::string& name, M C::*member) {
+        return AddField(name, member, nullptr);
+    }
+    // A string field (or list of strings) whose values come from `names`: textures, tags...
+    template <class M, class C>
+    TypeBuilder& Field(const std::string& name, M C::*member, const NameSet& names) {
+        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+                      "a name set belongs to a string field or a list of strings");
+        return AddField(name, member, &names);
     }
 
     // A designer field kept behind a getter and a setter (a component that must act when it
@@ -308,8 +303,6 @@ class TypeBuilder {
         static_assert(std::is_base_of_v<C, Owner>, "the accessors belong to the registered type or a base");
         FieldInfo f;
         f.name = name;
-        f.kind = FieldCodec<V>::kind;
-        f.kindName = FieldCodec<V>::KindName();
         f.address = [](void* owner) -> void* { return owner; };  // the reader gets the owner itself
         f.copy = [get, set](const void* from, void* to) {
             (static_cast<Owner*>(to)->*set)((static_cast<const Owner*>(from)->*get)());
@@ -320,12 +313,18 @@ class TypeBuilder {
             (static_cast<Owner*>(owner)->*set)(value);
             return true;
         };
-        for (auto& existing : info_.fields)
-            if (existing.name == name) {
-                existing = std::move(f);
-                return *this;
-            }
-        info_.fields.push_back(std::move(f));
+        return Put(std::move(f));
+    }
+
+    // Takes the fields and set-up rules of a registered base type (RS_REGISTER_BASE), listed
+    // before this type's own; a field this type registers under the same name replaces the base's.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, Owner> && !std::is_same_v<B, Owner>,
+                      "Base<B>() takes the fields of a base class of the registered type");
+        info_.bases.push_back(BaseLink{std::type_index(typeid(B)), [](void* owner) -> void* {
+                                           return static_cast<B*>(static_cast<Owner*>(owner));
+                                       }});
         return *this;
     }
 
@@ -339,6 +338,38 @@ class TypeBuilder {
     TypeInfo& info() { return info_; }
 
   private:
+    template <class M, class C>
+    TypeBuilder& AddField(const std::string& name, M C::*member, const NameSet* names) {
+        static_assert(std::is_base_of_v<C, Owner>, "the member belongs to the registered type or a base");
+        FieldInfo f;
+        f.name = name;
+        f.address = [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
+        };
+        if constexpr (FieldCodec<M>::kHoldsRefs)
+            f.remap = [](void* m, const RemapTable& t) { FieldCodec<M>::Remap(*static_cast<M*>(m), t); };
+        f.read = [](void* m, const nlohmann::json& j, ReadContext& ctx) {
+            return FieldCodec<M>::Read(*static_cast<M*>(m), j, ctx);
+        };
+        if constexpr (NameWalk<M>::kWalks)
+            f.checkNames = [names](const void* m, const std::string& at, SetupReport& r) {
+                NameWalk<M>::Walk(*static_cast<const M*>(m), names, at, r);
+            };
+        return Put(std::move(f));
+    }
+
+    // A field registered again under a name replaces the first, in its place.
+    TypeBuilder& Put(FieldInfo f) {
+        for (auto& existing : info_.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return *this;
+            }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
@@ -358,31 +389,37 @@ TypeBuilder<T> RegisterRecordType(const std::string& name) {
     return TypeBuilder<T>(info);
 }
 
+// A base class that only lends its fields to the types that take them (Base<T>()); scene files
+// name its subclasses, never the base itself.
+template <class T>
+TypeBuilder<T> RegisterBaseType(const std::string& name) {
+    TypeInfo& info = TypeRegistry::Add(name, std::type_index(typeid(T)));
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.isComponent = true;
+        info.toOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    }
+    return TypeBuilder<T>(info);
+}
+
 }  // namespace rs
 
 #define RS_REGISTRY_CAT2(a, b) a##b
 #define RS_REGISTRY_CAT(a, b) RS_REGISTRY_CAT2(a, b)
 
-// Registers a component type under its class name; the body fills `type` (a TypeBuilder).
-#define RS_REGISTER_COMPONENT(T)                                              \
+#define RS_REGISTRY_DEFINE(T, Register)                                       \
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type); \
     namespace {                                                               \
     const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                       \
-        auto builder = ::rs::RegisterComponentType<T>(#T);                    \
+        auto builder = ::rs::Register<T>(#T);                                 \
         RS_REGISTRY_CAT(RsRegister_, T)(builder);                             \
         return true;                                                          \
     }();                                                                      \
     }                                                                         \
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type)
 
+// Registers a component type under its class name; the body fills `type` (a TypeBuilder).
+#define RS_REGISTER_COMPONENT(T) RS_REGISTRY_DEFINE(T, RegisterComponentType)
 // Registers a plain record type (list entries, tuning documents).
-#define RS_REGISTER_RECORD(T)                                                 \
-    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type); \
-    namespace {                                                               \
-    const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                       \
-        auto builder = ::rs::RegisterRecordType<T>(#T);                       \
-        RS_REGISTRY_CAT(RsRegister_, T)(builder);                             \
-        return true;                                                          \
-    }();                                                                      \
-    }                                                                         \
-    static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type)
+#define RS_REGISTER_RECORD(T) RS_REGISTRY_DEFINE(T, RegisterRecordType)
+// Registers a base class's fields for the types that take them with type.Base<T>().
+#define RS_REGISTER_BASE(T) RS_REGISTRY_DEFINE(T, RegisterBaseType)

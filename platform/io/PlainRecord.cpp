@@ -1,11 +1,14 @@
 #include "platform/io/PlainRecord.h"
 
+#include "platform/io/JsonFile.h"
+
 namespace rs {
 
 RecordResult ReadPlainRecordInto(const TypeInfo* type, void* record, std::string_view text) {
     if (!type) return {false, "record type is not registered"};
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return {false, type->name + ": malformed JSON"};
+    nlohmann::json j;
+    std::string error;
+    if (!JsonFile::Parse(text, j, error)) return {false, type->name + ": " + error};
     ReadContext ctx;
     ctx.PushPath(type->name);
     ReadRecordInto(type, record, j, ctx);

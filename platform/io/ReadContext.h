@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,9 +39,6 @@ class ReadContext {
     virtual Component* ResolveComponent(const nlohmann::json& ref, const TypeInfo* wanted,
                                         ComponentFilter accepts);
     virtual ObjectTemplate* ResolveTemplate(const std::string& name);
-    // Components read at a later pass (references may point forward in the file). The scene loader
-    // overrides this to defer; the base runs the action at once.
-    virtual void Defer(std::function<void()> action) { action(); }
 
     // Scene files refuse fields a type does not have; plain records (tuning documents) ignore them.
     bool StrictFields() const { return strict_; }

@@ -174,11 +174,7 @@ Object* SceneFileReader::PlaceTemplate(const nlohmann::json& j, Transform* paren
     }
     ObjectTemplate* t = ResolveTemplate(name.get<std::string>());
     if (!t) return nullptr;
-    std::vector<std::pair<const Object*, Object*>> map;
-    Object* root = CopyTree(*t->root, parent, map);
-    RemapTable table(map);
-    for (auto& [from, to] : map)
-        for (const auto& c : to->Components()) TypeRegistry::RemapComponent(*c, table);
+    Object* root = library_.scene().CopyTree(*t->root, parent, /*asTemplate=*/templateFile_);
     if (j.contains("name") && j["name"].is_string()) root->SetName(j["name"].get<std::string>());
     ReadCommon(j, *root);
     if (auto c = j.find("components"); c != j.end()) ReadComponents(*c, *root, path);
@@ -238,7 +234,11 @@ void SceneFileReader::ReadTransform(const nlohmann::json& j, Object& o) {
         PathScope field(*this, key);
         float v[3];
         if (key == "scale" && it->is_number()) {
-            const float s = it->get<float>();
+            float s = 1;
+            if (!ReadFloatValue(*it, s)) {
+                Error("number out of range: " + it->dump());
+                continue;
+            }
             t.SetLocalScale({s, s, s});
         } else if (key == "position" || key == "rotation" || key == "scale") {
             if (!ReadFloats(v, 3, *it, *this, "vector")) continue;
@@ -276,8 +276,12 @@ void SceneFileReader::ReadComponents(const nlohmann::json& list, Object& o, cons
             Error("unknown component type");
             continue;
         }
-        if (!info->isComponent || !info->create) {
+        if (!info->isComponent) {
             Error("'" + typeName + "' is a record type, not a component");
+            continue;
+        }
+        if (!info->create) {
+            Error("'" + typeName + "' is a base type that only lends its fields; name one of its kinds");
             continue;
         }
         Component& made = o.AddComponent(info->create());
@@ -333,11 +337,11 @@ void SceneFileReader::ReadOverrides(const nlohmann::json& list, Object& root, co
         }
         long long index = 0;
         if (auto ix = ov.find("index"); ix != ov.end()) {
-            if (!ix->is_number_integer() || ix->get<long long>() < 0) {
+            if (!ix->is_number_unsigned() || ix->get<std::uint64_t>() > 1000000) {
                 Error("index: expected a whole number from 0, found " + ix->dump());
                 continue;
             }
-            index = ix->get<long long>();
+            index = static_cast<long long>(ix->get<std::uint64_t>());
         }
         Component* found = nullptr;
         for (const auto& c : target->Components()) {
@@ -369,50 +373,30 @@ void SceneFileReader::ReadFields(const PendingFields& p) {
     PathScope object(*this, p.objectPath);
     PathScope component(*this, p.type->name);
     void* owner = p.type->toOwner(*p.component);
+    // A behaviour's own "enabled" (unless the type registers a field of that name).
+    const bool behaviourEnabled = p.component->IsBehaviour() && !p.type->FindField("enabled");
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         const std::string& key = it.key();
-        if (!p.isOverride && key == "type") continue;
-        const FieldInfo* f = p.type->FindField(key);
-        if (!f && key == "enabled" && p.component->IsBehaviour()) {
+        if ((!p.isOverride && key == "type") || (behaviourEnabled && key == "enabled")) continue;
+        if (!p.type->FindField(key)) {
             PathScope field(*this, key);
-            if (it->is_boolean())
-                static_cast<Behaviour*>(p.component)->SetEnabled(it->get<bool>());
-            else
-                Error("expected a bool, found " + JsonTypeName(*it));
-            continue;
-        }
-        PathScope field(*this, key);
-        if (!f) {
             Error("unknown field");
-            continue;
         }
-        f->read(f->address(owner), *it, *this);
     }
-}
-
-Object* SceneFileReader::CopyTree(const Object& source, Transform* parent,
-                                  std::vector<std::pair<const Object*, Object*>>& map) {
-    Object& copy = NewObject(source.name(), parent);
-    copy.SetTag(source.tag());
-    copy.SetActive(source.ActiveSelf());
-    Transform& t = copy.transform();
-    t.SetLocalPosition(source.transform().LocalPosition());
-    t.SetLocalRotation(source.transform().LocalRotation());
-    t.SetLocalScale(source.transform().LocalScale());
-    map.emplace_back(&source, &copy);
-    for (const auto& c : source.Components()) {
-        if (c->IsRemoved()) continue;
-        std::unique_ptr<Component> clone = TypeRegistry::CloneComponent(*c);
-        if (!clone) {
-            Error("a component of the template cannot be copied (its type is not registered)");
-            continue;
-        }
-        Component& added = copy.AddComponent(std::move(clone));
-        if (c->IsBehaviour() && !static_cast<const Behaviour&>(*c).enabled())
-            static_cast<Behaviour&>(added).SetEnabled(false);
+    if (auto it = p.fields->find("enabled"); behaviourEnabled && it != p.fields->end()) {
+        PathScope field(*this, "enabled");
+        if (it->is_boolean())
+            static_cast<Behaviour*>(p.component)->SetEnabled(it->get<bool>());
+        else
+            Error("expected a bool, found " + JsonTypeName(*it));
     }
-    for (Transform* child : source.transform().Children()) CopyTree(child->object(), &t, map);
-    return &copy;
+    // The fields in the order the type lists them, whatever the order of the text.
+    for (const FieldInfo& f : p.type->fields) {
+        auto it = p.fields->find(f.name);
+        if (it == p.fields->end()) continue;
+        PathScope field(*this, f.name);
+        f.read(f.address(owner), *it, *this);
+    }
 }
 
 Object* SceneFileReader::ResolveObject(const nlohmann::json& ref) {

@@ -58,8 +58,6 @@ class SceneFileReader : public ReadContext {
     void ReadFields(const PendingFields& p);
 
     Object& NewObject(const std::string& name, Transform* parent);
-    Object* CopyTree(const Object& source, Transform* parent,
-                     std::vector<std::pair<const Object*, Object*>>& map);
 
     TemplateLibrary& library_;
     bool templateFile_;

@@ -4,8 +4,10 @@
 #include <typeindex>
 
 #include "platform/core/Fields.h"
+#include "platform/core/NameSet.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
 #include "platform/io/SceneList.h"
 #include "platform/io/SceneLoader.h"
 
@@ -14,6 +16,11 @@ namespace {
 
 std::vector<SceneRule>& SceneRules() {
     static std::vector<SceneRule> rules;
+    return rules;
+}
+
+std::vector<SceneListRule>& SceneListRules() {
+    static std::vector<SceneListRule> rules;
     return rules;
 }
 
@@ -26,10 +33,33 @@ void Guarded(SetupReport& report, F&& run) {
     }
 }
 
+// The tag of the object and the named strings of its components.
+void CheckNames(Scene* scene, const Object& o, SetupReport& report) {
+    const std::string path = SetupReport::PathOf(o);
+    if (!TagNames().Contains(o.tag())) report.Fault(path, {}, "tag", TagNames().Unknown(o.tag()));
+    for (const auto& c : o.Components()) {
+        if (c->IsRemoved()) continue;
+        const TypeInfo* type = TypeRegistry::Of(std::type_index(typeid(*c)));
+        if (!type) continue;
+        report.Enter(scene, &o, path, type->name);
+        CheckFieldNames(*type, type->toOwner(const_cast<Component&>(*c)), {}, report);
+    }
+    report.Leave();
+}
+
+void CheckTree(const Object& o, SetupReport& report) {
+    CheckNames(nullptr, o, report);
+    for (const Transform* child : o.transform().Children()) CheckTree(child->object(), report);
+}
+
 }  // namespace
 
 void RegisterSceneRule(SceneRule rule) {
     SceneRules().push_back(std::move(rule));
+}
+
+void RegisterSceneListRule(SceneListRule rule) {
+    SceneListRules().push_back(std::move(rule));
 }
 
 void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& report) {
@@ -37,6 +67,7 @@ void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& repo
     const std::size_t n = scene.Objects().size();
     for (std::size_t i = 0; i < n && i < scene.Objects().size(); ++i) {
         const Object& o = *scene.Objects()[i];
+        CheckNames(&scene, o, report);
         const std::string path = SetupReport::PathOf(o);
         for (const auto& c : o.Components()) {
             if (c->IsRemoved()) continue;
@@ -52,13 +83,24 @@ void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& repo
     report.SetFile({});
 }
 
+void ValidateTemplates(const Scene& scene, const AssetPaths& paths, SetupReport& report) {
+    for (const auto& t : scene.Templates()) {
+        if (!t->root) continue;
+        report.SetFile(paths.Label(paths.TemplateFile(t->name)));
+        CheckTree(*t->root, report);
+    }
+    report.SetFile({});
+}
+
 void ValidateSceneFile(const std::filesystem::path& file, const AssetPaths& paths, SetupReport& report,
                        int buildIndex) {
     Scene scene(file.stem().string(), buildIndex);
     scene.BlockWaking();  // validation reads the set-up; no behaviour runs
     const LoadResult r = LoadSceneFile(file, scene, paths);
     for (const auto& e : r.errors) report.AddLine(e);
-    if (r.ok) ValidateScene(scene, paths.Label(file), report);
+    if (!r.ok) return;
+    ValidateScene(scene, paths.Label(file), report);
+    ValidateTemplates(scene, paths, report);
 }
 
 SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPaths& paths) {
@@ -73,11 +115,11 @@ SetupReport ValidateFiles(const std::vector<std::string>& files, const AssetPath
     std::vector<std::string> errors;
     const std::vector<std::string> names = ReadSceneList(paths, errors);
     for (auto& e : errors) report.AddLine(std::move(e));
-    const std::string list = paths.Label(paths.SceneList());
-    if (errors.empty() && names.size() < kMinScenesForRandomOrder)
-        report.AddLine(list + ": scenes: the random level order needs at least " +
-                       std::to_string(kMinScenesForRandomOrder) + " scenes, the list has " +
-                       std::to_string(names.size()));
+    if (errors.empty()) {
+        report.SetFile(paths.Label(paths.SceneList()));
+        for (const SceneListRule& rule : SceneListRules()) Guarded(report, [&] { rule(names, report); });
+        report.SetFile({});
+    }
     for (std::size_t i = 0; i < names.size(); ++i)
         ValidateSceneFile(paths.SceneFile(names[i]), paths, report, static_cast<int>(i));
     return report;

@@ -13,7 +13,7 @@ void SetupReport::Fault(std::string_view objectPath, std::string_view component,
         line.append(part).append(": ");
     }
     line.append(message);
-    lines_.push_back(std::move(line));
+    AddLine(std::move(line));
 }
 
 void SetupReport::Fault(std::string_view field, std::string_view message) {
@@ -33,7 +33,7 @@ bool SetupReport::RequireCount(std::size_t have, std::size_t need, std::string_v
 }
 
 void SetupReport::AddLine(std::string line) {
-    lines_.push_back(std::move(line));
+    if (seen_.insert(line).second) lines_.push_back(std::move(line));
 }
 
 Scene& SetupReport::scene() const {

@@ -1,5 +1,6 @@
 #pragma once
-// Set-up faults of a level, one line each: "file: object path: component: field: message".
+// Set-up faults of a level, one line each: "file: object path: component: field: message". A line
+// already reported (a template's fault seen again from the next scene) is kept once.
 // Component rules (TypeBuilder::Rule) report through it; the validator fills in the file, the
 // object path and the component before each rule runs, so a rule names only the field:
 //
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace rs {
@@ -51,6 +53,7 @@ class SetupReport {
 
   private:
     std::vector<std::string> lines_;
+    std::unordered_set<std::string> seen_;
     std::string file_;
     Scene* scene_ = nullptr;
     const Object* object_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
-// The templates one load may use: each is read from assets/templates/NAME.json once per scene
-// and kept in the scene's template store. Tracks the templates being read to refuse cycles.
+// The templates one load may use: each is built from assets/templates/NAME.json once per scene
+// and kept in the scene's template store. Tracks the templates being read to refuse cycles. The
+// parsed text of each file is kept for the process and parsed again only when the file changes
+// (its size or modification time), so loading the next scene does not parse the same templates.
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +17,10 @@ struct ObjectTemplate;
 
 class TemplateLibrary {
   public:
+    // Templates placed inside templates, counted from the scene file: deeper chains are refused
+    // (each level is a file read inside the one that places it).
+    static constexpr std::size_t kMaxChainDepth = 32;
+
     TemplateLibrary(Scene& scene, const AssetPaths& paths) : scene_(scene), paths_(paths) {}
 
     // The template of that name, read now if the scene does not hold it yet. Faults go to `asker`

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/io/JsonFile.h"
 
 namespace rs {
 
@@ -31,15 +31,14 @@ bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error) 
         return false;
     }
     const std::filesystem::path file = std::filesystem::path(AssetsRoot()) / "tuning" / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "text asset '" + name + "' not found (" + file.string() + ")";
+    std::string text, why;
+    if (!JsonFile::ReadText(file, text, why, kMaxTextAssetBytes)) {
+        error = why == "no such file" ? "text asset '" + name + "' not found (" + file.string() + ")"
+                                      : "text asset '" + name + "': " + why + " (" + file.string() + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     out.name = name;
-    out.text = text.str();
+    out.text = std::move(text);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // A text file that designers attach to a component (the shipped copy of a tuning document, say).
 // In scene files it is the file's plain name under assets/tuning/, e.g. "GameSpecs"; its text is
 // read when the scene loads.
+#include <cstdint>
 #include <string>
 
 #include "platform/io/FieldRegistry.h"
@@ -16,15 +17,15 @@ struct TextAsset {
 
 // Reads assets/tuning/NAME.json. The name must be a plain identifier; anything else is refused
 // without opening a file. Answers false (and the reason in `error`) when it cannot be read.
+// Only a regular file of at most kMaxTextAssetBytes is read (a pipe or a device is refused).
+inline constexpr std::uintmax_t kMaxTextAssetBytes = 4u << 20;
 bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error);
 bool IsPlainIdentifier(const std::string& name);
 std::string AssetsRoot();
 
 template <>
 struct FieldCodec<TextAsset> {
-    static constexpr FieldKind kind = FieldKind::Custom;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "text asset name"; }
     static bool Read(TextAsset& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_string()) {
             ctx.Error("expected a text asset name, found " + JsonTypeName(j));

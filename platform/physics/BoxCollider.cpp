@@ -16,10 +16,7 @@ BoxCollider::BoxCollider() = default;
 BoxCollider::~BoxCollider() = default;
 
 RS_REGISTER_COMPONENT(BoxCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &BoxCollider::isTrigger)
-        .Field<Vec3>("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+    type.Base<Collider>().Field("size", &BoxCollider::size);
 }
 
 // What the constructor of a box with these half sizes and this margin leaves.

@@ -14,9 +14,7 @@ CapsuleCollider::CapsuleCollider() = default;
 CapsuleCollider::~CapsuleCollider() = default;
 
 RS_REGISTER_COMPONENT(CapsuleCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
-        .Field<Vec3>("center", &CapsuleCollider::center)
+    type.Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);

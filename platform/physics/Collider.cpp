@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,6 +18,13 @@ namespace {
 constexpr float kNothing = 1e-6f;
 constexpr int kColliderTag = 1;  // user index of a collider's own collision object
 }  // namespace
+
+// Every kind of collider takes these.
+RS_REGISTER_BASE(Collider) {
+    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center);
+}
 
 Collider::Collider() = default;
 

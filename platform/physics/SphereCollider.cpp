@@ -12,10 +12,7 @@ SphereCollider::SphereCollider() = default;
 SphereCollider::~SphereCollider() = default;
 
 RS_REGISTER_COMPONENT(SphereCollider) {
-    type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Field<bool>("isTrigger", &SphereCollider::isTrigger)
-        .Field<Vec3>("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
+    type.Base<Collider>().Field("radius", &SphereCollider::radius);
 }
 
 bool SphereCollider::FitShape(const Vec3& scale, float& smallestExtent) {

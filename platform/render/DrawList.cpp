@@ -22,25 +22,71 @@
 
 namespace rs {
 
+namespace {
+
+// The textures and sprites drawn by name; "" draws a plain colour and a rounded panel.
+template <class T>
+struct Named {
+    const char* name;
+    T value;
+};
+constexpr Named<Pattern> kTextures[] = {{"checker", Pattern::Checker},
+                                        {"stripes", Pattern::Stripes},
+                                        {"grid", Pattern::Grid},
+                                        {"bar", Pattern::Bar}};
+constexpr Named<SpriteMode> kSprites[] = {{"rounded", SpriteMode::RoundedRect},
+                                          {"square", SpriteMode::Flat},
+                                          {"circle", SpriteMode::Circle},
+                                          {"coin", SpriteMode::Coin},
+                                          {"ring", SpriteMode::Ring}};
+
+template <class T, std::size_t N>
+T Lookup(const Named<T> (&table)[N], const std::string& name, T otherwise) {
+    for (const Named<T>& entry : table)
+        if (name == entry.name) return entry.value;
+    return otherwise;
+}
+
+template <class T, std::size_t N>
+NameSet NamesOf(const char* what, const Named<T> (&table)[N]) {
+    NameSet names(what, /*emptyMeansNone=*/true);
+    for (const Named<T>& entry : table) names.Add(entry.name);
+    return names;
+}
+
+}  // namespace
+
 Pattern PatternOf(const Material& m) {
-    const std::string& t = m.mainTexture;
-    if (t.empty()) return Pattern::None;
-    if (t == "checker") return Pattern::Checker;
-    if (t == "stripes") return Pattern::Stripes;
-    if (t == "grid") return Pattern::Grid;
-    if (t == "bar") return Pattern::Bar;
-    return Pattern::None;
+    return Lookup(kTextures, m.mainTexture, Pattern::None);
+}
+
+NameSet& TextureNames() {
+    static NameSet names = NamesOf("texture", kTextures);
+    return names;
+}
+
+NameSet& SpriteNames() {
+    static NameSet names = NamesOf("sprite", kSprites);
+    return names;
 }
 
 DrawList::DrawList() {
-    for (auto& b : buckets) b.reserve(256);
+    MatchRegistry();
     shadows.reserve(256);
     worldSprites.reserve(16384);
     screenSprites.reserve(8192);
     canvasOrder_.reserve(16);
 }
 
+void DrawList::MatchRegistry() {
+    const std::size_t n = static_cast<std::size_t>(MeshRegistry::BucketCount());
+    if (buckets.size() == n) return;
+    buckets.resize(n);
+    for (auto& b : buckets) b.reserve(256);
+}
+
 void DrawList::Clear() {
+    MatchRegistry();
     for (auto& b : buckets) b.clear();
     shadows.clear();
     worldSprites.clear();
@@ -113,13 +159,13 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
         const float lx = glm::length(sx), ly = glm::length(sy), lz = glm::length(sz);
         if (lx < 1e-5f || ly < 1e-5f || lz < 1e-5f) continue;  // shrunk away
         const float* weights = r->BlendWeights();
-        const int parts = MeshPartCount(r->mesh);
+        const MeshDefinition& mesh = MeshRegistry::Get(r->mesh);
         int detail = 0;
-        if (HasCoarseDetail(r->mesh)) {
+        if (mesh.roundDetail) {
             const float pixels = PixelsAcross(Vec3(m[3]), std::max({lx, ly, lz}));
             detail = pixels >= kFinePixels ? 0 : (pixels >= kCoarsePixels ? 1 : 2);
         }
-        for (int part = 0; part < parts; ++part) {
+        for (int part = 0; part < mesh.parts; ++part) {
             const Material* mat = r->MaterialForPart(part);
             if (!mat || mat->shading == Shading::Sky) continue;
             MeshInstance& inst =
@@ -134,7 +180,7 @@ void DrawList::GatherMeshes(Scene& scene, float groundHeight, float shadowStreng
             ++counts.meshInstances;
         }
         // A soft blob on the ground under things that stand on it or float above it.
-        if (!r->castShadow || r->mesh == MeshKind::Plane || r->mesh == MeshKind::Quad) continue;
+        if (!r->castShadow || mesh.flat) continue;
         const Vec3 p(m[3]);
         const float halfHeight = 0.5f * (std::abs(sy.y) + std::abs(sx.y) + std::abs(sz.y));
         const float lift = p.y - halfHeight - groundHeight;
@@ -292,15 +338,7 @@ void DrawList::ScreenElement(const Transform& t, const GlyphSource* glyphs, floa
             const Vec2 h = img->size * 0.5f;
             const Vec3 corners[4] = {toPixels({-h.x, -h.y}), toPixels({h.x, -h.y}), toPixels({h.x, h.y}),
                                      toPixels({-h.x, h.y})};
-            SpriteMode mode = SpriteMode::RoundedRect;
-            if (img->sprite == "square")
-                mode = SpriteMode::Flat;
-            else if (img->sprite == "circle")
-                mode = SpriteMode::Circle;
-            else if (img->sprite == "coin")
-                mode = SpriteMode::Coin;
-            else if (img->sprite == "ring")
-                mode = SpriteMode::Ring;
+            const SpriteMode mode = Lookup(kSprites, img->sprite, SpriteMode::RoundedRect);
             const Vec2 px(img->size.x * ax * scale, img->size.y * ay * scale);
             const float radius =
                 std::min(img->cornerRadius * std::min(ax, ay) * scale, 0.5f * std::min(px.x, px.y));

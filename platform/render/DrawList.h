@@ -1,14 +1,14 @@
 #pragma once
 // One frame's drawing, gathered from the scene with no graphics API: mesh instances bucketed by
-// mesh part (each bucket is one instanced draw), blob shadows, and sprite vertices for particles,
-// trails, 3D texts and the screens. The buffers keep their capacity from frame to frame.
-#include <array>
+// mesh part and level of detail (each bucket is one instanced draw), blob shadows, and sprite
+// vertices for particles, trails, 3D texts and the screens. The buffers keep their capacity from
+// frame to frame.
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshKind.h"
+#include "platform/render/MeshRegistry.h"
 #include "platform/render/Renderer.h"
 
 namespace rs {
@@ -51,8 +51,7 @@ class DrawList {
     // Round meshes come in three levels of detail: the fine one for things that look large on
     // screen (kFinePixels across or more), the middle one down to kCoarsePixels and the coarse
     // one below that, which cuts the vertex work of scenery at middle and far distances.
-    static constexpr int kDetails = 3;
-    static constexpr int kBuckets = kMeshKindCount * 2 * kDetails;
+    static constexpr int kDetails = MeshRegistry::kDetails;
     static constexpr float kFinePixels = 160.0f;
     static constexpr float kCoarsePixels = 40.0f;
 
@@ -62,18 +61,12 @@ class DrawList {
     // default view). `glyphs` may be null: texts are then counted but not laid out.
     void Build(Scene& scene, Vec2 windowPixels, const GlyphSource* glyphs);
 
-    static int BucketOf(MeshKind kind, int part, int detail = 0) {
-        return (detail * kMeshKindCount + static_cast<int>(kind)) * 2 + part;
-    }
-    static MeshKind BucketMesh(int bucket) { return static_cast<MeshKind>(bucket / 2 % kMeshKindCount); }
-    static int BucketPart(int bucket) { return bucket % 2; }
-    static int BucketDetail(int bucket) { return bucket / (kMeshKindCount * 2); }
-    // Whether a mesh has the middle and coarse levels (flat meshes have just the one).
-    static bool HasCoarseDetail(MeshKind kind) {
-        return kind != MeshKind::Box && kind != MeshKind::Quad && kind != MeshKind::Plane;
+    static int BucketOf(MeshId mesh, int part, int detail = 0) {
+        return MeshRegistry::Bucket(mesh, part, detail);
     }
 
-    std::array<std::vector<MeshInstance>, kBuckets> buckets;
+    // One list per MeshRegistry bucket (grown when meshes are registered later).
+    std::vector<std::vector<MeshInstance>> buckets;
     std::vector<MeshInstance> shadows;
     std::vector<SpriteVertex> worldSprites;   // particles, trails, 3D texts: world space
     std::vector<SpriteVertex> screenSprites;  // screens: window pixels from the bottom-left
@@ -95,6 +88,7 @@ class DrawList {
     RenderStats counts;
 
   private:
+    void MatchRegistry();  // one bucket per registered mesh part and level
     void Clear();
     void GatherMeshes(Scene& scene, float groundHeight, float shadowStrength);
     // About how many pixels tall something of this size at `centre` appears.

@@ -54,11 +54,9 @@ namespace {
 
 // "skyBottom" and "skyTop" are the sky material's two colours, read in place.
 template <Color Material::*C>
-void SkyColourField(TypeBuilder<Environment>& type, const char* name) {
+void SkyColorField(TypeBuilder<Environment>& type, const char* name) {
     FieldInfo f;
     f.name = name;
-    f.kind = FieldKind::Colour;
-    f.kindName = FieldCodec<Color>::KindName();
     f.address = [](void* owner) -> void* { return &(static_cast<Environment*>(owner)->sky.*C); };
     f.copy = [](const void* from, void* to) {
         static_cast<Environment*>(to)->sky.*C = static_cast<const Environment*>(from)->sky.*C;
@@ -81,8 +79,8 @@ RS_REGISTER_COMPONENT(Environment) {
         .Field("ambient", &Environment::ambient)
         .Field("groundHeight", &Environment::groundHeight)
         .Field("shadowStrength", &Environment::shadowStrength);
-    SkyColourField<&Material::color>(type, "skyBottom");
-    SkyColourField<&Material::topColor>(type, "skyTop");
+    SkyColorField<&Material::color>(type, "skyBottom");
+    SkyColorField<&Material::topColor>(type, "skyTop");
     type.Rule([](const Environment& e, SetupReport& r) {
         r.Require(e.fogEnd > e.fogStart, "fogEnd", "must be beyond fogStart");
         r.Require(e.fogStart >= 0, "fogStart", "must not be negative");

@@ -26,14 +26,13 @@ struct Frustum {
     }
 };
 
-// A sphere about the model's origin that holds a mesh of the unit cube (1.2 leaves room for the
-// capsule, 2 tall, and the widest blend shape), or `unit` times the longest axis.
+// A sphere about the model's origin that holds a mesh whose own bounding radius is `unit`
+// (MeshBucketRange::radius) once the model matrix has scaled it: `unit` times the longest axis.
 inline float BoundingRadius(const Mat4& m, float unit) {
     const float l = std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                               glm::dot(Vec3(m[2]), Vec3(m[2]))});
     return unit * std::sqrt(l);
 }
-inline constexpr float kMeshBound = 1.2f;
 inline constexpr float kPlaneBound = 0.75f;  // a unit plane's corner is 0.71 from its centre
 
 }  // namespace rs

@@ -10,7 +10,7 @@ RS_REGISTER_RECORD(Sprite) {
 
 RS_REGISTER_COMPONENT(Image) {
     type.Field("color", &Image::color)
-        .Field("sprite", &Image::sprite)
+        .Field("sprite", &Image::sprite, SpriteNames())
         .Field("size", &Image::size)
         .Field("cornerRadius", &Image::cornerRadius)
         .Field("enabled", &Image::enabled);

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/NameSet.h"
 
 namespace rs {
 
@@ -29,5 +30,8 @@ class Image : public Component {
         color = look.color;
     }
 };
+
+// The sprites the renderer draws ("rounded", "square", "circle", "coin", "ring").
+NameSet& SpriteNames();
 
 }  // namespace rs

@@ -13,29 +13,29 @@ struct EnumNames<Shading> {
 template <>
 struct FieldCodec<std::vector<std::pair<std::string, float>>> {
     using V = std::vector<std::pair<std::string, float>>;
-    static constexpr FieldKind kind = FieldKind::Custom;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "object of named floats"; }
     static bool Read(V& v, const nlohmann::json& j, ReadContext& ctx) {
         V out;
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (!it.value().is_number()) {
-                    ctx.Error("float '" + it.key() + "' is not a number: " + it.value().dump());
+                float value = 0;
+                if (!ReadFloatValue(it.value(), value)) {
+                    ctx.Error("float '" + it.key() + "' is not a number within range: " + it.value().dump());
                     return false;
                 }
-                out.emplace_back(it.key(), it.value().get<float>());
+                out.emplace_back(it.key(), value);
             }
         } else if (j.is_array()) {
             for (const auto& e : j) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_number()) {
+                float value = 0;
+                if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !ReadFloatValue(e[1], value)) {
                     ctx.Error("expected [name, number], found " + e.dump());
                     return false;
                 }
-                out.emplace_back(e[0].get<std::string>(), e[1].get<float>());
+                out.emplace_back(e[0].get<std::string>(), value);
             }
         } else {
-            ctx.Error("expected " + KindName() + ", found " + JsonTypeName(j));
+            ctx.Error("expected an object of named floats, found " + JsonTypeName(j));
             return false;
         }
         v = std::move(out);
@@ -70,7 +70,7 @@ RS_REGISTER_RECORD(Material) {
         .Field("color", &Material::color)
         .Field("topColor", &Material::topColor)
         .Field("shading", &Material::shading)
-        .Field("mainTexture", &Material::mainTexture)
+        .Field("mainTexture", &Material::mainTexture, TextureNames())
         .Field("tiling", &Material::tiling)
         .Field("offset", &Material::offset)
         .Field("floats", &Material::floats);

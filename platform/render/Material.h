@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/NameSet.h"
 
 namespace rs {
 
@@ -36,5 +37,8 @@ struct Material {
     Vec2 TextureScale() const { return tiling; }
     void SetColor(const Color& c) { color = c; }
 };
+
+// The main textures the renderer draws ("checker", "stripes", "grid", "bar").
+NameSet& TextureNames();
 
 }  // namespace rs

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
 #include "platform/render/MeshRendererFields.h"
 #include "platform/render/RenderWorld.h"
 
@@ -38,7 +39,19 @@ const Material* MeshRenderer::MaterialForPart(int part) const {
 }
 
 RS_REGISTER_COMPONENT(MeshRenderer) {
-    MeshRendererFields(type);
+    type.Field("mesh", &MeshRenderer::mesh)
+        .Field("materials", &MeshRenderer::materials)
+        .Field("enabled", &MeshRenderer::enabled)
+        .Field("castShadow", &MeshRenderer::castShadow)
+        .Rule([](const MeshRenderer& m, SetupReport& r) {
+            // One material per part; the last one also draws the parts beyond the list.
+            const MeshDefinition& mesh = MeshRegistry::Get(m.mesh);
+            r.Require(!m.materials.empty(), "materials", "needs at least one material, or it draws nothing");
+            r.Require(m.materials.size() <= static_cast<std::size_t>(mesh.parts), "materials",
+                      "the mesh '" + mesh.name + "' has " + std::to_string(mesh.parts) +
+                          (mesh.parts == 1 ? " part" : " parts") +
+                          "; the materials after that are never drawn");
+        });
 }
 
 }  // namespace rs

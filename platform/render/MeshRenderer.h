@@ -4,17 +4,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshKind.h"
+#include "platform/render/MeshRegistry.h"
 
 namespace rs {
 
-// Draws one procedural mesh at its object's world pose with its own materials (one per mesh part).
+// Draws one registered mesh at its object's world pose with its own materials (one per mesh part).
 class MeshRenderer : public Component {
   public:
     MeshRenderer();
     ~MeshRenderer() override;
 
-    MeshKind mesh = MeshKind::Box;
+    MeshId mesh = Meshes::Box;
     std::vector<Material> materials{Material{}};
     bool enabled = true;
     bool castShadow = true;
@@ -29,7 +29,7 @@ class MeshRenderer : public Component {
     // The material that draws mesh part `part` (the last one for parts beyond the list).
     const Material* MaterialForPart(int part) const;
 
-    // Blend shape weights 0..100 (three of them), or null for a mesh that does not morph.
+    // Blend shape weights 0..100 (MeshBuilder::kMaxBlendShapes of them), or null when it does not morph.
     virtual const float* BlendWeights() const { return nullptr; }
 
     void OnAttached() override;

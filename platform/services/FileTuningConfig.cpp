@@ -1,6 +1,7 @@
 #include "platform/services/FileTuningConfig.h"
 
 #include "platform/core/Log.h"
+#include "platform/io/JsonFile.h"
 #include "platform/services/FileTuningSource.h"
 
 namespace rs {
@@ -17,11 +18,11 @@ void FileTuningConfig::Refresh() {
     if (!source_) return;
     std::optional<std::string> text = source_->Fetch();
     if (!text) return;
-    nlohmann::json parsed =
-        nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Printf("tuning: '%s' is not a JSON object of key to value; built-in defaults are used",
-                    source_->Describe().c_str());
+    nlohmann::json parsed;
+    std::string error;
+    if (!JsonFile::Parse(*text, parsed, error, {.comments = true}) || !parsed.is_object()) {
+        Log::Printf("tuning: '%s' is not a JSON object of key to value (%s); built-in defaults are used",
+                    source_->Describe().c_str(), error.empty() ? "another kind of value" : error.c_str());
         return;
     }
     values_.Assign(std::move(parsed));

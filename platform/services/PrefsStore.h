@@ -25,6 +25,9 @@ class PrefsStore {
     virtual void SetFloat(std::string_view key, float value) = 0;
     // Every stored key with its kind and value, sorted by key (an int before a float of one name).
     virtual std::vector<PrefEntry> All() const = 0;
+    // Makes every write so far survive a power cut as well as a killed process, without the caller
+    // waiting on the disk. The game calls it when a level ends and when the next one is chosen.
+    virtual void Sync() {}
 };
 
 }  // namespace rs

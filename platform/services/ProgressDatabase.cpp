@@ -1,8 +1,13 @@
 #include "platform/services/ProgressDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -14,10 +19,12 @@ namespace rs {
 namespace {
 
 constexpr const char* kSchema =
+    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
     "PRIMARY KEY(key, kind)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
-    "name TEXT NOT NULL, level INTEGER NOT NULL);";
+    "name TEXT NOT NULL, level INTEGER NOT NULL);"
+    "COMMIT;";
 
 // Statements the stores will prepare; a file whose tables do not fit them is not ours to use.
 struct ShapeCheck {
@@ -26,6 +33,18 @@ struct ShapeCheck {
 };
 constexpr ShapeCheck kShapeChecks[] = {{"prefs", "SELECT key, kind, value FROM prefs LIMIT 0"},
                                        {"events", "SELECT id, time, name, level FROM events LIMIT 0"}};
+
+// SQLite tells of a rolled-back journal only through its log; opening listens for it on its thread.
+thread_local std::string* tOpenNotices = nullptr;
+
+void SqliteLog(void*, int code, const char* message) {
+    if (tOpenNotices && code == SQLITE_NOTICE_RECOVER_ROLLBACK) *tOpenNotices = message ? message : "";
+}
+
+const bool kLogInstalled = [] {
+    // Before SQLite's first use; when something used it earlier, there is simply no notice.
+    return sqlite3_config(SQLITE_CONFIG_LOG, &SqliteLog, nullptr) == SQLITE_OK;
+}();
 
 std::string Stamp() {
     const std::time_t now = std::time(nullptr);
@@ -36,19 +55,13 @@ std::string Stamp() {
     return text;
 }
 
-bool IsWriteRefusal(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_FULL ||
-           primary == SQLITE_IOERR;
-}
-
 }  // namespace
 
-ProgressDatabase::ProgressDatabase(std::filesystem::path path, Durability durability)
-    : path_(std::move(path)), durability_(durability) {}
+ProgressDatabase::ProgressDatabase(std::filesystem::path path) : path_(std::move(path)) {}
 
 ProgressDatabase::~ProgressDatabase() {
     Close();
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void ProgressDatabase::Close() {
@@ -56,57 +69,109 @@ void ProgressDatabase::Close() {
     db_ = nullptr;
 }
 
-std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem::path& folder,
-                                                           Durability durability) {
-    std::shared_ptr<ProgressDatabase> db(new ProgressDatabase(folder / kFileName, durability));
+std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem::path& folder) {
+    (void)kLogInstalled;
+    std::shared_ptr<ProgressDatabase> db(new ProgressDatabase(folder / kFileName));
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
-        Log::Printf("progress: cannot use the data folder '%s' (%s); progress is kept in memory for this run",
-                    folder.c_str(), ec ? ec.message().c_str() : "not a folder");
+    if (!std::filesystem::is_directory(folder)) {
+        Log::Warn("progress: cannot use the data folder '%s' (%s); progress is kept in memory for this run",
+                  folder.c_str(), ec ? ec.message().c_str() : "not a folder");
         return db;
     }
     std::string reason;
+    std::string notice;
+    tOpenNotices = &notice;
     OpenResult result = db->TryOpen(reason);
+    // SQLite answers busy at once where waiting could not help it (another game is setting up a
+    // fresh file, say); try again for the same bounded time.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMillis);
+    while (result == OpenResult::Busy && std::chrono::steady_clock::now() < giveUp) {
+        ::usleep(10 * 1000);
+        result = db->TryOpen(reason);
+    }
     if (result == OpenResult::Damaged) {
         std::string moveReason;
         if (!db->MoveAside(moveReason)) {
-            Log::Printf(
-                "progress: '%s' is unreadable (%s) and could not be moved aside (%s); progress is kept "
-                "in memory for this run",
+            tOpenNotices = nullptr;
+            Log::Warn(
+                "progress: '%s' is damaged (%s) and could not be moved aside (%s); progress is kept in "
+                "memory for this run",
                 db->path_.c_str(), reason.c_str(), moveReason.c_str());
             return db;
         }
-        Log::Printf("progress: unreadable store moved aside to '%s', starting a fresh store (%s)",
-                    db->movedAside_.c_str(), reason.c_str());
+        Log::Warn("progress: the damaged store was moved aside to '%s' and a fresh one started (%s)",
+                  db->movedAside_.c_str(), reason.c_str());
         result = db->TryOpen(reason);
     }
-    if (result != OpenResult::Ok) {
-        Log::Printf("progress: cannot write '%s' (%s); progress is kept in memory for this run",
-                    db->path_.c_str(), reason.c_str());
+    tOpenNotices = nullptr;
+    if (!notice.empty())
+        Log::Warn("progress: '%s' held an unfinished change, which was rolled back (%s)", db->path_.c_str(),
+                  notice.c_str());
+    switch (result) {
+        case OpenResult::Ok:
+            if (db->LockForWriting()) {
+                db->mode_ = Mode::Writable;
+                break;
+            }
+            reason = "another game holds it";
+            result = OpenResult::Busy;
+            [[fallthrough]];
+        case OpenResult::Busy:
+        case OpenResult::ReadOnly: {
+            const bool busy = result == OpenResult::Busy;
+            // Read what can be read, and leave the file exactly as it is.
+            const bool read = db->OpenForReading(/*immutable=*/false) || (!busy && db->OpenForReading(true));
+            db->mode_ = read ? Mode::ReadOnly : Mode::Memory;
+            Log::Warn("progress: '%s' %s (%s); %s, and new progress is kept in memory for this run",
+                      db->path_.c_str(), busy ? "is in use by another program" : "cannot be written",
+                      reason.c_str(), read ? "the stored progress is read from it" : "it cannot be read");
+            break;
+        }
+        case OpenResult::Damaged:
+        case OpenResult::Unwritable:
+            Log::Warn("progress: cannot use '%s' (%s); progress is kept in memory for this run",
+                      db->path_.c_str(), reason.c_str());
+            break;
     }
     return db;
 }
 
 ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     Close();
-    const bool existed = std::filesystem::exists(path_);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](int code, bool damaged) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    auto fail = [&](int code) {
+        reason = db_ && sqlite3_errcode(db_) == code ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         Close();
-        return damaged ? OpenResult::Damaged : OpenResult::Unwritable;
+        switch (code & 0xff) {
+            case SQLITE_CORRUPT:
+            case SQLITE_NOTADB:
+                return OpenResult::Damaged;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return OpenResult::Busy;
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_CANTOPEN:
+            case SQLITE_AUTH:
+                return OpenResult::ReadOnly;
+            default:  // a full disk, an I/O error, no memory
+                return OpenResult::Unwritable;
+        }
     };
-    if (rc != SQLITE_OK)
-        return fail(rc, existed && std::filesystem::is_regular_file(path_) && !IsWriteRefusal(rc));
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 250);
-
+    sqlite3_busy_timeout(db_, kOpenBusyMillis);
+    if (sqlite3_db_readonly(db_, "main") == 1) {  // SQLite fell back to reading a file it cannot write
+        reason = "the file is read-only";
+        Close();
+        return OpenResult::ReadOnly;
+    }
     {
         SqliteStatement check(db_, "PRAGMA quick_check");
-        if (!check.Ready()) return fail(sqlite3_errcode(db_), !IsWriteRefusal(sqlite3_errcode(db_)));
+        if (!check.Ready()) return fail(sqlite3_extended_errcode(db_));
         rc = check.Step();
-        if (rc != SQLITE_ROW) return fail(rc, !IsWriteRefusal(rc));
+        if (rc != SQLITE_ROW) return fail(rc);
         if (check.Text(0) != "ok") {
             const std::string_view report = check.Text(0);
             reason =
@@ -129,15 +194,39 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
             return OpenResult::Damaged;
         }
     }
-    const char* sync =
-        durability_ == Durability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", sync}) {
+    // Commits reach the operating system without a disk flush; the writing thread checkpoints.
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"}) {
         rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, !IsWriteRefusal(rc));
+        if (rc != SQLITE_OK) return fail(rc);
     }
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, !IsWriteRefusal(rc));
+    if (rc != SQLITE_OK) {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(rc);
+    }
     return OpenResult::Ok;
+}
+
+bool ProgressDatabase::OpenForReading(bool immutable) {
+    Close();
+    // An immutable open reads the file as it lies (for read-only media, where no lock can be taken).
+    const std::string uri = "file:" + path_.string() + (immutable ? "?immutable=1" : "?mode=ro");
+    if (!std::filesystem::is_regular_file(path_) ||
+        sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kOpenBusyMillis / 10);
+    SqliteStatement probe(db_, "SELECT key, kind, value FROM prefs LIMIT 1");
+    const int rc = probe.Ready() ? probe.Step() : SQLITE_ERROR;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        probe = SqliteStatement();
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool ProgressDatabase::MoveAside(std::string& reason) {
@@ -158,6 +247,34 @@ bool ProgressDatabase::MoveAside(std::string& reason) {
     }
     movedAside_ = target;
     return true;
+}
+
+bool ProgressDatabase::LockForWriting() {
+    const std::string file = path_.string() + kWritesSuffix;
+    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) return false;
+    for (int waited = 0;; waited += 10) {
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK || waited >= kOpenBusyMillis) break;
+        ::usleep(10 * 1000);
+    }
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return false;
+}
+
+sqlite3* ProgressDatabase::OpenConnection() const {
+    if (mode_ != Mode::Writable) return nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMillis);
+    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"})
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    return db;
 }
 
 }  // namespace rs

@@ -1,12 +1,18 @@
 #pragma once
 // The one SQLite file (progress.db) that holds the stored progress and the analytics queue.
-// Opening never fails the game: a damaged file is moved aside with a timestamped name and replaced
-// by a fresh one; a folder that cannot be written gives a database that is not open, and its users
-// keep their data in memory for the run. Each of those is reported once in the log.
+//
+// Opening never fails the game. Only a file SQLite calls corrupt or not a database, one that fails
+// its integrity check, or one whose tables of our names have another shape is damage: it is moved
+// aside with a timestamped name and replaced by a fresh one. A file that is busy (another program
+// holds its lock past a bounded wait) or read-only is left exactly as it is: its values are read
+// when they can be, and new values are kept in memory for the run. A folder that cannot be used
+// gives a database with nothing to read. Each of those is said once on stderr.
+//
+// One game at a time writes the file: the first to open it holds a lock on it for its run; another
+// that opens it meanwhile waits a bounded time and then reads it without writing.
 #include <filesystem>
 #include <memory>
-
-#include "platform/services/Durability.h"
+#include <string>
 
 struct sqlite3;
 
@@ -15,31 +21,50 @@ namespace rs {
 class ProgressDatabase {
   public:
     static constexpr const char* kFileName = "progress.db";
+    // How long opening waits for another program's lock before the file is used read-only.
+    static constexpr int kOpenBusyMillis = 1000;
+    // The journal file that holds acknowledged writes not yet in the store (see PrefsWriter); the
+    // writing game holds a lock on it.
+    static constexpr const char* kWritesSuffix = "-writes";
 
-    static std::shared_ptr<ProgressDatabase> OpenIn(const std::filesystem::path& folder,
-                                                    Durability durability = Durability::PowerLoss);
+    enum class Mode {
+        Writable,  // values are read from the file and saved to it
+        ReadOnly,  // values are read from the file; new values are kept in memory for the run
+        Memory,    // nothing to read; values are kept in memory for the run
+    };
+
+    static std::shared_ptr<ProgressDatabase> OpenIn(const std::filesystem::path& folder);
     ~ProgressDatabase();
     ProgressDatabase(const ProgressDatabase&) = delete;
     ProgressDatabase& operator=(const ProgressDatabase&) = delete;
 
+    // True when there is a file to read from (Writable or ReadOnly).
     bool IsOpen() const { return db_ != nullptr; }
+    bool Writable() const { return mode_ == Mode::Writable; }
+    Mode GetMode() const { return mode_; }
     sqlite3* Handle() const { return db_; }
     const std::filesystem::path& Path() const { return path_; }
-    Durability GetDurability() const { return durability_; }
     // Where a damaged file was moved this run (empty when none was).
     const std::filesystem::path& MovedAside() const { return movedAside_; }
 
+    // A second connection to the file for a thread of its own (Writable only; nullptr otherwise).
+    // Commits on it reach the operating system without a disk flush; checkpoints flush.
+    sqlite3* OpenConnection() const;
+
   private:
-    enum class OpenResult { Ok, Damaged, Unwritable };
-    ProgressDatabase(std::filesystem::path path, Durability durability);
+    enum class OpenResult { Ok, Damaged, Busy, ReadOnly, Unwritable };
+    explicit ProgressDatabase(std::filesystem::path path);
     OpenResult TryOpen(std::string& reason);
+    bool OpenForReading(bool immutable);
     bool MoveAside(std::string& reason);
+    bool LockForWriting();
     void Close();
 
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
-    Durability durability_;
+    Mode mode_ = Mode::Memory;
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;  // held while this game writes the file
 };
 
 }  // namespace rs

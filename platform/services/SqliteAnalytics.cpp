@@ -10,7 +10,7 @@ namespace rs {
 
 SqliteAnalytics::SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock)
     : db_(std::move(db)), clock_(std::move(clock)) {
-    if (db_ && db_->IsOpen())
+    if (db_ && db_->Writable())
         insert_ = SqliteStatement(db_->Handle(), "INSERT INTO events(time, name, level) VALUES(?1, ?2, ?3)");
 }
 
@@ -32,8 +32,8 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
             if (insert_.Run()) return;
         }
         if (!reportedFailure_) {
-            Log::Printf("analytics: could not store an event (%s); kept for this run",
-                        sqlite3_errmsg(db_->Handle()));
+            Log::Warn("analytics: could not store an event (%s); kept for this run",
+                      sqlite3_errmsg(db_->Handle()));
             reportedFailure_ = true;
         }
     }
@@ -42,7 +42,7 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
 
 std::vector<AnalyticsEvent> SqliteAnalytics::Events() const {
     std::vector<AnalyticsEvent> out;
-    if (insert_.Ready()) {
+    if (db_ && db_->IsOpen()) {
         SqliteStatement select(db_->Handle(), "SELECT time, name, level FROM events ORDER BY id");
         while (select.Step() == SQLITE_ROW) {
             const auto kind = AnalyticsKindFromName(select.Text(1));

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/services/SqliteStatement.h"
 
 namespace rs {
 namespace {
@@ -18,17 +18,16 @@ constexpr std::int64_t kFloatKind = 1;
 
 SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db) : db_(std::move(db)) {
     if (!db_ || !db_->IsOpen()) return;
-    upsert_ =
-        SqliteStatement(db_->Handle(), "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
-    if (!upsert_.Ready())
-        Log::Printf("progress: cannot prepare saving (%s); progress is kept in memory for this run",
-                    sqlite3_errmsg(db_->Handle()));
+    if (db_->Writable()) writer_ = PrefsWriter::Start(*db_);  // first: it saves what a killed run left
     Load();
 }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder,
-                                                           Durability durability) {
-    return std::make_unique<SqlitePrefsStore>(ProgressDatabase::OpenIn(folder, durability));
+SqlitePrefsStore::~SqlitePrefsStore() {
+    writer_.reset();
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder) {
+    return std::make_unique<SqlitePrefsStore>(ProgressDatabase::OpenIn(folder));
 }
 
 void SqlitePrefsStore::Load() {
@@ -52,12 +51,11 @@ void SqlitePrefsStore::Load() {
                     static_cast<int>(key.size()), key.data());
     }
     if (rc != SQLITE_DONE)
-        Log::Printf("progress: reading stored values stopped early (%s)", sqlite3_errmsg(db_->Handle()));
+        Log::Warn("progress: reading stored values stopped early (%s)", sqlite3_errmsg(db_->Handle()));
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
-    if (!cache_.SetInt(key, value) && unsaved_.empty()) return;  // unchanged: already in the file
-    Persist(key, PrefKind::Int, value, 0.0f);
+    if (cache_.SetInt(key, value)) Save(key, PrefKind::Int, value, 0.0f);
 }
 
 void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
@@ -66,46 +64,26 @@ void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
                     static_cast<int>(key.size()), key.data(), static_cast<double>(cache_.GetFloat(key)));
         return;
     }
-    if (!cache_.SetFloat(key, value) && unsaved_.empty()) return;
-    Persist(key, PrefKind::Float, 0, value);
+    if (cache_.SetFloat(key, value)) Save(key, PrefKind::Float, 0, value);
 }
 
-bool SqlitePrefsStore::Save(std::string_view key, PrefKind kind, int intValue, float floatValue) {
-    upsert_.Bind(1, key).Bind(2, kind == PrefKind::Int ? kIntKind : kFloatKind);
-    if (kind == PrefKind::Int)
-        upsert_.Bind(3, static_cast<std::int64_t>(intValue));
-    else
-        upsert_.Bind(3, static_cast<double>(floatValue));
-    return upsert_.Run();
+void SqlitePrefsStore::Save(std::string_view key, PrefKind kind, int intValue, float floatValue) {
+    if (!writer_) return;  // memory only, said when the store opened
+    writer_->ReportProblems();
+    writer_->Write(key, kind, intValue, floatValue);
 }
 
-void SqlitePrefsStore::Persist(std::string_view key, PrefKind kind, int intValue, float floatValue) {
-    if (!upsert_.Ready()) return;  // memory only, reported when the store opened
-    if (Save(key, kind, intValue, floatValue)) {
-        if (!unsaved_.empty()) RetryUnsaved();
-        return;
-    }
-    if (!reportedFailure_) {
-        Log::Printf("progress: could not save '%.*s' (%s); kept for this run and retried with the next save",
-                    static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_->Handle()));
-        reportedFailure_ = true;
-    }
-    auto same = [&](const PrefEntry& e) { return e.kind == kind && e.key == key; };
-    auto it = std::find_if(unsaved_.begin(), unsaved_.end(), same);
-    if (it == unsaved_.end())
-        it = unsaved_.insert(unsaved_.end(), PrefEntry{std::string(key), kind, 0, 0.0f});
-    it->intValue = intValue;
-    it->floatValue = floatValue;
+void SqlitePrefsStore::Sync() {
+    if (!writer_) return;
+    writer_->ReportProblems();
+    writer_->Flush();
 }
 
-void SqlitePrefsStore::RetryUnsaved() {
-    const std::size_t before = unsaved_.size();
-    std::erase_if(unsaved_,
-                  [&](const PrefEntry& e) { return Save(e.key, e.kind, e.intValue, e.floatValue); });
-    if (unsaved_.empty()) {
-        Log::Printf("progress: saved %zu values that were waiting", before);
-        reportedFailure_ = false;
-    }
+bool SqlitePrefsStore::SyncNow() {
+    if (!writer_) return false;
+    const bool ok = writer_->FlushNow();
+    writer_->ReportProblems();
+    return ok;
 }
 
 }  // namespace rs

@@ -1,23 +1,24 @@
 #pragma once
-// Stored progress in progress.db. Reads come from a cache loaded when the store opens; every write
-// goes to the file before the call returns (see Durability for what that survives). When the file
-// cannot be used the store keeps values in memory for the run; a write the file refuses is kept in
-// memory, reported once, and retried with every later write.
+// Stored progress in progress.db. Reads come from a cache loaded when the store opens. A write
+// returns at once and survives the game being killed; Sync() makes everything written so far
+// survive a power cut, without the caller waiting on the disk (see PrefsWriter). When the file
+// cannot be written (busy, read-only, unusable folder) the store reads what it can and keeps new
+// values in memory for the run; a write the file refuses is kept, said once, and tried again.
 #include <filesystem>
 #include <memory>
 
 #include "platform/services/PrefsCache.h"
 #include "platform/services/PrefsStore.h"
+#include "platform/services/PrefsWriter.h"
 #include "platform/services/ProgressDatabase.h"
-#include "platform/services/SqliteStatement.h"
 
 namespace rs {
 
 class SqlitePrefsStore : public PrefsStore {
   public:
     explicit SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db);
-    static std::unique_ptr<SqlitePrefsStore> OpenIn(const std::filesystem::path& folder,
-                                                    Durability durability = Durability::PowerLoss);
+    ~SqlitePrefsStore() override;
+    static std::unique_ptr<SqlitePrefsStore> OpenIn(const std::filesystem::path& folder);
 
     int GetInt(std::string_view key) const override { return cache_.GetInt(key); }
     void SetInt(std::string_view key, int value) override;
@@ -25,23 +26,22 @@ class SqlitePrefsStore : public PrefsStore {
     // A value that is not a number is refused with a log line; the stored value stays.
     void SetFloat(std::string_view key, float value) override;
     std::vector<PrefEntry> All() const override { return cache_.All(); }
+    void Sync() override;
+    // Sync() and wait for it (quit, tests). True when everything so far is on the disk.
+    bool SyncNow();
 
-    // False when progress is kept in memory only (the file could not be used).
-    bool Durable() const { return upsert_.Ready(); }
-    // Writes the file refused so far and not yet saved by a retry.
-    std::size_t Unsaved() const { return unsaved_.size(); }
+    // False when new progress is kept in memory only (the file could not be written).
+    bool Durable() const { return writer_ != nullptr; }
+    // Values the file refused so far and not yet saved by a retry.
+    std::size_t Unsaved() const { return writer_ ? writer_->Refused() : 0; }
 
   private:
     void Load();
-    bool Save(std::string_view key, PrefKind kind, int intValue, float floatValue);
-    void Persist(std::string_view key, PrefKind kind, int intValue, float floatValue);
-    void RetryUnsaved();
+    void Save(std::string_view key, PrefKind kind, int intValue, float floatValue);
 
     std::shared_ptr<ProgressDatabase> db_;
-    SqliteStatement upsert_;
     PrefsCache cache_;
-    std::vector<PrefEntry> unsaved_;
-    bool reportedFailure_ = false;
+    std::unique_ptr<PrefsWriter> writer_;  // goes first, flushing, while the file is still open
 };
 
 }  // namespace rs

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/services/TuningRanges.h"
 
 namespace rs {
 
@@ -38,6 +39,18 @@ void TuningValues::ReportWrongType(std::string_view key, const nlohmann::json& v
                 static_cast<int>(key.size()), key.data(), value.type_name(), wanted);
 }
 
+double TuningValues::Clamped(std::string_view key, double value) const {
+    const std::optional<TuningRange> range = TuningRanges::Find(key);
+    if (!range || (value >= range->lowest && value <= range->highest)) return value;
+    const double used = value < range->lowest ? range->lowest : range->highest;
+    if (reported_.find(key) == reported_.end()) {
+        reported_.emplace(key);
+        Log::Printf("tuning: '%.*s' of %g is outside %g to %g; %g is used", static_cast<int>(key.size()),
+                    key.data(), value, range->lowest, range->highest, used);
+    }
+    return used;
+}
+
 std::string TuningValues::GetString(std::string_view key, std::string_view fallback) const {
     const nlohmann::json* v = Find(key);
     if (!v) return std::string(fallback);
@@ -55,9 +68,10 @@ int TuningValues::GetInt(std::string_view key, int fallback) const {
         const bool whole = v->is_number_integer() || (std::isfinite(d) && std::floor(d) == d);
         const bool fits = d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
         if (whole && fits)
-            return v->is_number_unsigned()  ? static_cast<int>(v->get<std::uint64_t>())
-                   : v->is_number_integer() ? static_cast<int>(v->get<std::int64_t>())
-                                            : static_cast<int>(d);
+            return static_cast<int>(
+                Clamped(key, v->is_number_unsigned()  ? static_cast<double>(v->get<std::uint64_t>())
+                             : v->is_number_integer() ? static_cast<double>(v->get<std::int64_t>())
+                                                      : d));
     }
     ReportWrongType(key, *v, "a whole number");
     return fallback;
@@ -68,7 +82,7 @@ float TuningValues::GetFloat(std::string_view key, float fallback) const {
     if (!v) return fallback;
     if (v->is_number()) {
         const double d = v->get<double>();
-        if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(Clamped(key, d));
     }
     ReportWrongType(key, *v, "a number");
     return fallback;

@@ -3,7 +3,7 @@
 // the caller's default and logs one line, once per key. Ints take JSON whole numbers (5 or 5.0)
 // that fit an int; floats take any JSON number; strings take a JSON string, and for the tuning
 // documents ("GameSpecs", "UpgradePrices", "VarilPowers") also a JSON object, answered as its
-// compact JSON text.
+// compact JSON text. A number outside its key's sane range (TuningRanges) is clamped into it.
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -27,6 +27,8 @@ class TuningValues {
 
   private:
     const nlohmann::json* Find(std::string_view key) const;
+    // The value within its key's range (TuningRanges), said once per key when it was not.
+    double Clamped(std::string_view key, double value) const;
     void ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const;
 
     nlohmann::json values_ = nlohmann::json::object();

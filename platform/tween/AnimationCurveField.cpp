@@ -27,12 +27,10 @@ bool ReadKey(Keyframe& key, const nlohmann::json& j, ReadContext& ctx) {
             }
             continue;
         }
-        if (!it->is_number()) {
-            ctx.Error(std::string("\"") + m.name + "\" must be a number, found " + JsonTypeName(*it));
+        if (!ReadFloatValue(*it, *m.out)) {
+            ctx.Error(std::string("\"") + m.name + "\" must be a number within range, found " + it->dump());
             ok = false;
-            continue;
         }
-        *m.out = it->get<float>();
     }
     return ok;
 }

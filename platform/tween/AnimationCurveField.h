@@ -12,9 +12,7 @@ bool ReadAnimationCurve(AnimationCurve& curve, const nlohmann::json& j, ReadCont
 
 template <>
 struct FieldCodec<AnimationCurve> {
-    static constexpr FieldKind kind = FieldKind::Custom;
     static constexpr bool kHoldsRefs = false;
-    static std::string KindName() { return "animation curve"; }
     static bool Read(AnimationCurve& v, const nlohmann::json& j, ReadContext& ctx) {
         return ReadAnimationCurve(v, j, ctx);
     }

@@ -114,8 +114,8 @@ void Tween::Begin() {
         case TweenKind::Vector:
             from = Vec4(std::get<VectorAccess>(access).get(), 0.0f);
             break;
-        case TweenKind::Colour:
-            from = std::get<ColourAccess>(access).get();
+        case TweenKind::Tint:
+            from = std::get<ColorAccess>(access).get();
             break;
     }
 }
@@ -156,8 +156,8 @@ void Tween::Apply(float e) {
         case TweenKind::Vector:
             std::get<VectorAccess>(access).set(Mix(Vec3(from), Vec3(to), e));
             break;
-        case TweenKind::Colour:
-            std::get<ColourAccess>(access).set(Mix(from, to, e));
+        case TweenKind::Tint:
+            std::get<ColorAccess>(access).set(Mix(from, to, e));
             break;
     }
 }

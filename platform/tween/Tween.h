@@ -24,7 +24,7 @@ enum class TweenKind : std::uint8_t {
     PunchPosition,  // local position, back to the start
     Float,          // through a getter and setter
     Vector,
-    Colour
+    Tint  // a colour through a getter and setter
 };
 
 enum class TweenState : std::uint8_t {
@@ -43,7 +43,7 @@ struct VectorAccess {
     std::function<Vec3()> get;
     std::function<void(Vec3)> set;
 };
-struct ColourAccess {
+struct ColorAccess {
     std::function<Color()> get;
     std::function<void(Color)> set;
 };
@@ -76,7 +76,7 @@ struct Tween {
 
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-    std::variant<std::monostate, FloatAccess, VectorAccess, ColourAccess> access;
+    std::variant<std::monostate, FloatAccess, VectorAccess, ColorAccess> access;
     AnimationCurve curve;
 
     bool Live() const { return state == TweenState::Waiting || state == TweenState::Running; }

@@ -158,10 +158,10 @@ TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get,
     return StartValue(TweenKind::Vector, "vector", target, owner,
                       VectorAccess{std::move(get), std::move(set)}, to, duration);
 }
-TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get,
-                   std::function<void(Color)> set, Color to, float duration) {
-    return StartValue(TweenKind::Colour, "colour", target, owner,
-                      ColourAccess{std::move(get), std::move(set)}, to, duration);
+TweenHandle Color(const void* target, Object* owner, std::function<rs::Color()> get,
+                  std::function<void(rs::Color)> set, rs::Color to, float duration) {
+    return StartValue(TweenKind::Tint, "colour", target, owner, ColorAccess{std::move(get), std::move(set)},
+                      to, duration);
 }
 
 int Complete(const void* target, bool withCallbacks) {

@@ -5,7 +5,7 @@
 // no delay and no callbacks, and reads its start value when it starts, after its delay.
 //
 // Tweens of other properties go through a getter and setter, e.g. the colour of a text:
-//   Tweens::Colour(&text, &text.object(), [&text] { return text.color; },
+//   Tweens::Color(&text, &text.object(), [&text] { return text.color; },
 //                  [&text](Color c) { text.SetColor(c); }, to, duration);
 #include <functional>
 
@@ -59,8 +59,8 @@ TweenHandle Float(const void* target, Object* owner, std::function<float()> get,
                   std::function<void(float)> set, float to, float duration);
 TweenHandle Vector(const void* target, Object* owner, std::function<Vec3()> get,
                    std::function<void(Vec3)> set, Vec3 to, float duration);
-TweenHandle Colour(const void* target, Object* owner, std::function<Color()> get,
-                   std::function<void(Color)> set, Color to, float duration);
+TweenHandle Color(const void* target, Object* owner, std::function<rs::Color()> get,
+                  std::function<void(rs::Color)> set, rs::Color to, float duration);
 
 // Every live tween of the target jumps to its end (callbacks optional); returns how many.
 int Complete(const void* target, bool withCallbacks = true);

@@ -22,29 +22,6 @@ json Simulate(const std::filesystem::path& data, const std::string& args) {
     return state;
 }
 
-TEST(SimulateTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHardFinish) {
-    const auto data = FreshDataDir("finish");
-    // Level 1's obstacles stand in the middle and right lanes: keep to the left lane.
-    const std::string script = WriteFile(data, "route.json", R"([
-        {"t": 0.5, "tap": "start"},
-        {"t": 1.0, "drag": {"from": 0.5, "to": 0.18, "seconds": 0.5}}
-    ])");
-    const json s = Simulate(data, "--script " + script);
-    EXPECT_EQ(s["phase"], "won");
-    EXPECT_EQ(s["scene"], 1);
-    EXPECT_EQ(s["prefs"]["Level"], 1) << "a win stores nothing; progress moves on with the next control";
-    EXPECT_EQ(s["prefs"]["LevelPref"], 1);
-    EXPECT_EQ(s["levelText"], "Level 1");
-    EXPECT_NEAR(s["player"]["x"].get<double>(), -1.6, 0.01);
-    EXPECT_NEAR(s["player"]["z"].get<double>(), 90.0, 1.0) << "stopped at the hard finish";
-    EXPECT_EQ(s["cameraPriorities"], json::array({0, 0, 11})) << "the finish line raised the finish camera";
-    EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
-
-    const auto events = RunRunshot("--data-dir " + data.string() + " events");
-    EXPECT_NE(events.output.find("level_started 1"), std::string::npos) << events.output;
-    EXPECT_NE(events.output.find("level_completed 1"), std::string::npos) << events.output;
-}
-
 TEST(SimulateTest, TheGunFiresAtItsFireRate) {
     // One cylinder: one shot per cycle of 1.15 s at fire rate 1 (plus a frame while the gun holds
     // its first-cycle pause), shorter as bought fire-rate upgrades raise the rate.

@@ -6,6 +6,7 @@
 #include "platform/io/SceneLoader.h"
 #include "platform/render/Button.h"
 #include "platform/render/ScreenText.h"
+#include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "support/GameFixture.h"
 
@@ -175,6 +176,77 @@ TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
     Step();
     EXPECT_EQ(ActiveScene(), 3);
     EXPECT_EQ(prefs().GetInt("Level"), 6);
+}
+
+TEST_F(GameManagerTest, AStoredLevelPrefOutsideTheListGoesOnInTheRandomOrder) {
+    // After an update that ships fewer levels, or a damaged value; 0 stays a fresh install.
+    for (const int stored : {15, 10, -3}) {
+        SCOPED_TRACE(stored);
+        Services::InstallInMemory();
+        engine.ClearScenes();
+        MakeScenes(10);
+        prefs().SetInt("Level", 12);
+        prefs().SetInt("LevelPref", stored);
+        Log::Clear();
+        Open(0);
+        Step();
+        const int pick = prefs().GetInt("LevelPref");
+        EXPECT_GE(pick, 3);
+        EXPECT_LE(pick, 8);
+        EXPECT_EQ(ActiveScene(), pick) << "not left in the boot scene";
+        EXPECT_EQ(prefs().GetInt("LevelsFinished"), 1);
+        EXPECT_EQ(prefs().GetInt("OldRandomLevel"), pick);
+        EXPECT_EQ(prefs().GetInt("Level"), 12) << "no level was played";
+        EXPECT_EQ(Log::CountContaining("is not a scene of the list"), 1u);
+    }
+}
+
+TEST_F(GameManagerTest, ALevelThatDoesNotLoadIsSkippedForTheNextThatDoes) {
+    const SceneEntry broken{"broken", [](Scene&) { return false; }};
+    MakeScenes(3);
+    engine.AddScene(broken);  // scene 3
+    engine.AddScene(broken);  // scene 4
+    MakeScenes(3);            // scenes 5, 6, 7
+    engine.OnSceneFailed(&GameManager::SkipFailedLevel);
+    prefs().SetInt("LevelPref", 2);
+    prefs().SetInt("Level", 2);
+    Open(2);
+    gm().NextLevel();
+    Step(3);
+    EXPECT_EQ(ActiveScene(), 5);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(prefs().GetInt("LevelPref"), 5) << "progress names the level being played";
+    EXPECT_EQ(prefs().GetInt("Level"), 3) << "a skipped level is not counted";
+    EXPECT_EQ(Log::CountContaining("could not be loaded; going on to scene"), 2u);
+}
+
+TEST_F(GameManagerTest, WhenNoLevelLoadsTheGameSaysSoOnceAndStops) {
+    MakeScenes(1);
+    for (int i = 1; i < 6; ++i) engine.AddScene(SceneEntry{"broken", [](Scene&) { return false; }});
+    engine.OnSceneFailed(&GameManager::SkipFailedLevel);
+    Open(0);
+    Step(40);
+    EXPECT_FALSE(engine.HasPendingLoad());
+    EXPECT_EQ(Log::CountContaining("no level of the scene list could be loaded"), 1u);
+}
+
+TEST_F(GameManagerTest, TheEndOfALevelAndTheChoiceOfTheNextAreSyncedToTheDisk) {
+    struct SyncCounting : MemoryPrefsStore {
+        int* syncs;
+        explicit SyncCounting(int* n) : syncs(n) {}
+        void Sync() override { ++*syncs; }
+    };
+    int syncs = 0;
+    Services::Install(std::make_unique<SyncCounting>(&syncs), nullptr, nullptr, nullptr);
+    MakeScenes(6);
+    prefs().SetInt("LevelPref", 2);
+    Open(2);
+    gm().StartGame();
+    EXPECT_EQ(syncs, 0);
+    gm().WinGame();
+    EXPECT_EQ(syncs, 1);
+    gm().NextLevel();
+    EXPECT_EQ(syncs, 2);
 }
 
 // The shipped level flow (manager and screens), as every level places it.

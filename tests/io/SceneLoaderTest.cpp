@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/io/SceneLoader.h"
 #include "tests/io/FixtureComponents.h"
+#include "tests/services/TempFolder.h"
 
 namespace rs {
 namespace {
@@ -153,6 +154,26 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         {"wrong type",
          R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": "many"}]}]})",
          "t.json: A: TestHealth: lives: expected a whole number, found a string"},
+        {"whole number beyond int",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": 18446744073709551615}]}]})",
+         "t.json: A: TestHealth: lives: whole number out of range: 18446744073709551615"},
+        {"whole number below int",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": -2147483649}]}]})",
+         "t.json: A: TestHealth: lives: whole number out of range: -2147483649"},
+        {"whole number beyond int in a list",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "waves": [{"count": 4294967297}]}]}]})",
+         "t.json: A: TestSpawner: waves[0]: count: whole number out of range: 4294967297"},
+        {"number beyond float",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "amount": 1e300}]}]})",
+         "t.json: A: TestHealth: amount: number out of range: 1e+300"},
+        {"vector beyond float",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "offset": [0, -1e300, 0]}]}]})",
+         "t.json: A: TestHealth: offset: expected a vector of numbers, found one out of range: -1e+300"},
+        {"colour beyond float",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "tint": {"r": 1, "g": 1e39, "b": 0}}]}]})",
+         "t.json: A: TestSpawner: tint: 'g' must be a number within range, found 1e+39"},
+        {"scale beyond float", R"({"objects": [{"name": "A", "transform": {"scale": 1e300}}]})",
+         "t.json: A: transform: scale: number out of range: 1e+300"},
         {"wrong type in a list",
          R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "delays": [1, true]}]}]})",
          "t.json: A: TestSpawner: delays[1]: expected a number, found a bool"},
@@ -218,6 +239,40 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         ASSERT_EQ(s.Objects().size(), 1u) << c.what << ": nothing of a bad file stays";
         EXPECT_EQ(s.Objects()[0]->name(), "Existing");
     }
+}
+
+// Template files are parsed once for the process, yet an edit on disk shows in the next load,
+// even one that keeps the file's size.
+TEST_F(SceneLoaderTest, ATemplateFileEditedBetweenLoadsIsReadAgain) {
+    test::TempFolder assets;
+    std::filesystem::create_directories(assets / "templates");
+    const auto file = assets / "templates/Prop.json";
+    const AssetPaths paths = AssetPaths::At(assets.path());
+    const char* placing = R"({"objects": [{"template": "Prop"}]})";
+    auto amountLoaded = [&] {
+        Scene s("edit", 0);
+        s.BlockWaking();
+        const LoadResult r = LoadSceneText(placing, "t.json", s, paths);
+        EXPECT_TRUE(r.ok) << Joined(r.errors);
+        return r.ok ? r.roots[0]->GetComponent<Health>()->amount : -1.0f;
+    };
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 1}]})");
+    EXPECT_FLOAT_EQ(amountLoaded(), 1);
+    EXPECT_FLOAT_EQ(amountLoaded(), 1);
+    const auto written = std::filesystem::last_write_time(file);
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 2}]})");
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_FLOAT_EQ(amountLoaded(), 2) << "same size, later time";
+    assets.Write("templates/Prop.json",
+                 R"({"name": "Prop", "components": [{"type": "TestHealth", "amount": 30}]})");
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    EXPECT_FLOAT_EQ(amountLoaded(), 30) << "same time, other size";
+    std::filesystem::remove(file);
+    Scene gone("gone", 0);
+    const LoadResult r = LoadSceneText(placing, "t.json", gone, paths);
+    EXPECT_FALSE(r.ok) << "a removed template is not served from memory";
 }
 
 TEST_F(SceneLoaderTest, PathLikeTemplateNamesAreRefusedWithoutOpeningAnyFile) {

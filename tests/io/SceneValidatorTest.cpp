@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/Scene.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/io/SceneValidator.h"
 #include "tests/io/FixtureComponents.h"
+#include "tests/services/TempFolder.h"
 
 namespace rs {
 namespace {
@@ -52,6 +55,57 @@ TEST(SceneValidatorTest, TheSceneListRunsLoaderChecksRulesAndListRules) {
               "templates/CycleA.json: a scene file is {\"objects\": [...]}, found keys children, name (a "
               "template file?)\n"
               "scenes/nowhere.json: no such file\n");
+}
+
+// A misspelt texture, sprite, mesh, pool tag or tag is named with its place; a pooled template's
+// fault is reported once, under its own file, however many scenes use it.
+TEST(SceneValidatorTest, DesignerStringsAreCheckedAgainstWhatExists) {
+    test::TempFolder assets;
+    std::filesystem::create_directories(assets / "templates");
+    std::filesystem::create_directories(assets / "scenes");
+    assets.Write("templates/Shot.json", R"({"name": "Shot", "tag": "Bulett"})");
+    const AssetPaths paths = AssetPaths::At(assets.path());
+    struct Case {
+        const char* what;
+        const char* object;  // the one object of the scene
+        const char* line;
+    };
+    const Case cases[] = {
+        {"texture",
+         R"("components": [{"type": "MeshRenderer", "materials": [{}, {"mainTexture": "chekcer"}]}])",
+         "scenes/t.json: A: MeshRenderer: materials[1]: mainTexture: unknown texture \"chekcer\" (known: "
+         "\"checker\", \"stripes\", \"grid\", \"bar\"; \"\" for none)"},
+        {"sprite", R"("components": [{"type": "Image", "sprite": "cirle"}])",
+         "scenes/t.json: A: Image: sprite: unknown sprite \"cirle\" (known: \"rounded\", \"square\""},
+        {"mesh", R"("components": [{"type": "MeshRenderer", "mesh": "Bulet"}])",
+         "scenes/t.json: A: MeshRenderer: mesh: unknown mesh \"Bulet\" (the meshes are Box, Cylinder, "
+         "Sphere"},
+        {"pool tag",
+         R"("components": [{"type": "ObjectPooler", "pools": [{"tag": "Bulet", "template": "Shot", "poolSize": 1}]}])",
+         "scenes/t.json: A: ObjectPooler: pools[0]: tag: unknown pool tag \"Bulet\" (known: \"Bullet\", "
+         "\"ThrowCase\""},
+        {"tag", R"("tag": "Playr")",
+         "scenes/t.json: A: tag: unknown tag \"Playr\" (known: \"Untagged\", "
+         "\"MainCamera\", \"Player\""},
+    };
+    for (const Case& c : cases) {
+        assets.Write("scenes/t.json", std::string(R"({"objects": [{"name": "A", )") + c.object + "}]}");
+        const std::string lines = Joined(ValidateFiles({"t"}, paths).Lines());
+        EXPECT_NE(lines.find(c.line), std::string::npos) << c.what << "\n" << lines;
+    }
+    const char* usesShot =
+        R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "shot": "Shot"}]}]})";
+    assets.Write("scenes/a.json", usesShot);
+    assets.Write("scenes/b.json", usesShot);
+    const std::vector<std::string> lines = ValidateFiles({"a", "b"}, paths).Lines();
+    EXPECT_EQ(
+        std::count(
+            lines.begin(), lines.end(),
+            "templates/Shot.json: Shot: tag: unknown tag \"Bulett\" (known: \"Untagged\", \"MainCamera\", "
+            "\"Player\", \"Bullet\", \"Finish\", \"HardFinish\", \"Engel\", \"Money\", "
+            "\"SingleCollectablePiece\")"),
+        1)
+        << Joined(lines);
 }
 
 TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {

@@ -34,7 +34,7 @@ std::vector<Box> ArchBoxes(Scene& scene) {
     for (const auto& o : scene.Objects()) {
         if (!o->CompareTag("Finish") && !o->CompareTag("HardFinish")) continue;
         for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>()) {
-            if (r->mesh != MeshKind::Box) continue;
+            if (r->mesh != Meshes::Box) continue;
             const Mat4& m = r->transform().LocalToWorld();
             Vec3 lo(1e9f), hi(-1e9f);
             for (int i = 0; i < 8; ++i) {

@@ -72,7 +72,7 @@ TEST_F(EnvironmentTest, FieldsLeftOutKeepTheUsualLook) {
     EXPECT_EQ(Settings().ambient, usual.ambient);
 }
 
-TEST_F(EnvironmentTest, ASkyMaterialIsAlwaysDrawnAsSkyAndItsColoursCanBeOverridden) {
+TEST_F(EnvironmentTest, ASkyMaterialIsAlwaysDrawnAsSkyAndItsColorsCanBeOverridden) {
     ASSERT_TRUE(LoadLook(R"([{"type": "Environment", "skyTop": [0, 0, 1],
         "sky": {"name": "Dusk", "color": [1, 0, 0], "topColor": [0, 1, 0], "shading": "Lit"}}])")
                     .ok);

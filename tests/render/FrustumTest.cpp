@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/MeshRegistry.h"
 #include "support/SceneFixture.h"
 
 namespace rs {
@@ -35,6 +36,10 @@ TEST_F(FrustumTest, NothingOnScreenIsLeftOutAndWhatIsBehindTheCameraIs) {
     Step();
     const Mat4 vp = cam.ProjectionMatrix(540.0f / 960.0f) * cam.ViewMatrix();
     const Frustum frustum(vp);
+    MeshBuilder geometry;
+    std::vector<MeshBucketRange> buckets;
+    MeshRegistry::Build(geometry, buckets);
+    const float box = buckets[static_cast<std::size_t>(MeshRegistry::Bucket(Meshes::Box, 1, 0))].radius;
     Random::InitState(77);
     int seen = 0, culled = 0;
     for (int n = 0; n < 4000; ++n) {
@@ -45,7 +50,7 @@ TEST_F(FrustumTest, NothingOnScreenIsLeftOutAndWhatIsBehindTheCameraIs) {
                         Random::Range(0.0f, 360.0f));
         const Mat4 model = glm::translate(Mat4(1.0f), at) * glm::mat4_cast(EulerToQuat(turn)) *
                            glm::scale(Mat4(1.0f), scale);
-        const bool touches = frustum.Touches(at, BoundingRadius(model, kMeshBound));
+        const bool touches = frustum.Touches(at, BoundingRadius(model, box));
         if (AnyPointInView(vp, model)) {
             ++seen;
             EXPECT_TRUE(touches) << "a box at (" << at.x << ", " << at.y << ", " << at.z
@@ -56,7 +61,7 @@ TEST_F(FrustumTest, NothingOnScreenIsLeftOutAndWhatIsBehindTheCameraIs) {
     EXPECT_GT(seen, 200);
     EXPECT_GT(culled, 200) << "off-screen boxes are left out";
     const Mat4 behind = glm::translate(Mat4(1.0f), Vec3(0, 6, -20));
-    EXPECT_FALSE(frustum.Touches(Vec3(0, 6, -20), BoundingRadius(behind, kMeshBound)));
+    EXPECT_FALSE(frustum.Touches(Vec3(0, 6, -20), BoundingRadius(behind, box)));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/BlendShapeRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Text3D.h"
@@ -14,7 +13,7 @@ using RendererComponentsTest = test::SceneFixture;
 TEST_F(RendererComponentsTest, EveryCopyOfATemplateChangesOnlyItsOwnMaterials) {
     Object& tmpl = scene().CreateTemplateObject("bullet");
     auto& r = tmpl.AddComponent<MeshRenderer>();
-    r.mesh = MeshKind::Bullet;
+    r.mesh = Meshes::Cylinder;
     Material body;
     body.color = Colors::White;
     body.SetFloat("_Health", 0.5f);
@@ -25,7 +24,7 @@ TEST_F(RendererComponentsTest, EveryCopyOfATemplateChangesOnlyItsOwnMaterials) {
     auto* ra = a->GetComponent<MeshRenderer>();
     auto* rb = b->GetComponent<MeshRenderer>();
     ASSERT_EQ(ra->MaterialCount(), 2u);
-    EXPECT_EQ(ra->mesh, MeshKind::Bullet);
+    EXPECT_EQ(ra->mesh, Meshes::Cylinder);
     ra->GetMaterial(1).color = Colors::Red;
     ra->GetMaterial(0).SetFloat("_Health", 0.9f);
     ra->GetMaterial(0).SetTextureOffset({0, 2});
@@ -37,21 +36,13 @@ TEST_F(RendererComponentsTest, EveryCopyOfATemplateChangesOnlyItsOwnMaterials) {
     EXPECT_FLOAT_EQ(ra->GetMaterial(0).GetFloat("_Missing"), 0.0f);
 }
 
-TEST_F(RendererComponentsTest, OutOfRangeMaterialAndBlendShapeAreLoggedAndHarmless) {
+TEST_F(RendererComponentsTest, AnOutOfRangeMaterialIsLoggedAndHarmless) {
     auto& r = MakeWith<MeshRenderer>("door");
     Step();
     Material& dummy = r.GetMaterial(3);
     dummy.color = Colors::Red;
     EXPECT_TRUE(LogHas("material 3 of the renderer on 'door' does not exist"));
     EXPECT_EQ(r.GetMaterial(0).color, Colors::White);
-
-    auto& blob = MakeWith<BlendShapeRenderer>("final");
-    blob.SetBlendShapeWeight(1, 140);
-    blob.SetBlendShapeWeight(5, 10);
-    EXPECT_FLOAT_EQ(blob.GetBlendShapeWeight(1), 100.0f);
-    EXPECT_FLOAT_EQ(blob.GetBlendShapeWeight(5), 0.0f);
-    EXPECT_TRUE(LogHas("blend shape 5"));
-    EXPECT_EQ(blob.BlendShapeCount(), 3);
 }
 
 TEST_F(RendererComponentsTest, ManyRenderersOfOneMeshShareOneDraw) {

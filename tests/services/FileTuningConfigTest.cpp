@@ -126,3 +126,32 @@ TEST(MemoryTuningConfigTest, ValuesSetInCodeAnswerWithTheSameRules) {
 
 }  // namespace
 }  // namespace rs
+
+namespace rs {
+namespace {
+
+TEST(TuningRangesTest, AbsurdNumbersOfTheRightTypeAreClampedOnceSaidAndDefaultsAreNot) {
+    const struct {
+        const char* key;
+        double given;
+        float used;
+    } cases[] = {
+        {"Speed", 0, 0.1f},           {"Speed", -4, 0.1f},         {"Speed", 3e38, 100.0f},
+        {"Speed", 6.5, 6.5f},         {"StartFireRate", 0, 0.05f}, {"RateIncDecreaseAmount", 0, 0.001f},
+        {"StartFireRange", -1, 0.5f}, {"NotRanged", 3e38, 3e38f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.given));
+        MemoryTuningConfig tuning;
+        tuning.SetJson(c.key, c.given);
+        Log::Clear();
+        EXPECT_EQ(tuning.GetFloat(c.key, 1.0f), c.used);
+        EXPECT_EQ(tuning.GetFloat(c.key, 1.0f), c.used);
+        EXPECT_EQ(Log::CountContaining("is outside"), c.used == static_cast<float>(c.given) ? 0u : 1u);
+    }
+    MemoryTuningConfig silent;
+    EXPECT_EQ(silent.GetFloat("Speed", 0.0f), 0.0f) << "a caller's default is the caller's";
+}
+
+}  // namespace
+}  // namespace rs

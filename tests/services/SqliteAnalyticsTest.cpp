@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/services/MemoryAnalytics.h"
@@ -70,14 +71,17 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events --last 1", &rc),
               "2026-12-23T07:01:04Z level_started 2\n");
 
-    // A tuning file that is not there is an unusable option; an unwritable data folder is not.
+    // A tuning file that is not there is an unusable option; an unwritable data folder is not: the
+    // player is told once, without -v, and the command goes on.
     const std::string missing = RunShot(
         "--data-dir " + dir.path().string() + " --tuning " + (dir / "nope.json").string() + " events", &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(missing.find("--tuning"), std::string::npos);
     dir.Write("file", "x");
-    EXPECT_EQ(RunShot("--data-dir " + (dir / "file").string() + "/runshot events", &rc), "");
+    const std::string unwritable = RunShot("--data-dir " + (dir / "file").string() + "/runshot events", &rc);
     EXPECT_EQ(rc, 0);
+    EXPECT_NE(unwritable.find("progress is kept in memory for this run"), std::string::npos) << unwritable;
+    EXPECT_EQ(std::count(unwritable.begin(), unwritable.end(), '\n'), 1) << unwritable;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/core/Log.h"
@@ -95,6 +98,8 @@ TEST_F(SqlitePrefsStoreTest, AKilledProcessLosesNoAcknowledgedWrite) {
     waitpid(child, &status, 0);
     close(acks[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
+    // As if the power had gone in the middle of a journal record as well.
+    std::ofstream(dir / "progress.db-writes0", std::ios::binary | std::ios::app) << "RSW1\x07garbage";
 
     auto store = Open();
     ASSERT_TRUE(store->Durable());
@@ -185,23 +190,186 @@ TEST_F(SqlitePrefsStoreTest, AFolderThatCannotBeWrittenKeepsProgressInMemory) {
     EXPECT_EQ(Log::CountContaining("kept in memory"), 1u);
 }
 
-TEST_F(SqlitePrefsStoreTest, AWriteTheFileRefusesIsKeptAndSavedWithTheNextWrite) {
-    auto db = ProgressDatabase::OpenIn(dir.path());
-    SqlitePrefsStore store(db);
-    sqlite3_exec(db->Handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
-    store.SetFloat("Coin", 75.0f);
-    store.SetInt("Level", 5);
-    EXPECT_EQ(store.GetFloat("Coin"), 75.0f);
-    EXPECT_EQ(store.Unsaved(), 2u);
-    EXPECT_EQ(Log::CountContaining("could not save"), 1u);
+// Another connection to the file, as another program would hold one.
+struct OtherConnection {
+    explicit OtherConnection(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~OtherConnection() { sqlite3_close(db); }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3* db = nullptr;
+};
 
-    sqlite3_exec(db->Handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr);
-    store.SetInt("HighScore", 1);
-    EXPECT_EQ(store.Unsaved(), 0u);
-    auto reopened = SqlitePrefsStore::OpenIn(dir.path());
+TEST_F(SqlitePrefsStoreTest, AWriteTheFileRefusesIsKeptSaidOnceAndSavedLater) {
+    auto store = Open();
+    OtherConnection other(DbFile());
+    other.Exec("BEGIN IMMEDIATE");  // holds the write lock past the store's bounded wait
+    store->SetFloat("Coin", 75.0f);
+    store->SetInt("Level", 5);
+    EXPECT_FALSE(store->SyncNow());
+    EXPECT_EQ(store->GetFloat("Coin"), 75.0f);
+    EXPECT_EQ(store->Unsaved(), 2u);
+    store->SetInt("Level", 6);
+    store->Sync();
+    EXPECT_EQ(Log::CountContaining("could not be saved"), 1u) << testing::PrintToString(Log::Lines());
+
+    other.Exec("COMMIT");
+    store->SetInt("HighScore", 1);
+    EXPECT_TRUE(store->SyncNow());
+    EXPECT_EQ(store->Unsaved(), 0u);
+    store.reset();
+    auto reopened = Open();
     EXPECT_EQ(reopened->GetFloat("Coin"), 75.0f);
-    EXPECT_EQ(reopened->GetInt("Level"), 5);
+    EXPECT_EQ(reopened->GetInt("Level"), 6);
     EXPECT_EQ(reopened->GetInt("HighScore"), 1);
+}
+
+TEST_F(SqlitePrefsStoreTest, AfterASyncEverythingIsInTheStoreFileItself) {
+    auto store = Open();
+    for (int i = 0; i < 300; ++i) store->SetInt("Key" + std::to_string(i), i);
+    store->SetFloat("Coin", 12.5f);
+    ASSERT_TRUE(store->SyncNow());
+    // Read the main file alone, as after a power cut that lost everything not flushed to it.
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + DbFile().string() + "?immutable=1";
+    ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 301);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    for (const char* journal : {"progress.db-writes0", "progress.db-writes1"})
+        EXPECT_EQ(std::filesystem::file_size(dir / journal), 0u) << journal << " is emptied once synced";
+}
+
+TEST_F(SqlitePrefsStoreTest, ABusyStoreIsReadWhereItCanBeAndNeverMovedAside) {
+    {
+        auto first = Open();
+        first->SetInt("Level", 4);
+        first->SetFloat("Coin", 30.0f);
+    }
+    const std::string before = test::TempFolder::Read(DbFile());
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<SqlitePrefsStore>()> holdAndOpen;
+        bool readable;
+    };
+    std::unique_ptr<SqlitePrefsStore> otherGame;
+    std::unique_ptr<OtherConnection> other;
+    const Case cases[] = {
+        {"another game writes it",
+         [&] {
+             otherGame = Open();
+             return Open();
+         },
+         true},
+        {"another program is writing",
+         [&] {
+             other = std::make_unique<OtherConnection>(DbFile());
+             other->Exec("BEGIN IMMEDIATE");
+             return Open();
+         },
+         true},
+        {"another program holds the file alone",
+         [&] {
+             other = std::make_unique<OtherConnection>(DbFile());
+             other->Exec("PRAGMA locking_mode=EXCLUSIVE");
+             other->Exec("BEGIN EXCLUSIVE");
+             return Open();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        testing::internal::CaptureStderr();
+        auto store = c.holdAndOpen();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store->Durable());
+        EXPECT_EQ(store->GetInt("Level"), c.readable ? 4 : 0);
+        EXPECT_EQ(store->GetFloat("Coin"), c.readable ? 30.0f : 0.0f);
+        store->SetInt("Level", 5);  // play goes on, in memory
+        EXPECT_EQ(store->GetInt("Level"), 5);
+        EXPECT_NE(said.find("new progress is kept in memory for this run"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        store.reset();
+        otherGame.reset();
+        other.reset();
+        EXPECT_TRUE(MovedAsideFiles().empty());
+        EXPECT_EQ(Open()->GetInt("Level"), 4) << "the store is left as it was";
+    }
+    EXPECT_TRUE(test::TempFolder::Read(DbFile()) == before);
+}
+
+TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsReadAndLeftAlone) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 7);
+    }
+    const std::string before = test::TempFolder::Read(DbFile());
+    // Root writes through file modes, so the store is opened by a child that gave up root.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+        std::filesystem::permissions(DbFile(), std::filesystem::perms(0444));
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        Log::Clear();
+        auto store = Open();
+        if (store->Durable()) _exit(11);
+        if (store->GetInt("Level") != 7) _exit(12);
+        store->SetInt("Level", 8);
+        if (store->GetInt("Level") != 8) _exit(13);
+        if (Log::CountContaining("cannot be written") != 1) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(DbFile(), std::filesystem::perms(0644));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not give up root; 11: writable; 12: not read; "
+                                         "13: not kept in memory; 14: not said once";
+    EXPECT_TRUE(MovedAsideFiles().empty());
+    EXPECT_TRUE(test::TempFolder::Read(DbFile()) == before);
+}
+
+TEST_F(SqlitePrefsStoreTest, TwoGamesStartingTogetherOnAFreshFolderNeverMoveItAside) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const std::filesystem::path folder = dir / ("fresh" + std::to_string(round));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (int g = 0; g < 2; ++g) {
+            children[g] = fork();
+            ASSERT_GE(children[g], 0);
+            if (children[g] == 0) {
+                close(go[1]);
+                char c;
+                if (read(go[0], &c, 1) != 0) _exit(3);  // both start when the pipe closes
+                auto store = SqlitePrefsStore::OpenIn(folder);
+                store->SetInt("Game" + std::to_string(g), 1);
+                _exit(store->Durable() ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        int durable = 0;
+        for (pid_t c : children) {
+            int status = 0;
+            waitpid(c, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_LE(WEXITSTATUS(status), 1);
+            durable += WEXITSTATUS(status) == 0;
+        }
+        EXPECT_GE(durable, 1);
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+        auto store = SqlitePrefsStore::OpenIn(folder);
+        EXPECT_EQ(store->GetInt("Game0") + store->GetInt("Game1"), durable);
+    }
 }
 
 TEST_F(SqlitePrefsStoreTest, NotANumberIsRefusedAndTheStoredValueStays) {
@@ -210,6 +378,7 @@ TEST_F(SqlitePrefsStoreTest, NotANumberIsRefusedAndTheStoredValueStays) {
     store->SetFloat("Coin", std::nanf(""));
     EXPECT_EQ(store->GetFloat("Coin"), 20.0f);
     EXPECT_TRUE(Log::Contains("'Coin' refused"));
+    store.reset();
     EXPECT_EQ(Open()->GetFloat("Coin"), 20.0f);
 }
 

@@ -9,8 +9,9 @@ namespace rs::test {
 
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runshot-test-XXXXXX").string();
+    explicit TempFolder(const std::string& name = "test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("runshot-" + name + "-XXXXXX")).string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
@@ -21,6 +22,10 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    operator const std::filesystem::path&() const& { return path_; }
+    // A folder that is going away (a temporary) has no path worth keeping.
+    operator const std::filesystem::path&() const&& = delete;
+    std::string string() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     void Write(const std::string& name, const std::string& bytes) const {

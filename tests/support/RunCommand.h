@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "services/TempFolder.h"
+
 namespace rs::test {
 
 struct CommandResult {
@@ -24,13 +26,10 @@ inline CommandResult RunRunshot(const std::string& args) {
     return r;
 }
 
-// A fresh, empty data folder for one test.
-inline std::filesystem::path FreshDataDir(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("runshot-test-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+// A fresh, empty data folder for one test, removed with everything in it when the test ends
+// (pass or fail).
+inline TempFolder FreshDataDir(const std::string& name) {
+    return TempFolder("test-" + name);
 }
 
 inline std::string WriteFile(const std::filesystem::path& dir, const std::string& name,

@@ -224,7 +224,7 @@ TEST_F(TweenKindsTest, ValueTweensGoThroughTheirGetterAndSetter) {
         6.0f, kDuration);
     Tweens::Vector(
         &v, &owner, [&] { return v; }, [&](Vec3 x) { v = x; }, {5, 2, -1}, kDuration);
-    Tweens::Colour(
+    Tweens::Color(
         &c, nullptr, [&] { return c; }, [&](Color x) { c = x; }, Colors::Clear, kDuration);
     EXPECT_EQ(Running(), 3) << "a value tween without an owner runs in the active scene";
     Step(kFrames / 2);

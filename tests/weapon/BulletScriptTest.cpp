@@ -38,7 +38,7 @@ TEST(BulletTipIndex, IsTheLastThresholdReachedInListOrder) {
         EXPECT_EQ(BulletScript::TipIndex(c.power, c.thresholds), c.index) << "power " << c.power;
 }
 
-TEST_F(BulletScriptTest, ShowsItsPowerAsTextAndTipColour) {
+TEST_F(BulletScriptTest, ShowsItsPowerAsTextAndTipColor) {
     Manager();
     Wake();
     struct Case {
@@ -59,7 +59,7 @@ TEST_F(BulletScriptTest, ShowsItsPowerAsTextAndTipColour) {
     EXPECT_EQ(b.object().GetComponentInChildren<Text3D>()->color, Colors::White);
 }
 
-TEST_F(BulletScriptTest, AMissingTipColourLeavesTheTipAndSaysWhy) {
+TEST_F(BulletScriptTest, AMissingTipColorLeavesTheTipAndSaysWhy) {
     auto& m = Manager();
     m.bulletTipColors.resize(1);
     Wake();

@@ -1,32 +1,26 @@
 #pragma once
-#include <array>
-#include <cstdint>
 #include <vector>
 
-#include "platform/render/DrawList.h"
+#include "platform/render/MeshRegistry.h"
 
 namespace rs {
 
-// The procedural meshes in one vertex and index buffer: position, normal, uv per vertex; each
-// mesh part is a range of indices. Every mesh fits the unit cube centred on the origin (the
-// capsule is 2 tall). Triangles wind counter-clockwise seen from outside (right-hand rule).
+// Every registered mesh in one vertex and one index buffer (the layout of MeshBuilder); each
+// draw bucket (MeshRegistry::Bucket) is a range of indices. Triangles wind counter-clockwise
+// seen from outside (right-hand rule).
 class GlMeshes {
   public:
-    struct Range {
-        std::uint32_t first = 0, count = 0;
-    };
     ~GlMeshes();
-    void Create();
+    // Builds and uploads every mesh registered so far; again when more have been registered.
+    void Upload();
+    bool Stale() const { return built_ != MeshRegistry::BucketCount(); }
     unsigned VertexBuffer() const { return vbo_; }
     unsigned IndexBuffer() const { return ibo_; }
-    Range Part(int bucket) const { return ranges_[static_cast<std::size_t>(bucket)]; }
-
-    // The mesh data before upload (also used by tests of the geometry).
-    static void Build(std::vector<float>& vertices, std::vector<std::uint32_t>& indices,
-                      std::array<Range, DrawList::kBuckets>& ranges);
+    const MeshBucketRange& Part(int bucket) const { return ranges_[static_cast<std::size_t>(bucket)]; }
 
   private:
-    std::array<Range, DrawList::kBuckets> ranges_{};
+    std::vector<MeshBucketRange> ranges_;
+    int built_ = -1;
     unsigned vbo_ = 0, ibo_ = 0;
 };
 

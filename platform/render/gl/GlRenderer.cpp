@@ -58,7 +58,7 @@ bool GlRenderer::Init(const std::string& fontPath) {
     skyProgram_ = GlShaders::Program(GlShaders::SkyVertex(), GlShaders::SkyFragment(), "sky");
     spriteProgram_ = GlShaders::Program(GlShaders::SpriteVertex(), GlShaders::SpriteFragment(), "sprite");
     if (!meshProgram_ || !skyProgram_ || !spriteProgram_) return false;
-    meshes_.Create();
+    meshes_.Upload();
     if (!font_.Load(fontPath)) font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
     glGenVertexArrays(1, &skyVao_);
@@ -69,13 +69,20 @@ bool GlRenderer::Init(const std::string& fontPath) {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, meshes_.VertexBuffer());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshes_.IndexBuffer());
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Position, normal, uv, then the blend shapes' offsets (locations 12 to 14).
+    const GLsizei stride = MeshBuilder::kFloatsPerVertex * sizeof(float);
+    const GLint vertexSizes[3] = {3, 3, 2};
+    const std::size_t vertexOffsets[3] = {0, 3, 6};
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, vertexSizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(vertexOffsets[a] * sizeof(float)));
+    }
+    for (GLuint s = 0; s < MeshBuilder::kMaxBlendShapes; ++s) {
+        glEnableVertexAttribArray(12 + s);
+        glVertexAttribPointer(12 + s, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>((8 + 3 * s) * sizeof(float)));
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint a = 3; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
@@ -155,6 +162,7 @@ void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
         windowPixels = Vec2(static_cast<float>(offW_), static_cast<float>(offH_));
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     }
+    if (meshes_.Stale()) meshes_.Upload();  // a mesh registered since the last frame
     list_.Build(scene, windowPixels, font_.Loaded() ? &font_ : nullptr);
     stats_ = list_.counts;
     stats_.drawCalls = 0;
@@ -217,7 +225,9 @@ void GlRenderer::GatherVisible() {
         for (std::size_t i = 0; i < b.size(); ++i) {
             const MeshInstance& inst = b[i];
             const Vec3 centre(inst.model[3]);
-            if (!frustum.Touches(centre, BoundingRadius(inst.model, kMeshBound))) continue;
+            if (!frustum.Touches(centre,
+                                 BoundingRadius(inst.model, meshes_.Part(static_cast<int>(bucket)).radius)))
+                continue;
             const DepthKey key{static_cast<std::uint32_t>(bucket), static_cast<std::uint32_t>(i),
                                glm::dot(centre - eye, forward)};
             if (IsOpaque(inst))
@@ -233,8 +243,8 @@ void GlRenderer::GatherVisible() {
         return a.bucket != b.bucket ? a.bucket < b.bucket : a.depth > b.depth;
     });
     instances_.clear();
-    opaqueCount_.fill(0);
-    clearCount_.fill(0);
+    opaqueCount_.assign(list_.buckets.size(), 0);
+    clearCount_.assign(list_.buckets.size(), 0);
     for (const DepthKey& k : opaqueKeys_) {
         instances_.push_back(list_.buckets[k.bucket][k.index]);
         ++opaqueCount_[k.bucket];
@@ -284,11 +294,11 @@ void GlRenderer::BeginMeshes() {
     glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawBuckets(const std::array<std::size_t, DrawList::kBuckets>& counts, std::size_t first) {
-    for (int bucket = 0; bucket < DrawList::kBuckets; ++bucket) {
-        const std::size_t n = counts[static_cast<std::size_t>(bucket)];
+void GlRenderer::DrawBuckets(const std::vector<std::size_t>& counts, std::size_t first) {
+    for (std::size_t bucket = 0; bucket < counts.size(); ++bucket) {
+        const std::size_t n = counts[bucket];
         if (n == 0) continue;
-        const GlMeshes::Range r = meshes_.Part(bucket);
+        const MeshBucketRange& r = meshes_.Part(static_cast<int>(bucket));
         BindInstanceAttributes(first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)),
@@ -315,7 +325,7 @@ void GlRenderer::DrawSeeThroughMeshes() {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        const GlMeshes::Range r = meshes_.Part(DrawList::BucketOf(MeshKind::Plane, 0));
+        const MeshBucketRange& r = meshes_.Part(DrawList::BucketOf(Meshes::Plane, 0));
         BindInstanceAttributes(firstShadow_);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)),

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,7 @@ class GlRenderer : public Renderer {
     // Culls and orders this frame's instances into instances_ and uploads them.
     void GatherVisible();
     void BeginMeshes();
-    void DrawBuckets(const std::array<std::size_t, DrawList::kBuckets>& counts, std::size_t first);
+    void DrawBuckets(const std::vector<std::size_t>& counts, std::size_t first);
     void DrawOpaqueMeshes();
     void DrawSky();
     // See-through meshes, then the blob shadows.
@@ -58,7 +57,7 @@ class GlRenderer : public Renderer {
     // This frame's visible instances: the opaque ones bucket by bucket, then the see-through
     // ones bucket by bucket, then the shadows.
     std::vector<MeshInstance> instances_;
-    std::array<std::size_t, DrawList::kBuckets> opaqueCount_{}, clearCount_{};
+    std::vector<std::size_t> opaqueCount_, clearCount_;  // per draw bucket
     std::size_t firstShadow_ = 0, shadowCount_ = 0;
     struct DepthKey {
         std::uint32_t bucket, index;

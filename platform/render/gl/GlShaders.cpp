@@ -22,6 +22,9 @@ layout(location = 8) in vec4 iColor2;
 layout(location = 9) in vec4 iTex;
 layout(location = 10) in vec4 iParams;
 layout(location = 11) in vec4 iBlend;
+layout(location = 12) in vec3 aShape0;
+layout(location = 13) in vec3 aShape1;
+layout(location = 14) in vec3 aShape2;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -35,15 +38,9 @@ out vec4 vColor;
 out vec4 vColor2;
 flat out vec4 vParams;
 void main() {
-    vec3 p = aPos;
+    // Blend shapes: each weight (0..1) moves the vertex that share of the way to its target.
+    vec3 p = aPos + iBlend.x * aShape0 + iBlend.y * aShape1 + iBlend.z * aShape2;
     vec3 n = aNormal;
-    // Blend shapes: 0 squashes flat and wide, 1 dents the front, 2 pinches a waist.
-    p.y *= 1.0 - 0.55 * iBlend.x;
-    p.xz *= 1.0 + 0.35 * iBlend.x;
-    n.y *= 1.0 + 1.2 * iBlend.x;
-    float front = max(0.0, -aNormal.z);
-    p -= aNormal * (0.3 * iBlend.y * front * front);
-    p.xz *= 1.0 - 0.4 * iBlend.z * (1.0 - min(1.0, abs(aPos.y) * 2.0));
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 world = M * vec4(p, 1.0);
     vec3 s = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));

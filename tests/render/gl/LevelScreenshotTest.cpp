@@ -57,7 +57,7 @@ class Png {
             }
         return n;
     }
-    std::size_t DistinctColours() const {
+    std::size_t DistinctColors() const {
         std::set<int> seen;
         for (int i = 0; i < w_ * h_; i += 7) {
             const unsigned char* p = data_ + i * 3;
@@ -97,13 +97,11 @@ nlohmann::json Screenshot(const std::string& args, const std::string& out) {
 class LevelScreenshotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = test::FreshDataDir("screenshot");
         script_ = test::WriteFile(folder_, "start.json", R"([{"t": 0.5, "tap": "start"}])");
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string Out(const std::string& name) const { return (folder_ / name).string(); }
 
-    std::filesystem::path folder_;
+    const test::TempFolder folder_ = test::FreshDataDir("screenshot");  // removed with the test
     std::string script_;
 };
 
@@ -123,7 +121,7 @@ TEST_F(LevelScreenshotTest, LevelOneShowsTheTrackTheRunnerItsGunAndTheTopBarInIt
         ASSERT_TRUE(png.Loaded()) << out;
         ASSERT_EQ(png.Width(), width);
         ASSERT_EQ(png.Height(), h);
-        EXPECT_GT(png.DistinctColours(), 200u) << "a flat or blank image";
+        EXPECT_GT(png.DistinctColors(), 200u) << "a flat or blank image";
         // The world: the run view has the same vertical field on both shapes, so it is the same
         // number of pixels from the middle of the image.
         const int mid = width / 2;
