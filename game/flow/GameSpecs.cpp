@@ -1,5 +1,6 @@
 #include "game/flow/GameSpecs.h"
 
+#include "game/shop/UpgradePrices.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/PlainRecord.h"

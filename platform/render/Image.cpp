@@ -5,7 +5,7 @@
 namespace rs {
 
 RS_REGISTER_RECORD(Sprite) {
-    type.Field("name", &Sprite::name).Field("color", &Sprite::color);
+    type.Field("name", &Sprite::name, SpriteNames()).Field("color", &Sprite::color);
 }
 
 RS_REGISTER_COMPONENT(Image) {
