@@ -26,8 +26,7 @@ void CheckDocument(const std::filesystem::path& folder, const char* name, SetupR
     }
     const TypeInfo* type = TypeRegistry::Of<Record>();
     for (const FieldInfo& field : type->fields)
-        if (!doc.contains(field.name))
-            report.AddLine(label + ": " + field.name + ": missing (expected a " + field.kindName + ")");
+        if (!doc.contains(field.name)) report.AddLine(label + ": " + field.name + ": missing");
     for (const auto& member : doc.items())
         if (!type->FindField(member.key()))
             report.AddLine(label + ": " + member.key() + ": not a member of " + name);

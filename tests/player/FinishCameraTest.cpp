@@ -95,9 +95,13 @@ TEST(FinishCameraTest, TheFinishViewNeverLooksThroughTheArchesAndKeepsTheRunnerI
         ASSERT_NE(PlayerMovement::instance, nullptr);
         const std::vector<Box> boxes = ArchBoxes(*engine.ActiveScene());
         ASSERT_GE(boxes.size(), 5u) << "a banner and posts, an arch and its posts";
-        // Past the last obstacle, in the lane, with the run view settled.
+        // Twelve metres before the finish line, in the lane, with the run view settled.
+        float finishZ = 0;
+        for (const auto& o : engine.ActiveScene()->Objects())
+            if (o->CompareTag("Finish")) finishZ = o->transform().Position().z;
+        ASSERT_GT(finishZ, 12.0f);
         Transform& runner = PlayerMovement::instance->transform();
-        runner.SetPosition({c.lane, 0, 64});
+        runner.SetPosition({c.lane, 0, finishZ - 12.0f});
         GameManager::instance->StartGame();
         int frames = 0, after = -1;
         for (; frames < 60 * 30 && (after < 0 || frames < after); ++frames) {
