@@ -2,7 +2,7 @@
 # Plays level 1 in a real window under Xvfb with the mouse (xdotool): buy a fire-rate upgrade in
 # the start screen's shop (the run starts with 100 coins), tap start, drag to the left lane, run to
 # the finish, tap next. Leaves screenshots of each stage in OUT (default /tmp).
-# Needs: xvfb xdotool imagemagick (apt-get install -y xvfb xdotool imagemagick). Real time: ~35 s.
+# Needs: xvfb xdotool imagemagick (apt-get install -y xvfb xdotool imagemagick). Real time: ~80 s.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-/tmp}
@@ -30,7 +30,7 @@ for i in $(seq 1 32); do xdotool mousemove $((cx - i * WIDTH / 100)) $((Y + HEIG
 xdotool mouseup 1
 sleep 2
 shot 1-running
-sleep 24
+sleep 64   # level 1 runs about 65 s
 shot 2-won
 xdotool mousemove "$cx" $((Y + HEIGHT * 89 / 100)) click 1   # the next button, pinned to the bottom
 sleep 2
