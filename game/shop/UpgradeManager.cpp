@@ -48,7 +48,8 @@ void UpgradeManager::Awake() {
     const UpgradePrices prices = LoadPrices(defaultUpgradePrices);
     for (UpgradeClass& u : upgrades) u.upgradePrices.clear();
     for (int i = 0; i < static_cast<int>(upgrades.size()); ++i)
-        if (const std::vector<int>* list = prices.ForSlot(i)) upgrades[static_cast<std::size_t>(i)].upgradePrices = *list;
+        if (const std::vector<int>* list = prices.ForSlot(i))
+            upgrades[static_cast<std::size_t>(i)].upgradePrices = *list;
     for (int i = 0; i < kSlots; ++i) Button::Bind(&object(), BuyAction(i), [this, i] { PurchaseUpgrade(i); });
     RefreshUI();
 }
@@ -193,18 +194,22 @@ RS_REGISTER_COMPONENT(UpgradeManager) {
                 const std::string field = "upgrades[" + std::to_string(i) + "]";
                 r.Require(!u.upgradeName.empty(), field + ".upgradeName",
                           "a slot needs a name: its purchases are stored under it");
-                r.Require(u.upgradeName.empty() || names.insert(u.upgradeName).second, field + ".upgradeName",
-                          "\"" + u.upgradeName + "\" names another slot too: they would share a purchase count");
+                r.Require(
+                    u.upgradeName.empty() || names.insert(u.upgradeName).second, field + ".upgradeName",
+                    "\"" + u.upgradeName + "\" names another slot too: they would share a purchase count");
                 r.Require(u.upgradeImage != nullptr, field + ".upgradeImage", "a slot needs its bar");
                 r.RequireCount(u.sprites.size(), 2, field + ".sprites");
-                r.Require(u.upgradeLevelText != nullptr, field + ".upgradeLevelText", "a slot shows its level");
-                r.Require(u.upgradePriceText != nullptr, field + ".upgradePriceText", "a slot shows its price");
+                r.Require(u.upgradeLevelText != nullptr, field + ".upgradeLevelText",
+                          "a slot shows its level");
+                r.Require(u.upgradePriceText != nullptr, field + ".upgradePriceText",
+                          "a slot shows its price");
                 if (i < UpgradeManager::kSlots)
-                    r.Require(Button::FindIn(&shop.object(), UpgradeManager::BuyAction(static_cast<int>(i))) !=
-                                  nullptr,
-                              field, std::string("a slot needs a buy control: a Button below the shop with the "
-                                                 "action \"") +
-                                         UpgradeManager::BuyAction(static_cast<int>(i)) + "\"");
+                    r.Require(Button::FindIn(&shop.object(),
+                                             UpgradeManager::BuyAction(static_cast<int>(i))) != nullptr,
+                              field,
+                              std::string("a slot needs a buy control: a Button below the shop with the "
+                                          "action \"") +
+                                  UpgradeManager::BuyAction(static_cast<int>(i)) + "\"");
             }
             UpgradePrices prices;
             const RecordResult read = ReadPlainRecord(shop.defaultUpgradePrices.text, prices);

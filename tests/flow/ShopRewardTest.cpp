@@ -20,17 +20,18 @@ class ShopRewardTest : public test::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         for (int i = 0; i < 2; ++i)
-            engine.AddScene(SceneEntry{"level" + std::to_string(i), [](Scene& s) {
-                                           Object& cam = s.CreateObject("Main Camera");
-                                           cam.SetTag("MainCamera");
-                                           cam.transform().SetPosition({0, 6, -8});
-                                           cam.AddComponent<Camera>();
-                                           const LoadResult r = LoadSceneText(
-                                               R"({"objects": [{"template": "LevelFlow"}, {"template": "Pooler"}]})",
-                                               "level", s, AssetPaths::FromEnvironment());
-                                           EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
-                                           return r.ok;
-                                       }});
+            engine.AddScene(SceneEntry{
+                "level" + std::to_string(i), [](Scene& s) {
+                    Object& cam = s.CreateObject("Main Camera");
+                    cam.SetTag("MainCamera");
+                    cam.transform().SetPosition({0, 6, -8});
+                    cam.AddComponent<Camera>();
+                    const LoadResult r =
+                        LoadSceneText(R"({"objects": [{"template": "LevelFlow"}, {"template": "Pooler"}]})",
+                                      "level", s, AssetPaths::FromEnvironment());
+                    EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+                    return r.ok;
+                }});
         prefs().SetInt("LevelPref", 1);
     }
     // A click, as the mouse or a finger makes it, on the middle of a screen control.

@@ -80,7 +80,8 @@ TEST_F(ShippedShopTest, TheFourSlotsAndTheStartScreenFitEveryWindowShapeWithoutC
         ASSERT_NE(buy, nullptr) << "the bar is the buy control";
         EXPECT_EQ(buy->action, UpgradeManager::BuyAction(i));
         const Color bright = slot.sprites[0].color, grey = slot.sprites[1].color;
-        EXPECT_GT(glm::length(Vec3(bright) - Vec3(grey)), 0.3f) << names[i] << ": the two looks differ clearly";
+        EXPECT_GT(glm::length(Vec3(bright) - Vec3(grey)), 0.3f)
+            << names[i] << ": the two looks differ clearly";
         controls.push_back(&bar);
     }
     // The rest of the start screen (the only active screen) and the bar above every screen.

@@ -56,11 +56,16 @@ class UpgradeManagerTest : public test::GunFixture {
         Step();
         return shop;
     }
-    static std::string LevelText(const UpgradeManager& s, int i) { return s.upgrades[i].upgradeLevelText->text; }
-    static std::string PriceText(const UpgradeManager& s, int i) { return s.upgrades[i].upgradePriceText->text; }
+    static std::string LevelText(const UpgradeManager& s, int i) {
+        return s.upgrades[i].upgradeLevelText->text;
+    }
+    static std::string PriceText(const UpgradeManager& s, int i) {
+        return s.upgrades[i].upgradePriceText->text;
+    }
     static bool Bright(const UpgradeManager& s, int i) {
         const Image& image = *s.upgrades[i].upgradeImage;
-        EXPECT_EQ(image.sprite, image.color == kBright ? "rounded" : "square") << "a look is its sprite and colour";
+        EXPECT_EQ(image.sprite, image.color == kBright ? "rounded" : "square")
+            << "a look is its sprite and colour";
         return image.color == kBright;
     }
     static float Coins() { return Services::Prefs().GetFloat("Coin"); }
@@ -191,8 +196,8 @@ TEST_F(UpgradeManagerTest, TheTunedDocumentReplacesTheShippedOneAndABrokenOneFal
         const char* log;
     };
     for (const Case c : {
-             Case{R"({"powerPrices": [7], "ratePrices": [8], "rangePrices": [9], "incomePrices": [5]})", "7$", "5$",
-                  nullptr},
+             Case{R"({"powerPrices": [7], "ratePrices": [8], "rangePrices": [9], "incomePrices": [5]})", "7$",
+                  "5$", nullptr},
              Case{R"({"powerPrices": [7, 8)", "100$", "40$", "UpgradePrices from tuning unreadable"},
              Case{R"({"powerPrices": [7], "ratePrices": [8], "rangePrices": [9]})", "7$", "40$",
                   "UpgradePrices from tuning has no incomePrices; using the shipped ones"},
@@ -226,21 +231,23 @@ TEST_F(UpgradeManagerTest, ABadSlotNumberOrAMissingGunOrPriceBuysNothing) {
 }
 
 TEST_F(UpgradeManagerTest, ValidationNamesAShopThatIsNotSetUpRight) {
-    UpgradeManager& shop = Shop(R"({"powerPrices": [10], "ratePrices": [], "rangePrices": [10], "incomePrices": [1]})");
+    UpgradeManager& shop =
+        Shop(R"({"powerPrices": [10], "ratePrices": [], "rangePrices": [10], "incomePrices": [1]})");
     shop.upgrades[1].sprites.pop_back();
     shop.upgrades[2].upgradeName = "Power";
     shop.upgrades.pop_back();
     SetupReport report;
     ValidateScene(scene(), "start.json", report);
-    EXPECT_EQ(report.Lines(),
-              (std::vector<std::string>{
-                  "start.json: Shop: UpgradeManager: upgrades: the shop has four slots: power, fire rate, range, "
-                  "income (has 3)",
-                  "start.json: Shop: UpgradeManager: upgrades[1].sprites: needs at least 2 entries, has 1",
-                  "start.json: Shop: UpgradeManager: upgrades[2].upgradeName: \"Power\" names another slot too: "
-                  "they would share a purchase count",
-                  "start.json: Shop: UpgradeManager: defaultUpgradePrices: each price list holds at least one "
-                  "price; ratePrices has none"}));
+    EXPECT_EQ(
+        report.Lines(),
+        (std::vector<std::string>{
+            "start.json: Shop: UpgradeManager: upgrades: the shop has four slots: power, fire rate, range, "
+            "income (has 3)",
+            "start.json: Shop: UpgradeManager: upgrades[1].sprites: needs at least 2 entries, has 1",
+            "start.json: Shop: UpgradeManager: upgrades[2].upgradeName: \"Power\" names another slot too: "
+            "they would share a purchase count",
+            "start.json: Shop: UpgradeManager: defaultUpgradePrices: each price list holds at least one "
+            "price; ratePrices has none"}));
     shop.upgrades[0].upgradeImage->object().GetComponent<Button>()->action = "buy:9";
     SetupReport second;
     ValidateScene(scene(), "start.json", second);
