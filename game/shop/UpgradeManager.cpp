@@ -1,5 +1,6 @@
 #include "game/shop/UpgradeManager.h"
 
+#include <algorithm>
 #include <set>
 
 #include "game/flow/GameManager.h"
@@ -51,6 +52,10 @@ void UpgradeManager::Awake() {
         if (const std::vector<int>* list = prices.ForSlot(i))
             upgrades[static_cast<std::size_t>(i)].upgradePrices = *list;
     for (int i = 0; i < kSlots; ++i) Button::Bind(&object(), BuyAction(i), [this, i] { PurchaseUpgrade(i); });
+    // A damaged count below zero reads as no purchases (and the next purchase stores 1).
+    for (int i = 0; i < static_cast<int>(upgrades.size()); ++i)
+        if (const int stored = prefs.GetInt(LevelKey(i)); stored < 0)
+            Log::Printf("stored %s is %d; counted as no purchases", LevelKey(i).c_str(), stored);
     RefreshUI();
 }
 
@@ -66,10 +71,7 @@ std::string UpgradeManager::LevelKey(int slot) const {
 
 int UpgradeManager::PurchasesOf(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(upgrades.size())) return 0;
-    const int stored = Services::Prefs().GetInt(LevelKey(slot));
-    if (stored >= 0) return stored;
-    Log::Printf("stored %s is %d; counted as no purchases", LevelKey(slot).c_str(), stored);
-    return 0;
+    return std::max(0, Services::Prefs().GetInt(LevelKey(slot)));
 }
 
 int UpgradeManager::PriceOf(int slot) const {

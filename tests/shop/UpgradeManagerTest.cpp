@@ -214,11 +214,15 @@ TEST_F(UpgradeManagerTest, TheTunedDocumentReplacesTheShippedOneAndABrokenOneFal
 }
 
 TEST_F(UpgradeManagerTest, ABadSlotNumberOrAMissingGunOrPriceBuysNothing) {
+    Services::Prefs().SetInt("RangeLevel", -3);  // a damaged count
     UpgradeManager& shop = Open(1000, R"({"powerPrices": [10], "ratePrices": [10], "rangePrices": [10]})");
     shop.PurchaseUpgrade(7);
     shop.RefreshUpgrade(-1);
     EXPECT_TRUE(LogHas("PurchaseUpgrade: the shop has no slot 7"));
     EXPECT_TRUE(LogHas("RefreshUpgrade: the shop has no slot -1"));
+    EXPECT_TRUE(LogHas("stored RangeLevel is -3; counted as no purchases"));
+    EXPECT_EQ(LevelText(shop, 2), "lvl 1");
+    EXPECT_EQ(PriceText(shop, 2), "10$");
     EXPECT_EQ(PriceText(shop, 3), "") << "the shipped copy has no income prices either";
     EXPECT_FALSE(Bright(shop, 3));
     shop.PurchaseUpgrade(3);
