@@ -64,8 +64,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         const float from = block->transform().Position().z - 22.0f;
         for (int i = 0; i < 60 * 60 && runner->transform().Position().z < from; ++i) frame();
         if (runner->transform().Position().z < from) {
-            state.SkipWithError(("the runner did not run: z " + std::to_string(runner->transform().Position().z) +
-                                 " scene " + std::to_string(engine.ActiveSceneIndex()))
+            state.SkipWithError(("the runner did not run: z " +
+                                 std::to_string(runner->transform().Position().z) + " scene " +
+                                 std::to_string(engine.ActiveSceneIndex()))
                                     .c_str());
             return;
         }
@@ -90,7 +91,8 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             for (const CollectableLayers& l : block->_collectableLayers) sum += l.power;
             std::size_t landed = 0;
             for (const CollectableLayers& l : block->_collectableLayers)
-                for (const Object* part : l.layerParts) landed += part->GetComponent<SingleCollectablePiece>() ? 1 : 0;
+                for (const Object* part : l.layerParts)
+                    landed += part->GetComponent<SingleCollectablePiece>() ? 1 : 0;
             const bool event = sum != static_cast<float>(layers) || mg->currentPower != power ||
                                block->CurrentLayerNumber() != current || mg->Entered() || landed != pieces;
             pieces = landed;
@@ -109,8 +111,10 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         state.counters["p99_us"] = pct(0.99);
         state.counters["max_us"] = times.back();
         state.counters["event_frames"] = double(eventFrames);
-        state.counters["allocs_per_event_frame"] = eventFrames ? double(eventAllocs) / double(eventFrames) : 0;
-        state.counters["allocs_per_quiet_frame"] = quietFrames ? double(quietAllocs) / double(quietFrames) : 0;
+        state.counters["allocs_per_event_frame"] =
+            eventFrames ? double(eventAllocs) / double(eventFrames) : 0;
+        state.counters["allocs_per_quiet_frame"] =
+            quietFrames ? double(quietAllocs) / double(quietFrames) : 0;
         state.counters["worst_quiet_frame_allocs"] = double(worstQuiet);
         state.counters["mini_game_power"] = mg->currentPower;
         state.counters["gun_cylinders"] = double(ShootingScript::instance->basesInside.size());
