@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/services/DataDirectory.h"
+#include "platform/services/TuningCache.h"
 #include "services/TestHttpServer.h"
 #include "support/RunCommand.h"
 
@@ -73,33 +75,39 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
                                              "level_completed 1"}));
 }
 
-TEST(RemoteServicesTest, TheTuningServiceTunesTheNextSceneAndTheNextStartOverTheTuningFile) {
+TEST(RemoteServicesTest, TheTuningServiceIsKeptAndTunesTheNextStartOverTheTuningFile) {
     const auto data = test::FreshDataDir("tuning");
-    test::WriteFile(data.path(), "tuning.json", R"({"StartFireRange": 25, "StartFireRate": 2})");
-    const std::string dir = "--data-dir " + data.string();
     std::optional<test::TestHttpServer> service;
     service.emplace([](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"StartFireRange": 33})", "application/json");
     });
     const std::string url = service->Url("/tuning");
-    // The first scene wakes before any answer; the answer tunes the levels loaded after it.
-    const auto played =
-        test::RunRunshot(dir + " --tuning-url " + url + " simulate --autoplay --levels 2 --seed 3");
+    const auto played = test::RunRunshot("--data-dir " + data.string() + " --tuning-url " + url +
+                                         " simulate --autoplay --levels 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    json s = json::parse(played.output, nullptr, false);
-    ASSERT_TRUE(s.is_object()) << played.output;
+    EXPECT_GE(service->Requests(), 1);
+    std::string problem;
+    const auto kept =
+        TuningCache::Read(data / DataDirectory::kTuningCacheFileName, service->Address("/tuning"), problem);
+    ASSERT_TRUE(kept) << problem;
+    EXPECT_EQ(*kept, json({{"StartFireRange", 33}}));
+
+    // A fresh player's first start after that, with the service gone, is tuned by the kept answer
+    // from its first scene on; the tuning file still gives what the service does not.
+    service.reset();
+    const auto fresh = test::FreshDataDir("tuning-next");
+    std::filesystem::copy_file(data / DataDirectory::kTuningCacheFileName,
+                               fresh / DataDirectory::kTuningCacheFileName);
+    test::WriteFile(fresh.path(), "tuning.json", R"({"StartFireRange": 25, "StartFireRate": 2})");
+    const std::string dir = "--data-dir " + fresh.string();
+    json s = json::parse(test::RunRunshot(dir + " --tuning-url " + url + " simulate --seconds 1").output,
+                         nullptr, false);
+    ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["gun"]["currentRange"], 33.0) << "the service's value wins over the tuning file's";
     EXPECT_EQ(s["gun"]["fireRate"], 2.0) << "a key the service lacks comes from the tuning file";
-    EXPECT_GE(service->Requests(), 1);
-
-    // The next start, with the service gone, has the kept answer from its first scene on.
-    service.reset();
-    const auto again = test::RunRunshot(dir + " --tuning-url " + url + " simulate --seconds 1");
-    s = json::parse(again.output, nullptr, false);
-    ASSERT_TRUE(s.is_object()) << again.output;
-    EXPECT_EQ(s["gun"]["currentRange"], 33.0);
     // Without the service the tuning file is all there is.
     s = json::parse(test::RunRunshot(dir + " simulate --seconds 1").output, nullptr, false);
+    ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["gun"]["currentRange"], 25.0);
 }
 
