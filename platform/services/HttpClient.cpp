@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 namespace rs {
@@ -104,6 +105,7 @@ void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const
     SetTimeouts(*client, options.timeout);
     client->set_keep_alive(false);
     client->set_follow_location(false);
+    client->set_url_encode(false);  // the target was checked when the address was read; it goes as it is
     client->set_socket_options([this](int sock) {
         std::lock_guard lock(mutex);
         if (socketCopy >= 0) ::close(socketCopy);
@@ -207,10 +209,19 @@ HttpAnswer HttpClient::Send(std::string method, std::string body, std::string co
         current_ = exchange;
     }
     const auto deadline = std::chrono::steady_clock::now() + options_.timeout;
-    std::thread worker([exchange, url = url_, options = options_, method = std::move(method),
-                        body = std::move(body), contentType = std::move(contentType)]() mutable {
-        exchange->Run(url, options, method, std::move(body), contentType);
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([exchange, url = url_, options = options_, method = std::move(method),
+                              body = std::move(body), contentType = std::move(contentType)]() mutable {
+            exchange->Run(url, options, method, std::move(body), contentType);
+        });
+    } catch (const std::system_error& e) {  // no thread to be had: a failed exchange, tried again later
+        std::lock_guard lock(mutex_);
+        current_.reset();
+        HttpAnswer failed;
+        failed.error = std::string("no thread for the exchange (") + e.what() + ")";
+        return failed;
+    }
     bool finished = false;
     {
         std::unique_lock lock(exchange->mutex);
