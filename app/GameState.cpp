@@ -6,6 +6,8 @@
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
+#include "game/track/DesicionGate.h"
+#include "game/track/SingleDoorScript.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/ScreenText.h"
@@ -40,6 +42,38 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
     g["shots"] = gun.shotsFired;
     return g;
 }
+
+// The level's doors and gates, in scene order.
+nlohmann::json DoorsSummary(Scene& scene) {
+    nlohmann::json doors = nlohmann::json::array();
+    for (const SingleDoorScript* d : scene.FindObjectsOfType<SingleDoorScript>(true)) {
+        const Vec3 p = d->transform().Position();
+        doors.push_back({{"x", Round(p.x)},
+                         {"z", Round(p.z)},
+                         {"kind", DoorTypeName(d->_doorType)},
+                         {"amount", Round(d->amount)},
+                         {"locked", d->locked},
+                         {"lockPower", d->lockPower},
+                         {"passed", d->Passed()}});
+    }
+    return doors;
+}
+
+nlohmann::json GatesSummary(Scene& scene) {
+    nlohmann::json gates = nlohmann::json::array();
+    for (const DesicionGate* g : scene.FindObjectsOfType<DesicionGate>(true)) {
+        const Vec3 p = g->transform().Position();
+        gates.push_back({{"x", Round(p.x)},
+                         {"z", Round(p.z)},
+                         {"powerLevel", g->currentPowerLevel},
+                         {"countLevel", g->currentCountLevel},
+                         {"power", Round(g->_currentPowerPower)},
+                         {"countPower", Round(g->_currentCountPower)},
+                         {"bullets", g->bulletsInside.size()},
+                         {"taken", g->got}});
+    }
+    return gates;
+}
 }  // namespace
 
 const char* PhaseOf(const Engine&) {
@@ -73,6 +107,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
+    if (Scene* scene = engine.ActiveScene()) {
+        s["doors"] = DoorsSummary(*scene);
+        s["gates"] = GatesSummary(*scene);
+    }
     return s;
 }
 
