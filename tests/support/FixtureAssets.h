@@ -16,7 +16,8 @@ class FixtureAssets {
   public:
     // `levels` are scene files under `fixtures` (tests/app/fixtures/scenes unless given).
     explicit FixtureAssets(const std::vector<std::string>& levels,
-                           const std::filesystem::path& fixtures = RUNSHOT_SOURCE_DIR "/tests/app/fixtures/scenes") {
+                           const std::filesystem::path& fixtures = RUNSHOT_SOURCE_DIR
+                           "/tests/app/fixtures/scenes") {
         namespace fs = std::filesystem;
         const fs::path shipped = RUNSHOT_SOURCE_DIR "/assets";
         fs::create_directory_symlink(shipped / "templates", folder_ / "templates");

@@ -34,14 +34,12 @@ TEST_F(DesicionGateTest, CountHitsRaiseTheLevelAddBulletsAndFillTheBar) {
         std::size_t thresholds;
     };
     const std::vector<Case> cases = {
-        {{}, 1, 1, 0.0f, 4},
-        {{4}, 1, 1, 0.4f, 4},
-        {{4, 6}, 2, 2, 0.0f, 4},       // exactly the threshold reaches it
-        {{4, 5.5f}, 1, 1, 0.95f, 4},
-        {{15}, 2, 2, 0.5f, 4},
-        {{12, 13}, 3, 3, 0.5f, 14},    // the last threshold: ten more, 40 to 130
-        {{20}, 3, 3, 0.0f, 14},        // two thresholds in one hit: two bullets
-        {{100}, 3, 3, 8.0f, 14},       // beyond the list: as far as it goes, then ten more thresholds
+        {{}, 1, 1, 0.0f, 4},         {{4}, 1, 1, 0.4f, 4},
+        {{4, 6}, 2, 2, 0.0f, 4},  // exactly the threshold reaches it
+        {{4, 5.5f}, 1, 1, 0.95f, 4}, {{15}, 2, 2, 0.5f, 4},
+        {{12, 13}, 3, 3, 0.5f, 14},  // the last threshold: ten more, 40 to 130
+        {{20}, 3, 3, 0.0f, 14},      // two thresholds in one hit: two bullets
+        {{100}, 3, 3, 8.0f, 14},     // beyond the list: as far as it goes, then ten more thresholds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.hits));

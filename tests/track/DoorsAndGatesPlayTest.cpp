@@ -70,9 +70,10 @@ TEST(DoorsAndGatesPlayTest, TheKeysAddToAGateInAScript) {
     for (const test::TempFolder* data : {&still, &keyed})
         data->Write("tuning.json", R"({"PowerStamina": 0, "CountStamina": 0})");
     const json before = Simulate(still, "[]", "--seconds 1", "--tuning " + (still / "tuning.json").string());
-    const json after = Simulate(keyed, R"([{"t": 0.2, "key": "L"}, {"t": 0.4, "key": "P"}, {"t": 0.5, "key": "P"},
+    const json after =
+        Simulate(keyed, R"([{"t": 0.2, "key": "L"}, {"t": 0.4, "key": "P"}, {"t": 0.5, "key": "P"},
                                            {"t": 0.7, "key": "C"}])",
-                                "--seconds 1", "--tuning " + (keyed / "tuning.json").string());
+                 "--seconds 1", "--tuning " + (keyed / "tuning.json").string());
     ASSERT_EQ(before["gates"].size(), 1u);
     ASSERT_EQ(after["gates"].size(), 1u);
     const json &a = before["gates"][0], &b = after["gates"][0];

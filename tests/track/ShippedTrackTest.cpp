@@ -94,8 +94,8 @@ TEST(ShippedTrackTest, EveryDoorAndGateCanBeShotAndTaken) {
                 } else {
                     from = std::max(from, o.x1 + half);
                 }
-                EXPECT_GT(to - from, 0.1f) << "the door at x " << d->transform().Position().x << ", z " << b.z0
-                                           << " cannot be taken without touching its pair";
+                EXPECT_GT(to - from, 0.1f) << "the door at x " << d->transform().Position().x << ", z "
+                                           << b.z0 << " cannot be taken without touching its pair";
             }
             roomBefore(d->object(), b);
         }
@@ -105,7 +105,8 @@ TEST(ShippedTrackTest, EveryDoorAndGateCanBeShotAndTaken) {
             ASSERT_TRUE(WorldBox(g->object(), b)) << "a gate has a box trigger";
             EXPECT_LE(b.x0, clamp.x - half);
             EXPECT_GE(b.x1, clamp.y + half) << "the runner cannot steer past a gate";
-            for (const CollectableButtons* button : g->object().GetComponentsInChildren<CollectableButtons>()) {
+            for (const CollectableButtons* button :
+                 g->object().GetComponentsInChildren<CollectableButtons>()) {
                 Box k{};
                 ASSERT_TRUE(WorldBox(button->object(), k));
                 EXPECT_GE(k.z1 - k.z0, kMinDepth);

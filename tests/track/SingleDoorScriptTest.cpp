@@ -37,8 +37,8 @@ TEST_F(SingleDoorScriptTest, DoorsPairWithTheLastDoorVisitedAtExactlyTheSameZ) {
     const std::vector<Case> cases = {
         {{40}, {-1}},
         {{40, 40}, {1, 0}},
-        {{40, 40.001f}, {-1, -1}},                 // nearly side by side is not a pair
-        {{40, 40, 40}, {2, 2, 1}},                 // of three, the last one the scene lists wins
+        {{40, 40.001f}, {-1, -1}},  // nearly side by side is not a pair
+        {{40, 40, 40}, {2, 2, 1}},  // of three, the last one the scene lists wins
         {{40, 60, 40, 60}, {2, 3, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,8 @@ TEST_F(SingleDoorScriptTest, DoorsPairWithTheLastDoorVisitedAtExactlyTheSameZ) {
                                   "Door" + std::to_string(i)));
         Begin();
         for (std::size_t i = 0; i < doors.size(); ++i)
-            EXPECT_EQ(doors[i]->otherDoor, c.pairs[i] < 0 ? nullptr : doors[static_cast<std::size_t>(c.pairs[i])])
+            EXPECT_EQ(doors[i]->otherDoor,
+                      c.pairs[i] < 0 ? nullptr : doors[static_cast<std::size_t>(c.pairs[i])])
                 << "door " << i;
     }
 }
@@ -62,7 +63,8 @@ TEST_F(SingleDoorScriptTest, WakingSetsUpTheLockOrHidesIt) {
         int look;
         const char* amountText;
     };
-    for (const Case& c : {Case{0, 2, 0, "+2"}, Case{0, -1.5f, 1, "-2"}, Case{-3, 0, 0, "+0"}, Case{2, -4, 2, "-4"}}) {
+    for (const Case& c :
+         {Case{0, 2, 0, "+2"}, Case{0, -1.5f, 1, "-2"}, Case{-3, 0, 0, "+0"}, Case{2, -4, 2, "-4"}}) {
         SCOPED_TRACE(testing::Message() << "lock " << c.lockPower << ", amount " << c.amount);
         Fresh();
         SingleDoorScript& d = Door({0, 0, 10}, DoorType::FireRange, c.amount, c.lockPower, 4);
@@ -173,13 +175,15 @@ TEST_F(SingleDoorScriptTest, PassingAnOpenDoorUpgradesTheGunSinksItAndSwitchesOf
         float expected;
     };
     // The fixture's gun: rate 1 and range 20 with steps of 0.02 per unit, power 1 with 0.1.
-    for (const Case& c : {Case{DoorType::FireRate, 5, "fireRate", 1.1f}, Case{DoorType::FireRange, -10, "range", 19.8f},
-                          Case{DoorType::FirePower, 7, "power", 1.7f}}) {
+    for (const Case& c :
+         {Case{DoorType::FireRate, 5, "fireRate", 1.1f}, Case{DoorType::FireRange, -10, "range", 19.8f},
+          Case{DoorType::FirePower, 7, "power", 1.7f}}) {
         for (const bool lockedPair : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.stat << (lockedPair ? ", its pair locked" : ""));
             Fresh();
             SingleDoorScript& taken = Door({-1.75f, 0, 5}, c.kind, c.amount, 0, 0, "Taken");
-            SingleDoorScript& other = Door({1.75f, 0, 5}, DoorType::FireRate, 50, lockedPair ? 2 : 0, 0, "Other");
+            SingleDoorScript& other =
+                Door({1.75f, 0, 5}, DoorType::FireRate, 50, lockedPair ? 2 : 0, 0, "Other");
             ShootingScript& gun = Runner();
             Begin();
             RunTo(-1.75f, 7);

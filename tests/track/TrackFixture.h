@@ -33,7 +33,8 @@ class TrackFixture : public GunFixture {
             bullet.AddComponent<BulletScript>();
             bullet.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
             scene().CreateTemplateObject("Text", &bullet.transform()).AddComponent<Text3D>();
-            quiet.root->GetComponent<BulletCase>()->_bulletTemplate = scene().AddTemplate("QuietBulletT", bullet);
+            quiet.root->GetComponent<BulletCase>()->_bulletTemplate =
+                scene().AddTemplate("QuietBulletT", bullet);
         }
         gun_->baseTemplate = quiet;
         auto& body = gun_->object().AddComponent<Rigidbody>();
@@ -87,7 +88,8 @@ class TrackFixture : public GunFixture {
         d._doorType = kind;
         d.amount = amount;
         d.lockPower = lockPower;
-        for (const char* look : {"Positive", "Negative", "Locked"}) d.doors.push_back(&Make(look, &root.transform()));
+        for (const char* look : {"Positive", "Negative", "Locked"})
+            d.doors.push_back(&Make(look, &root.transform()));
         d.typeText = &Make("Type", &root.transform()).AddComponent<Text3D>();
         d.amountText = &Make("Amount", &root.transform()).AddComponent<Text3D>();
         d.spreadImage = &Make("Spread", &root.transform());

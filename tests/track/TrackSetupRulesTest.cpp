@@ -14,8 +14,8 @@ std::vector<std::string> Faults(const std::string& objects, const char* specs = 
     Services::InstallInMemory();
     Scene scene("rules", -1);
     scene.BlockWaking();
-    const LoadResult r =
-        LoadSceneText(R"({"objects": [)" + objects + "]}", "rules.json", scene, AssetPaths::FromEnvironment());
+    const LoadResult r = LoadSceneText(R"({"objects": [)" + objects + "]}", "rules.json", scene,
+                                       AssetPaths::FromEnvironment());
     EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
     if (specs)
         if (GameManager* gm = scene.FindObjectOfType<GameManager>(true)) gm->_defaultGameSpecs.text = specs;
@@ -38,7 +38,8 @@ std::string Gate(int count, int power) {
     return R"({"template": "Gate", "overrides": [{"type": "DesicionGate", "fields": {"startCountLevel": )" +
            std::to_string(count) + R"(, "startPowerLevel": )" + std::to_string(power) + "}}]}";
 }
-const std::string kManager = R"({"name": "GM", "components": [{"type": "GameManager", "_defaultGameSpecs": "GameSpecs"}]})";
+const std::string kManager =
+    R"({"name": "GM", "components": [{"type": "GameManager", "_defaultGameSpecs": "GameSpecs"}]})";
 
 TEST(TrackSetupRulesTest, FaultsAreNamedWithTheirField) {
     struct Case {
@@ -58,9 +59,12 @@ TEST(TrackSetupRulesTest, FaultsAreNamedWithTheirField) {
         {kManager + "," + Gate(10, 1), nullptr,
          "DesicionGate: startCountLevel: the GameSpecs list _collectableCountPowerNeeded needs at least 11 "
          "thresholds, it has 10"},
-        {kManager + "," + Gate(0, 0), R"({"_collectablePowerPowerNeeded": [0], "_collectableCountPowerNeeded": [0, 1]})",
-         "startPowerLevel: the GameSpecs list _collectablePowerPowerNeeded needs at least 2 thresholds, it has 1"},
-        {kManager + "," + Gate(0, 0), R"({"_collectablePowerPowerNeeded": [0, 5, 5], "_collectableCountPowerNeeded": [0, 1]})",
+        {kManager + "," + Gate(0, 0),
+         R"({"_collectablePowerPowerNeeded": [0], "_collectableCountPowerNeeded": [0, 1]})",
+         "startPowerLevel: the GameSpecs list _collectablePowerPowerNeeded needs at least 2 thresholds, it "
+         "has 1"},
+        {kManager + "," + Gate(0, 0),
+         R"({"_collectablePowerPowerNeeded": [0, 5, 5], "_collectableCountPowerNeeded": [0, 1]})",
          "_collectablePowerPowerNeeded must rise, entry 2 does not"},
         {R"({"template": "Gate", "overrides": [{"type": "DesicionGate", "fields": {"_bulletPositions": []}}]})",
          nullptr, "DesicionGate: _bulletPositions: needs at least 1 entry, has 0"},
