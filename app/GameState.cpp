@@ -6,6 +6,7 @@
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
+#include "game/shop/UpgradeManager.h"
 #include "game/track/DesicionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "game/weapon/BulletScript.h"
@@ -43,8 +44,22 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
     return g;
 }
 
+// Each slot as the player sees it: its name, the level shown (purchases + 1), the next price
+// (null without one) and whether the coins pay for it.
+nlohmann::json ShopSummary(const UpgradeManager& shop) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (int i = 0; i < static_cast<int>(shop.upgrades.size()); ++i) {
+        const int price = shop.PriceOf(i);
+        slots.push_back({{"name", shop.upgrades[static_cast<std::size_t>(i)].upgradeName},
+                         {"level", shop.PurchasesOf(i) + 1},
+                         {"price", price >= 0 ? nlohmann::json(price) : nlohmann::json(nullptr)},
+                         {"affordable", shop.CanAfford(i)}});
+    }
+    return slots;
+}
+
 // The level's doors and gates, in scene order.
-nlohmann::json DoorsSummary(Scene& scene) {
+nlohmann::json DoorsSummary(const Scene& scene) {
     nlohmann::json doors = nlohmann::json::array();
     for (const SingleDoorScript* d : scene.FindObjectsOfType<SingleDoorScript>(true)) {
         const Vec3 p = d->transform().Position();
@@ -59,7 +74,7 @@ nlohmann::json DoorsSummary(Scene& scene) {
     return doors;
 }
 
-nlohmann::json GatesSummary(Scene& scene) {
+nlohmann::json GatesSummary(const Scene& scene) {
     nlohmann::json gates = nlohmann::json::array();
     for (const DesicionGate* g : scene.FindObjectsOfType<DesicionGate>(true)) {
         const Vec3 p = g->transform().Position();
@@ -107,10 +122,11 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
-    if (Scene* scene = engine.ActiveScene()) {
-        s["doors"] = DoorsSummary(*scene);
-        s["gates"] = GatesSummary(*scene);
-    }
+    const Scene* scene = engine.ActiveScene();
+    const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
+    s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
+    s["doors"] = scene ? DoorsSummary(*scene) : nlohmann::json::array();
+    s["gates"] = scene ? GatesSummary(*scene) : nlohmann::json::array();
     return s;
 }
 
