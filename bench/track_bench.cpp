@@ -40,7 +40,8 @@ struct TrackWatch {
     std::vector<bool> passed, got;
 
     explicit TrackWatch(Scene& scene)
-        : doors(scene.FindObjectsOfType<SingleDoorScript>(true)), gates(scene.FindObjectsOfType<DesicionGate>(true)) {
+        : doors(scene.FindObjectsOfType<SingleDoorScript>(true)),
+          gates(scene.FindObjectsOfType<DesicionGate>(true)) {
         amounts.resize(doors.size());
         locks.resize(doors.size());
         passed.resize(doors.size());
