@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
@@ -127,6 +128,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
     s["doors"] = scene ? DoorsSummary(*scene) : nlohmann::json::array();
     s["gates"] = scene ? GatesSummary(*scene) : nlohmann::json::array();
+    if (scene) {
+        s["blocks"] = BlocksSummary(*scene);
+        s["miniGame"] = MiniGameSummary(*scene);
+    }
     return s;
 }
 

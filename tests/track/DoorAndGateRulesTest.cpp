@@ -41,7 +41,7 @@ std::string Gate(int count, int power) {
 const std::string kManager =
     R"({"name": "GM", "components": [{"type": "GameManager", "_defaultGameSpecs": "GameSpecs"}]})";
 
-TEST(TrackSetupRulesTest, FaultsAreNamedWithTheirField) {
+TEST(DoorAndGateRulesTest, FaultsAreNamedWithTheirField) {
     struct Case {
         std::string objects;
         const char* specs;
