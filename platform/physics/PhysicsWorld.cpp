@@ -111,7 +111,7 @@ void PhysicsWorld::FixedStep(float step) {
     // New pairs come as bounds change (the broadphase collides a moved bound at once); its pass inside
     // the step drops the stale ones. Running that pass again here would move every body between the
     // broadphase's moving and resting trees each step.
-    for (Rigidbody* rb : bodies_) rb->AfterStep();
+    for (Rigidbody* rb : bodies_) rb->AfterStep(step);
     contacts_->Detect();
     contacts_->Dispatch();
 }

@@ -100,8 +100,8 @@ void Rigidbody::Join(PhysicsWorld& world) {
         body_->setLinearVelocity(ToBt(velocity_));
         body_->setAngularVelocity(ToBt(angularVelocity_));
     }
-    world.Dynamics().addRigidBody(body_.get());
-    inBullet_ = true;
+    // The body enters Bullet's world when it takes a shape (UseShape): one without a touchable
+    // collider cannot meet anything there, and drifts by its own velocity (Drift).
     world.Register(*this);  // colliders below pick this body up
 }
 
@@ -110,8 +110,7 @@ void Rigidbody::Leave() {
         velocity_ = FromBt(body_->getLinearVelocity());
         angularVelocity_ = FromBt(body_->getAngularVelocity());
     }
-    world_->Dynamics().removeRigidBody(body_.get());
-    inBullet_ = false;
+    SetInBullet(false);
     PhysicsWorld* w = world_;
     world_ = nullptr;
     w->Unregister(*this);  // colliders that were on this body move to another one or none
@@ -221,8 +220,43 @@ void Rigidbody::UseShape(btCollisionShape* shape, ShapeKind kind) {
     if (kind != ShapeKind::Solids) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body_->setCollisionFlags(flags);
     ApplyMass();
+    SetInBullet(kind != ShapeKind::Empty);
     RepairPairs();
     if (!appliedKinematic_) body_->activate(true);
+}
+
+void Rigidbody::SetInBullet(bool in) {
+    if (in == inBullet_) return;
+    if (in)
+        world_->Dynamics().addRigidBody(body_.get());
+    else
+        world_->Dynamics().removeRigidBody(body_.get());
+    inBullet_ = in;
+}
+
+void Rigidbody::Drift(float step) {
+    // What Bullet's step does to a body that touches nothing, in its order: gravity and damping,
+    // the velocities changed by the forces (and the spin's gyroscopic term) as the solver changes
+    // them, the pose integrated, the forces cleared, and sleep once it has been slow long enough.
+    btRigidBody& b = *body_;
+    if (!b.isActive()) return;
+    b.applyGravity();
+    b.applyDamping(step);
+    b.setLinearVelocity(b.getLinearVelocity() + b.getTotalForce() * (b.getInvMass() * step));
+    btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
+    if (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+        spin += b.computeGyroscopicImpulseImplicit_Body(step);
+    b.setAngularVelocity(b.getAngularVelocity() + spin);
+    btTransform next;
+    b.predictIntegratedTransform(step, next);
+    b.proceedToTransform(next);
+    b.clearForces();
+    b.updateDeactivation(step);
+    if (b.wantsSleeping()) {
+        b.setActivationState(ISLAND_SLEEPING);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    }
 }
 
 void Rigidbody::RepairPairs() {
@@ -361,8 +395,10 @@ void Rigidbody::SyncBefore(float step) {
     body_->setAngularVelocity(w.normalized() * maxAngularVelocity);
 }
 
-void Rigidbody::AfterStep() {
-    if (appliedKinematic_ || !body_->isActive()) return;
+void Rigidbody::AfterStep(float step) {
+    if (appliedKinematic_) return;
+    if (!inBullet_) Drift(step);
+    if (!body_->isActive()) return;
     WriteBack();
     if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     const btTransform& end = body_->getWorldTransform();

@@ -20,7 +20,9 @@ class PhysicsWorld;
 // A body moved by the physics world (dynamic) or by its transform (kinematic). Its shape is made of
 // the solid colliders on its object and on descendants that have no body of their own. A body with
 // no solid collider takes the shape of a trigger on its own object (a bullet), so it is one object
-// in the world. Its Bullet objects are made once and kept while it is inactive.
+// in the world. A body with no touchable collider at all (an ended bullet drifting on) stays out
+// of Bullet's world, which it could not meet anyway, and is moved by its velocity as Bullet would
+// move it. Its Bullet objects are made once and kept while it is inactive.
 class Rigidbody : public Component {
   public:
     float mass = 1;
@@ -85,7 +87,9 @@ class Rigidbody : public Component {
     void ApplyKind();
     void ApplyMass();
     void SyncBefore(float step);  // teleports moved by code, pending accelerations
-    void AfterStep();             // dynamic bodies: pose to the transform, bounds, sweeps
+    void AfterStep(float step);   // dynamic bodies: pose to the transform, bounds, sweeps
+    void SetInBullet(bool in);    // joins or leaves Bullet's world
+    void Drift(float step);       // a dynamic body outside Bullet's world moves by its velocity
     void WriteBack();
     float EffectiveMass() const;
     void DropMotion();
@@ -110,7 +114,7 @@ class Rigidbody : public Component {
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
-    bool inBullet_ = false;
+    bool inBullet_ = false;  // in Bullet's world: while in the physics world and shaped (not Empty)
 };
 
 }  // namespace rs

@@ -159,6 +159,55 @@ TEST_F(RigidbodyTest, DragSlowsAndGravityCanBeSwitched) {
     EXPECT_NEAR(rb.Velocity().y, -9.81f * 0.02f - 20 * 0.02f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, ABodyThatTouchesNothingMovesAsBulletWouldMoveIt) {
+    // An ended bullet (its collider off) drifts outside Bullet's world; a twin whose trigger is on
+    // is moved by Bullet itself, touching nothing. Same mass, inertia, drag, gravity, forces and
+    // spin: the same poses and velocities, step for step, until both fall asleep at rest.
+    struct Case {
+        const char* what;
+        bool gravity;
+        float drag;
+        Vec3 velocity, spin, force, torque;
+    };
+    const Case cases[] = {
+        {"a fired bullet", false, 0.0f, {0, 0, 60}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {"a thrown copy", true, 0.0f, {0, 0, 0}, {0, 0, 0}, {0, 200, -400}, {-200, 200, -400}},
+        {"a spinning, dragged body", false, 2.0f, {3, 1, 0}, {1, 2, 3}, {0, 0, 0}, {0, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            Object& o = Ball(i == 0 ? "in Bullet" : "drifting", {0, 5, 0}, 0.1f, true);
+            bodies[i] = o.GetComponent<Rigidbody>();
+            bodies[i]->useGravity = c.gravity;
+            bodies[i]->drag = c.drag;
+        }
+        PhysicsSteps(1);
+        bodies[1]->object().GetComponent<Collider>()->SetEnabled(false);
+        for (Rigidbody* rb : bodies) {
+            rb->SetVelocity(c.velocity);
+            rb->SetAngularVelocity(c.spin);
+            rb->AddForce(c.force);
+            rb->AddTorque(c.torque);
+        }
+        for (int step = 0; step < 300; ++step) {
+            PhysicsSteps(1);
+            const Transform& a = bodies[0]->transform();
+            const Transform& b = bodies[1]->transform();
+            ASSERT_EQ(a.Position(), b.Position()) << c.what << ", step " << step;
+            ASSERT_EQ(a.Rotation(), b.Rotation()) << c.what << ", step " << step;
+            ASSERT_EQ(bodies[0]->Velocity(), bodies[1]->Velocity()) << c.what << ", step " << step;
+            ASSERT_EQ(bodies[0]->AngularVelocity(), bodies[1]->AngularVelocity())
+                << c.what << ", step " << step;
+        }
+        if (c.velocity.z > 0) {
+            EXPECT_GT(bodies[1]->transform().Position().z, 300.0f) << "it keeps flying";
+        }
+        for (Rigidbody* rb : bodies) scene().Destroy(rb->object());
+        scene().Sweep();
+    }
+}
+
 TEST_F(RigidbodyTest, CopiesKeepTheDesignerFields) {
     Object& tmpl = scene().CreateTemplateObject("tmpl");
     auto& rb = tmpl.AddComponent<Rigidbody>();
