@@ -38,8 +38,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // Translation * rotation * scale, composed directly: the same values as the three matrix
+        // products (each entry is one product of a rotation entry and a scale), without them.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        Mat4 local(1.0f);
+        for (int c = 0; c < 3; ++c) local[c] = Vec4(r[c] * localScale_[c], 0.0f);
+        local[3] = Vec4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
     }

@@ -244,7 +244,8 @@ void Rigidbody::Drift(float step) {
     b.applyDamping(step);
     b.setLinearVelocity(b.getLinearVelocity() + b.getTotalForce() * (b.getInvMass() * step));
     btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
-    if (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+    const bool spinning = !b.getAngularVelocity().isZero();  // no spin, no gyroscopic term
+    if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
         spin += b.computeGyroscopicImpulseImplicit_Body(step);
     b.setAngularVelocity(b.getAngularVelocity() + spin);
     btTransform next;
