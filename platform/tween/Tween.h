@@ -73,6 +73,10 @@ struct Tween {
     Object* owner = nullptr;       // its destruction kills the tween
     std::uint32_t slot = 0;
     std::uint32_t generation = 1;  // bumped when the tween ends, so old handles go stale
+    // The live tweens of one target bucket, in the order made (TweenModule's lookups by target).
+    std::uint32_t prevOfTarget = 0;
+    std::uint32_t nextOfTarget = 0;
+    std::uint64_t made = 0;  // the module's count of tweens made when this one was
 
     std::function<void()> onUpdate;
     std::function<void()> onComplete;

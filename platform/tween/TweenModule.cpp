@@ -34,6 +34,8 @@ class UserCode {
 }  // namespace
 
 TweenModule::TweenModule(Scene& scene) : scene_(scene), serial_(gNextSerial++) {
+    targetFirst_.fill(kNone);
+    targetLast_.fill(kNone);
     Grow();
     Registry().push_back(this);
 }
@@ -94,7 +96,16 @@ Tween* TweenModule::Create(TweenKind kind, const void* target, Object* owner, fl
     t.target = target;
     t.owner = owner;
     if (owner) ++ownerCounts_[Bucket(owner)];
-    ++targetCounts_[Bucket(target)];
+    const std::size_t bucket = Bucket(target);
+    ++targetCounts_[bucket];
+    t.made = ++made_;
+    t.nextOfTarget = kNone;
+    t.prevOfTarget = targetLast_[bucket];
+    if (t.prevOfTarget != kNone)
+        At(t.prevOfTarget).nextOfTarget = slot;
+    else
+        targetFirst_[bucket] = slot;
+    targetLast_[bucket] = slot;
     ++running_;
     active_.push_back(slot);
     return &t;
@@ -115,7 +126,17 @@ void TweenModule::Retire(Tween& t, TweenState state) {
     ++t.generation;
     --running_;
     if (t.owner) --ownerCounts_[Bucket(t.owner)];
-    --targetCounts_[Bucket(t.target)];
+    const std::size_t bucket = Bucket(t.target);
+    --targetCounts_[bucket];
+    // Out of its chain; its own links stay, so a walk standing on it goes on to the next.
+    if (t.prevOfTarget != kNone)
+        At(t.prevOfTarget).nextOfTarget = t.nextOfTarget;
+    else
+        targetFirst_[bucket] = t.nextOfTarget;
+    if (t.nextOfTarget != kNone)
+        At(t.nextOfTarget).prevOfTarget = t.prevOfTarget;
+    else
+        targetLast_[bucket] = t.prevOfTarget;
     needsReclaim_ = true;
 }
 
@@ -137,46 +158,48 @@ void TweenModule::Complete(Tween& t, bool withCallbacks) {
     t.state = TweenState::Dead;
 }
 
-int TweenModule::CompleteTarget(const void* target, bool withCallbacks) {
-    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
+template <class Visit>
+int TweenModule::ForTarget(const void* target, Visit visit) {
+    if (!target) return 0;
+    const std::size_t bucket = Bucket(target);
+    if (targetCounts_[bucket] == 0) return 0;
+    const std::uint64_t before = made_;  // tweens made by the calls are not included
     int count = 0;
-    const std::size_t n = active_.size();  // tweens made by the callbacks are not included
-    for (std::size_t i = 0; i < n; ++i) {
-        Tween& t = At(active_[i]);
+    // A record ended on the way keeps its links and is not reused before the next Reclaim, which
+    // never runs under user code.
+    for (std::uint32_t slot = targetFirst_[bucket]; slot != kNone;) {
+        Tween& t = At(slot);
+        if (t.made > before) break;
+        slot = t.nextOfTarget;
         if (t.target != target || !t.Live()) continue;
-        Complete(t, withCallbacks);
-        ++count;
+        if (visit(t)) ++count;
     }
     return count;
 }
 
+int TweenModule::CompleteTarget(const void* target, bool withCallbacks) {
+    return ForTarget(target, [&](Tween& t) {
+        Complete(t, withCallbacks);
+        return true;
+    });
+}
+
 int TweenModule::KillTarget(const void* target, bool complete) {
-    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
-    int count = 0;
-    const std::size_t n = active_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Tween& t = At(active_[i]);
-        if (t.target != target || !t.Live()) continue;
+    return ForTarget(target, [&](Tween& t) {
         if (complete)
             Complete(t, true);
         else
             Kill(t);
-        ++count;
-    }
-    return count;
+        return true;
+    });
 }
 
 int TweenModule::CompleteKind(const void* target, TweenKind kind) {
-    if (!target || targetCounts_[Bucket(target)] == 0) return 0;
-    int count = 0;
-    const std::size_t n = active_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Tween& t = At(active_[i]);
-        if (t.target != target || t.kind != kind || !t.Live()) continue;
+    return ForTarget(target, [&](Tween& t) {
+        if (t.kind != kind) return false;
         Complete(t, true);
-        ++count;
-    }
-    return count;
+        return true;
+    });
 }
 
 void TweenModule::Step(Tween& t, float dt) {

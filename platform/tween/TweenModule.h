@@ -58,12 +58,17 @@ class TweenModule : public SceneModule {
 
   private:
     static constexpr std::size_t kBuckets = 1024;
+    static constexpr std::uint32_t kNone = 0xffffffffu;
 
     Tween& At(std::uint32_t slot) { return pages_[slot / kPageSize][slot % kPageSize]; }
     void Grow();
     void Step(Tween& tween, float dt);
     void Retire(Tween& tween, TweenState state);
     void Reclaim();
+    // Calls `visit` on the live tweens of the target made before the call, in the order made
+    // (tweens that `visit` makes are not visited); returns how many.
+    template <class Visit>
+    int ForTarget(const void* target, Visit visit);
     // Live tweens per hash of an owner or a target: lets the common lookups that find nothing
     // (an object without tweens destroyed, a transform without tweens completed) skip the scan.
     static std::size_t Bucket(const void* key);
@@ -75,6 +80,11 @@ class TweenModule : public SceneModule {
     std::vector<std::uint32_t> free_;
     std::array<std::uint32_t, kBuckets> ownerCounts_{};
     std::array<std::uint32_t, kBuckets> targetCounts_{};
+    // Each target bucket's live tweens as a chain through the records: a lookup by target walks
+    // the few of its bucket instead of every active tween.
+    std::array<std::uint32_t, kBuckets> targetFirst_;
+    std::array<std::uint32_t, kBuckets> targetLast_;
+    std::uint64_t made_ = 0;
     int running_ = 0;
     int depth_ = 0;  // > 0 while user code (a callback, getter or setter) runs
     bool needsReclaim_ = false;
