@@ -146,4 +146,12 @@ nlohmann::json LevelSummary(const Engine& engine) {
     return l;
 }
 
+nlohmann::json StoredProgress(const Engine& engine) {
+    const PrefsStore& prefs = Services::Prefs();
+    return {{"scene", engine.ActiveSceneIndex()},
+            {"Coin", Round(prefs.GetFloat("Coin"), 10000.0)},
+            {"Level", prefs.GetInt("Level")},
+            {"LevelPref", prefs.GetInt("LevelPref")}};
+}
+
 }  // namespace rs

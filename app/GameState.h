@@ -13,5 +13,7 @@ const char* PhaseOf(const Engine& engine);
 nlohmann::json GameStateSummary(const Engine& engine);
 // One level's line in the --levels summary.
 nlohmann::json LevelSummary(const Engine& engine);
+// The stored progress ("Coin", "Level", "LevelPref") as the summary's prefs give it, and the scene.
+nlohmann::json StoredProgress(const Engine& engine);
 
 }  // namespace rs

@@ -114,6 +114,9 @@ const AppCommandRegistration kSimulate{AppCommand{
         sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next");
         sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row, 1 to 10000")
             ->check(CLI::Range(1, kMaxLevels));
+        sub.add_flag("--progress", o.progress,
+                     "Print a JSON line to stderr as each level starts and is won: the scene, the stored "
+                     "Coin, Level and LevelPref, and the resident memory (residentKiB)");
         sub.add_option("--state-out", o.stateOut,
                        "Also write the final state to this file (its folder must exist)");
         // The shared options (data dir, tuning) are read when the command runs.

@@ -1,5 +1,7 @@
 #include "app/Simulation.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -143,6 +145,7 @@ void Simulation::Frame() {
     if (engine_.LoadCount() != lastLoad_) {
         lastLoad_ = engine_.LoadCount();
         levelStart_ = time_;
+        ReportProgress("start");
     }
     const GameManager* gm = GameManager::instance;
     const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
@@ -151,10 +154,35 @@ void Simulation::Frame() {
             ++levelsWon_;
             wonAt_ = time_;
             RecordLevelEnd();
+            ReportProgress("won");
         }
         lastPhase_ = phase;
         hadPhase_ = true;
     }
+}
+
+namespace {
+// Resident memory of this process in KiB (0 where /proc cannot tell).
+long ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+void Simulation::ReportProgress(const char* event) const {
+    if (!options_.progress) return;
+    nlohmann::json line = StoredProgress(engine_);
+    line["event"] = event;
+    line["won"] = levelsWon_;
+    line["seconds"] = std::round(time_ * 100.0) / 100.0;
+    line["residentKiB"] = ResidentKiB();
+    // Written at once: what a line says was stored before it was printed.
+    std::fprintf(stderr, "%s\n", line.dump().c_str());
+    std::fflush(stderr);
 }
 
 bool Simulation::Done() const {

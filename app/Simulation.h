@@ -21,6 +21,8 @@ struct SimulationOptions {
     std::string stateOut;
     std::uint64_t seed = 1;
     bool seeded = false;
+    // Prints a line to stderr as each level starts and is won (StoredProgress, and memory).
+    bool progress = false;
 };
 
 // One timed input of a script.
@@ -61,6 +63,7 @@ class Simulation {
     void Autoplay();
     bool Tap(const std::string& action);
     void RecordLevelEnd();
+    void ReportProgress(const char* event) const;
     bool Done() const;
 
     Engine& engine_;
