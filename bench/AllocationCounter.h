@@ -49,6 +49,18 @@ inline void CountAllocation() {
     (void)!write(2, rule, sizeof rule - 1);
     gInTrace = false;
 }
+// Allocations over a kind of frame: how many frames, how many allocations in all, the most in one.
+struct FrameTally {
+    long long frames = 0, allocations = 0, most = 0;
+    void Add(long long made) {
+        ++frames;
+        allocations += made;
+        if (made > most) most = made;
+    }
+    double PerFrame() const {
+        return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    }
+};
 }  // namespace rs::bench
 
 extern "C" {

@@ -1,0 +1,63 @@
+#pragma once
+// What the doors and gates of a level did between two looks: a bullet hit a door or a gate button,
+// the runner passed a door or took a gate (a gate's bars also drain between hits, which is none
+// of these).
+#include <vector>
+
+#include "game/track/DesicionGate.h"
+#include "game/track/SingleDoorScript.h"
+#include "platform/core/Scene.h"
+
+namespace rs::bench {
+
+enum Event { kDoorHit, kDoorPass, kGateHit, kGatePass, kEvents };
+const char* const kEventNames[kEvents] = {"door_hit", "door_pass", "gate_hit", "gate_pass"};
+
+struct TrackWatch {
+    std::vector<SingleDoorScript*> doors;
+    std::vector<DesicionGate*> gates;
+    std::vector<float> amounts, counts, powers;
+    std::vector<int> locks;
+    std::vector<bool> passed, got;
+
+    explicit TrackWatch(Scene& scene)
+        : doors(scene.FindObjectsOfType<SingleDoorScript>(true)),
+          gates(scene.FindObjectsOfType<DesicionGate>(true)) {
+        amounts.resize(doors.size());
+        locks.resize(doors.size());
+        passed.resize(doors.size());
+        counts.resize(gates.size());
+        powers.resize(gates.size());
+        got.resize(gates.size());
+        bool events[kEvents];
+        Look(events);
+    }
+    // What happened since the last look.
+    void Look(bool (&events)[kEvents]) {
+        for (bool& e : events) e = false;
+        for (std::size_t i = 0; i < doors.size(); ++i) {
+            const SingleDoorScript& d = *doors[i];
+            events[kDoorHit] |= d.amount != amounts[i] || d.lockPower != locks[i];
+            events[kDoorPass] |= d.Passed() != passed[i];
+            amounts[i] = d.amount;
+            locks[i] = d.lockPower;
+            passed[i] = d.Passed();
+        }
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            const DesicionGate& g = *gates[i];
+            events[kGateHit] |= g._currentCountPower > counts[i] || g._currentPowerPower > powers[i];
+            events[kGatePass] |= g.got != got[i];
+            counts[i] = g._currentCountPower;
+            powers[i] = g._currentPowerPower;
+            got[i] = g.got;
+        }
+    }
+    int Taken() const {
+        int n = 0;
+        for (const SingleDoorScript* d : doors) n += d->Passed() && !d->locked ? 1 : 0;
+        for (const DesicionGate* g : gates) n += g->got ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace rs::bench
