@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -11,27 +13,34 @@
 
 namespace rs {
 
-RemapTable::RemapTable(const std::vector<std::pair<const Object*, Object*>>& pairs) {
-    objects_.reserve(pairs.size() * 2);
-    for (const auto& [from, to] : pairs) objects_[from] = to;
+RemapTable::RemapTable(std::vector<std::pair<const Object*, Object*>>& pairs) : objects_(pairs) {
+    std::sort(pairs.begin(), pairs.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
+Object* RemapTable::Find(const Object* original) const {
+    const auto it =
+        std::lower_bound(objects_.begin(), objects_.end(), original,
+                         [](const auto& pair, const Object* o) { return std::less<>()(pair.first, o); });
+    return it != objects_.end() && it->first == original ? it->second : nullptr;
 }
 
 Object* RemapTable::Map(Object* o) const {
     if (!o) return o;
-    auto it = objects_.find(o);
-    return it == objects_.end() ? o : it->second;
+    Object* copy = Find(o);
+    return copy ? copy : o;
 }
 
 Transform* RemapTable::Map(Transform* t) const {
     if (!t) return t;
-    auto it = objects_.find(&t->object());
-    return it == objects_.end() ? t : &it->second->transform();
+    Object* copy = Find(&t->object());
+    return copy ? &copy->transform() : t;
 }
 
 Component* RemapTable::Map(Component* c) const {
     if (!c) return c;
-    auto it = objects_.find(&c->object());
-    if (it == objects_.end()) return c;
+    Object* copy = Find(&c->object());
+    if (!copy) return c;
     // Same position among the components of the same type on the copy.
     const Object& from = c->object();
     const std::type_index type(typeid(*c));
@@ -40,7 +49,7 @@ Component* RemapTable::Map(Component* c) const {
         if (k.get() == c) break;
         if (std::type_index(typeid(*k)) == type) ++nth;
     }
-    for (const auto& k : it->second->Components()) {
+    for (const auto& k : copy->Components()) {
         if (std::type_index(typeid(*k)) != type) continue;
         if (nth-- == 0) return k.get();
     }

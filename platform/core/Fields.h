@@ -37,13 +37,16 @@ class SetupReport;  // platform/io: collects set-up faults
 // Maps originals to their copies while a template tree is copied.
 class RemapTable {
   public:
-    explicit RemapTable(const std::vector<std::pair<const Object*, Object*>>& pairs);
+    // `pairs` (original, copy) are sorted here by original, in place, and read while the table
+    // is used: a copy of a tree makes no map of its own.
+    explicit RemapTable(std::vector<std::pair<const Object*, Object*>>& pairs);
     Object* Map(Object* o) const;
     Transform* Map(Transform* t) const;
     Component* Map(Component* c) const;
 
   private:
-    std::unordered_map<const Object*, Object*> objects_;
+    Object* Find(const Object* original) const;  // the copy, or null
+    const std::vector<std::pair<const Object*, Object*>>& objects_;
 };
 
 struct TypeInfo;

@@ -91,7 +91,11 @@ Object* Scene::CopyObjects(const Object& src, Transform* parent, bool asTemplate
 }
 
 Object* Scene::CopyTree(const Object& source, Transform* parent, bool asTemplate) {
-    std::vector<std::pair<const Object*, Object*>> map;
+    // The scene's own list of pairs, kept between copies (a copy made inside a copy has its own).
+    std::vector<std::pair<const Object*, Object*>> nested;
+    auto& map = copying_ ? nested : copyPairs_;
+    map.clear();
+    copying_ = true;
     BlockWaking();
     Object* root = CopyObjects(source, parent, asTemplate, map);
     const RemapTable table(map);
@@ -99,6 +103,7 @@ Object* Scene::CopyTree(const Object& source, Transform* parent, bool asTemplate
         for (std::size_t i = 0; i < to->components_.size(); ++i)
             TypeRegistry::RemapComponent(*to->components_[i], table);
     UnblockWaking();
+    if (&map == &copyPairs_) copying_ = false;
     return root;
 }
 

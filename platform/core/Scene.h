@@ -134,6 +134,8 @@ class Scene {
     int wakeBlock_ = 0;
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
+    std::vector<std::pair<const Object*, Object*>> copyPairs_;  // CopyTree's originals and copies
+    bool copying_ = false;
 };
 
 }  // namespace rs

@@ -65,6 +65,9 @@ void TweenModule::Grow() {
     // Lowest slots come off the free list first.
     for (std::uint32_t i = kPageSize; i-- > 0;) {
         At(base + i).slot = base + i;
+        // Room for a designer's curve (SetEase copies it into the record): made with the page, so
+        // that a record's first curve in play allocates nothing.
+        At(base + i).curve.keys.reserve(kCurveKeys);
         free_.push_back(base + i);
     }
 }

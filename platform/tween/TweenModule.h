@@ -20,6 +20,8 @@ class Scene;
 class TweenModule : public SceneModule {
   public:
     static constexpr std::uint32_t kPageSize = 512;
+    // Keys of an ease curve that every record holds room for (the shipped curves have two).
+    static constexpr std::size_t kCurveKeys = 4;
 
     explicit TweenModule(Scene& scene);
     ~TweenModule() override;

@@ -90,7 +90,8 @@ TEST(KillTest, TwentyKillsDuringAutoplayLoseNoAcknowledgedCoinAndNeverMoveProgre
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill: " << test::TempFolder::Read(errors);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the run ended before the kill: " << test::TempFolder::Read(errors);
 
         // The last line printed before the kill, or what the last restart read.
         Progress acknowledged = stored;

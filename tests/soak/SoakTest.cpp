@@ -17,9 +17,10 @@ constexpr long kAllowedGrowthKiB = 5 * 1024;
 
 TEST(SoakTest, AHundredLevelsInARowHoldNoMoreMemoryAtTheEndThanAtLevelTen) {
     const auto data = test::FreshDataDir("soak");
-    const auto r = test::RunRunshot("--data-dir " + data.string() + " simulate --autoplay --seed 3 --progress --levels " +
-                                        std::to_string(kLevels),
-                                    true);
+    const auto r =
+        test::RunRunshot("--data-dir " + data.string() +
+                             " simulate --autoplay --seed 3 --progress --levels " + std::to_string(kLevels),
+                         true);
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     long atTen = 0, atEnd = 0;
     int won = 0;
@@ -31,8 +32,8 @@ TEST(SoakTest, AHundredLevelsInARowHoldNoMoreMemoryAtTheEndThanAtLevelTen) {
     }
     ASSERT_EQ(won, kLevels) << "every level is won";
     ASSERT_GT(atTen, 0);
-    std::printf("resident memory: %ld KiB at level 10, %ld KiB at level %d (%+ld KiB)%s\n", atTen, atEnd, kLevels,
-                atEnd - atTen, test::kSanitized ? ", sanitizers built in" : "");
+    std::printf("resident memory: %ld KiB at level 10, %ld KiB at level %d (%+ld KiB)%s\n", atTen, atEnd,
+                kLevels, atEnd - atTen, test::kSanitized ? ", sanitizers built in" : "");
     if (!test::kSanitized) {
         EXPECT_LE(atEnd - atTen, kAllowedGrowthKiB) << "the game grows as it plays";
     }
