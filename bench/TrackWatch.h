@@ -4,8 +4,11 @@
 // of these).
 #include <vector>
 
+#include "game/bot/PlayerBot.h"
+#include "game/flow/GameManager.h"
 #include "game/track/DesicionGate.h"
 #include "game/track/SingleDoorScript.h"
+#include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 
 namespace rs::bench {
@@ -59,5 +62,15 @@ struct TrackWatch {
         return n;
     }
 };
+
+// The bot's finger and taps for the frame about to run, as the headless run feeds them (its start
+// control tap starts the level).
+inline void FeedBot(PlayerBot& bot, double clock) {
+    const BotAction a = bot.Act(clock, false);
+    if (a.pointer != BotAction::Pointer::Idle)
+        Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, 0.3f});
+    if (a.tap)
+        if (GameManager* gm = GameManager::instance) gm->StartGame();
+}
 
 }  // namespace rs::bench

@@ -100,11 +100,7 @@ void BM_ShippedLevel(benchmark::State& state) {
         float coins = 0, blockPower = BlockPower(blocks);
         bench::TraceAllocations(true);
         while (clock < 600.0 && (wonAt < 0 || clock < wonAt + 1.0)) {
-            const BotAction a = bot.Act(clock, false);
-            if (a.pointer != BotAction::Pointer::Idle)
-                Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, 0.3f});
-            if (a.tap)
-                if (GameManager* gm = GameManager::instance) gm->StartGame();
+            bench::FeedBot(bot, clock);
             const long long before = bench::Allocations();
             const double cpu0 = ThreadCpuMicroseconds();
             const auto t0 = std::chrono::steady_clock::now();

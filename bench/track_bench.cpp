@@ -44,11 +44,7 @@ void BM_LevelWithDoorsAndGatesPlayedByTheBot(benchmark::State& state) {
     bench::FrameTally tallies[bench::kEvents], others;
     double clock = 0;
     for (auto _ : state) {
-        const BotAction a = bot.Act(clock, false);
-        if (a.pointer != BotAction::Pointer::Idle)
-            Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, 0.3f});
-        if (a.tap)
-            if (GameManager* gm = GameManager::instance) gm->StartGame();
+        bench::FeedBot(bot, clock);
         const long long before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(Time::kHeadlessFrame);
