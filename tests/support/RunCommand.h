@@ -14,9 +14,11 @@ struct CommandResult {
     std::string output;
 };
 
-inline CommandResult RunRunshot(const std::string& args) {
+// `environment`: variables set for the command alone ("XDG_DATA_HOME=/tmp/x").
+inline CommandResult RunRunshot(const std::string& args, const std::string& environment = "") {
     CommandResult r;
-    FILE* p = popen((std::string(RUNSHOT_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    const std::string prefix = environment.empty() ? "" : "env " + environment + " ";
+    FILE* p = popen((prefix + RUNSHOT_BINARY + " " + args + " 2>/dev/null").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     std::size_t n;
