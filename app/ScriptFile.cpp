@@ -102,7 +102,9 @@ bool ReadEvent(const json& e, ScriptEvent& ev, std::string& error) {
             return false;
         }
     } else {
-        error = "needs one of \"tap\" (a button action), \"key\" (one letter), \"drag\", \"pointer\" or \"screen\"";
+        error =
+            "needs one of \"tap\" (a button action), \"key\" (one letter), \"drag\", \"pointer\" or "
+            "\"screen\"";
         return false;
     }
     return true;
@@ -135,7 +137,8 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
         return false;
     }
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned() && !(j["seed"].is_number_integer() && j["seed"].get<long long>() >= 0)) {
+        if (!j["seed"].is_number_unsigned() &&
+            !(j["seed"].is_number_integer() && j["seed"].get<long long>() >= 0)) {
             error = "\"seed\" is a whole number, 0 or more";
             return false;
         }
@@ -151,7 +154,8 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
             const bool whole = value.is_number_integer() || value.is_number_unsigned();
             if (key.empty() || !FiniteNumber(value) ||
                 (whole && (value.get<double>() < INT32_MIN || value.get<double>() > INT32_MAX))) {
-                error = "\"prefs\": the stored value '" + key + "' must be a finite number (a whole one fits an int)";
+                error = "\"prefs\": the stored value '" + key +
+                        "' must be a finite number (a whole one fits an int)";
                 return false;
             }
         }

@@ -13,7 +13,8 @@ class ThrowawayFolder {
   public:
     explicit ThrowawayFolder(const char* prefix) {
         std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / (std::string(prefix) + "-XXXXXX")).string();
         if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ThrowawayFolder() {

@@ -46,7 +46,8 @@ TEST(ReplayTest, ARecordingPlaysBackFromItsOwnProgressAndLeavesThePlayersAlone) 
     EXPECT_EQ(s["phase"], "running") << "the press and release over the start control";
     EXPECT_NEAR(s["player"]["x"].get<double>(), 0.5, 1e-3) << "a tenth of the screen at sensitivity 5";
     EXPECT_DOUBLE_EQ(s["seconds"].get<double>(), 4.0) << "exactly the recorded 240 frames";
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "runshot")) << "nothing written to the player's folder";
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "runshot"))
+        << "nothing written to the player's folder";
 
     // The same file as a --script: its seed and progress apply, it runs as long as scripts do.
     const auto data = FreshDataDir("replay-script");
@@ -76,7 +77,8 @@ TEST(ReplayTest, BrokenRecordingsAreRefusedWithTheReason) {
             << text;
     }
     const std::string ok = WriteFile(data, "ok.json", kRecording);
-    EXPECT_NE(RunRunshot("simulate --replay " + ok + " --autoplay").exitCode, 0) << "a replay plays by itself";
+    EXPECT_NE(RunRunshot("simulate --replay " + ok + " --autoplay").exitCode, 0)
+        << "a replay plays by itself";
 }
 
 }  // namespace
