@@ -1,5 +1,6 @@
 #include "game/flow/GameSpecs.h"
 
+#include "game/shop/UpgradePrices.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/PlainRecord.h"
@@ -48,13 +49,6 @@ RS_REGISTER_RECORD(GameSpecs) {
         .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
         .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
         .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
-}
-
-RS_REGISTER_RECORD(UpgradePrices) {
-    type.Field("ratePrices", &UpgradePrices::ratePrices)
-        .Field("rangePrices", &UpgradePrices::rangePrices)
-        .Field("powerPrices", &UpgradePrices::powerPrices)
-        .Field("incomePrices", &UpgradePrices::incomePrices);
 }
 
 RS_REGISTER_RECORD(FinalVarilPowers) {

@@ -14,14 +14,6 @@ struct GameSpecs {
     std::vector<float> collectableMiniGameAddAmoount;
 };
 
-// Prices of the shop's upgrades; entry k is the price after k purchases (the last repeats).
-struct UpgradePrices {
-    std::vector<int> ratePrices;
-    std::vector<int> rangePrices;
-    std::vector<int> powerPrices;
-    std::vector<int> incomePrices;
-};
-
 // Power of every barrel in each finale row.
 struct FinalVarilPowers {
     std::vector<int> varilPowers;
