@@ -59,7 +59,8 @@ TEST_F(ObstacleTest, TheRunnerHopsOnceAndRunsOnPastTheFallenObstacle) {
             Step();
             hops += runner.jumping && !was;
             was = runner.jumping;
-            if (hops == 1 && runner.jumping) furthestBack = std::min(furthestBack, runner.transform().Position().z);
+            if (hops == 1 && runner.jumping)
+                furthestBack = std::min(furthestBack, runner.transform().Position().z);
         }
         EXPECT_EQ(hops, 1);
         EXPECT_TRUE(obstacle.knockedOver);
