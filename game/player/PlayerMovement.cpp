@@ -3,6 +3,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraRigManager.h"
+#include "game/player/RunnerHitFeedback.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -29,6 +30,7 @@ void PlayerMovement::Awake() {
     }
     mainCam = Camera::Main();
     SetMovementValues(0);
+    hitFeedback_ = object().GetComponent<RunnerHitFeedback>();
 }
 
 void PlayerMovement::OnDestroy() {
@@ -93,6 +95,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
         if (!jumping) {
             StartRoutine(Jump());
             jumping = true;
+            if (hitFeedback_) hitFeedback_->Play();
         }
     } else if (o.CompareTag(Tags::Money)) {
         const Vec3 at = o.transform().Position();
