@@ -31,15 +31,30 @@ xdotool mousemove "$cx" $((Y + HEIGHT / 2)) mousedown 1         # a drag to the 
 for i in $(seq 1 25); do xdotool mousemove $((cx - i * WIDTH / 100)) $((Y + HEIGHT / 2)); sleep 0.02; done
 xdotool mouseup 1
 xdotool key g                                                 # one more gun cylinder
+sleep 0.5
+xdotool mousemove $((X + WIDTH * 8 / 100)) $((Y + HEIGHT * 11 / 100)) click 1   # pause, top left
+sleep 0.8
+xdotool mousemove "$cx" $((Y + HEIGHT * 53 / 100)) click 1                      # resume, mid screen
 wait $game
 DRIVE
 mkdir -p "$dir/data"
-xvfb-run -a -s "-screen 0 1080x1920x24" bash "$dir/drive.sh" "$runshot" "$dir"
+# A display number of its own to start from, so that X servers of tests run side by side do not race.
+xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1080x1920x24" bash "$dir/drive.sh" "$runshot" "$dir"
 
 "$runshot" simulate --replay "$dir/run.json" --state-out "$dir/replay.json" >/dev/null
+# Halfway between the last two presses (pause, then resume) the level stands paused.
+between=$(python3 -c "
+import json, sys
+ups = [e['frame'] for e in json.load(open(sys.argv[1]))['events'] if e.get('pointer') == 'up']
+downs = [e['frame'] for e in json.load(open(sys.argv[1]))['events'] if e.get('pointer') == 'down']
+print((ups[-2] + downs[-1]) / 2 / 60)" "$dir/run.json")
+mkdir -p "$dir/halfway"
+"$runshot" --data-dir "$dir/halfway" simulate --script "$dir/run.json" --seconds "$between" \
+    --state-out "$dir/paused.json" >/dev/null
 python3 - "$dir" <<'CHECK'
 import json, sys
 d = sys.argv[1]
+assert json.load(open(d + "/paused.json"))["paused"], "the pause control paused the level in the window"
 run = json.load(open(d + "/run.json"))
 window = json.load(open(d + "/window.json"))
 replay = json.load(open(d + "/replay.json"))
@@ -49,6 +64,9 @@ assert run["frames"] == 720 and run["prefs"]["Coin"] == 40, "the run's length an
 assert window["phase"] == "running", "the start control was tapped in the window"
 assert window["player"]["x"] < -0.3, "the drag steered the runner"
 assert len(window["gun"]["cylinders"]) == 2, "the G key added a cylinder"
+assert not window["paused"], "the resume control was pressed while the level was paused"
+downs = [e["frame"] for e in run["events"] if e.get("pointer") == "down"]
+assert len(downs) >= 4, "start, drag, pause and resume were pressed: %s" % downs
 if window != replay:
     for key in sorted(set(window) | set(replay)):
         if window.get(key) != replay.get(key):
