@@ -66,7 +66,8 @@ RS_REGISTER_COMPONENT(WinSummary) {
         .Field("countUpDelay", &WinSummary::countUpDelay)
         .Field("countUpTime", &WinSummary::countUpTime)
         .Rule([](const WinSummary& w, SetupReport& r) {
-            r.Require(w._coinsText != nullptr, "_coinsText", "the win screen needs a text for the coins earned");
+            r.Require(w._coinsText != nullptr, "_coinsText",
+                      "the win screen needs a text for the coins earned");
             r.Require(w._rowText != nullptr, "_rowText", "the win screen needs a text for the finale row");
             r.Require(w.countUpDelay >= 0 && w.countUpTime > 0, "countUpTime",
                       "the count-up needs a delay of zero or more and a time above zero");

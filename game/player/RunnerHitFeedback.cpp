@@ -15,7 +15,8 @@ void RunnerHitFeedback::Awake() {
     flashed_.clear();
     for (MeshRenderer* r : _flashRenderers)
         if (r)
-            for (std::size_t i = 0; i < r->MaterialCount(); ++i) flashed_.push_back({r, i, r->GetMaterial(i).color});
+            for (std::size_t i = 0; i < r->MaterialCount(); ++i)
+                flashed_.push_back({r, i, r->GetMaterial(i).color});
 }
 
 void RunnerHitFeedback::Play() {
@@ -46,7 +47,8 @@ RS_REGISTER_COMPONENT(RunnerHitFeedback) {
             r.Require(f._body != nullptr, "_body", "the hit feedback needs the body it shakes");
             for (const MeshRenderer* m : f._flashRenderers)
                 r.Require(m != nullptr, "_flashRenderers", "every renderer to flash must be set");
-            r.Require(f.flashTime > 0 && f.shakeTime > 0, "flashTime", "the flash and the shake need a time above zero");
+            r.Require(f.flashTime > 0 && f.shakeTime > 0, "flashTime",
+                      "the flash and the shake need a time above zero");
         });
 }
 

@@ -17,7 +17,7 @@ class RunnerHitFeedback : public Behaviour {
     std::vector<MeshRenderer*> _flashRenderers;  // every material of these flashes
     ParticleSystem* _particles = nullptr;
     Color flashColor{1, 1, 1, 1};
-    float flashTime = 0.3f;    // seconds back to their own colours
+    float flashTime = 0.3f;       // seconds back to their own colours
     Vec3 shake{0.25f, 0.08f, 0};  // local units of the body's first swing
     float shakeTime = 0.45f;
     int plays = 0;

@@ -29,7 +29,8 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     MeshRenderer& torso = *feedback->_flashRenderers.front();
     const Color own = torso.GetMaterial(0).color;
     // A metre before it, then running.
-    runner.transform().SetPosition({runner.transform().Position().x, 0, obstacle->transform().Position().z - 1.2f});
+    runner.transform().SetPosition(
+        {runner.transform().Position().x, 0, obstacle->transform().Position().z - 1.2f});
     GameManager::instance->StartGame();
     Services::Haptic().ClearRecord();
     int frames = 0;

@@ -65,7 +65,8 @@ TEST(StartViewTest, TheRunnerStandsClearOfTheStartScreenAndStaysInFrameIntoTheRu
         float highestBelow = 0, lowestAbove = 1;
         for (Image* img : gm.startCanvas->GetComponentsInChildren<Image>()) {
             float bottom = 0, top = 0;
-            if (!img->object().ActiveInHierarchy() || !ViewportSpan(img->object(), window, bottom, top)) continue;
+            if (!img->object().ActiveInHierarchy() || !ViewportSpan(img->object(), window, bottom, top))
+                continue;
             if (top < 0.5f) highestBelow = std::max(highestBelow, top);
             if (bottom > 0.5f) lowestAbove = std::min(lowestAbove, bottom);
         }
@@ -87,12 +88,13 @@ TEST(StartViewTest, TheRunnerStandsClearOfTheStartScreenAndStaysInFrameIntoTheRu
             blended = blended || rig.IsBlending();
             const Vec3 eye = cam->transform().Position();
             ASSERT_GT(eye.y, 1.0f) << "frame " << i << ": the camera dips to the track";
-            ASSERT_LT(eye.z, runner.Position().z - 2.0f) << "frame " << i << ": the camera reaches the runner";
+            ASSERT_LT(eye.z, runner.Position().z - 2.0f)
+                << "frame " << i << ": the camera reaches the runner";
             for (const float height : {0.1f, 1.8f}) {
                 const Vec3 v = cam->WorldToViewportPoint(runner.Position() + Vec3(0, height, 0));
                 ASSERT_TRUE(v.z > 0 && v.x > 0.1f && v.x < 0.9f && v.y > 0.05f && v.y < 0.95f)
-                    << "frame " << i << ": the runner's point at height " << height << " is at " << v.x << ", "
-                    << v.y;
+                    << "frame " << i << ": the runner's point at height " << height << " is at " << v.x
+                    << ", " << v.y;
             }
         }
         EXPECT_TRUE(blended) << "the run view is blended to, not cut to";
