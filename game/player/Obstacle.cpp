@@ -9,6 +9,10 @@
 
 namespace rs {
 
+void Obstacle::Awake() {
+    colliders_ = object().GetComponentsInChildren<Collider>();
+}
+
 void Obstacle::OnTriggerEnter(Collider& other) {
     if (other.object().CompareTag(Tags::Player)) KnockOver();
 }
@@ -27,7 +31,7 @@ Routine Obstacle::StopBlocking() {
     // Not inside the contact that knocked it over: the runner is told of that contact too, and its
     // knock-back must not depend on which of the two hears of it first.
     co_await NextFrame();
-    for (Collider* c : object().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
+    for (Collider* c : colliders_) c->SetEnabled(false);
 }
 
 RS_REGISTER_COMPONENT(Obstacle) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
@@ -19,11 +21,14 @@ class Obstacle : public Behaviour {
     float vanishTime = 0.35f;                     // seconds to sink away
     bool knockedOver = false;
 
+    void Awake() override;
     void OnTriggerEnter(Collider& other) override;
     void KnockOver();
 
   private:
     Routine StopBlocking();
+
+    std::vector<Collider*> colliders_;  // its own and its children's, taken when it wakes
 };
 
 }  // namespace rs
