@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
@@ -92,6 +93,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     const Scene* scene = engine.ActiveScene();
     const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
     s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
+    if (scene) {
+        s["blocks"] = BlocksSummary(*scene);
+        s["miniGame"] = MiniGameSummary(*scene);
+    }
     return s;
 }
 
