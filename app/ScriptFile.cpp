@@ -123,11 +123,8 @@ bool ReadEvents(const json& list, std::vector<ScriptEvent>& out, std::string& er
         out.push_back(std::move(ev));
     }
     // In the order the run meets them; inputs of the same moment keep the order they were given in.
-    const auto when = [](const ScriptEvent& e) {
-        return e.frame >= 0 ? static_cast<double>(e.frame) * Time::kHeadlessFrame : e.t;
-    };
     std::stable_sort(out.begin(), out.end(),
-                     [&](const ScriptEvent& a, const ScriptEvent& b) { return when(a) < when(b); });
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.When() < b.When(); });
     return true;
 }
 
@@ -188,6 +185,10 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
 }
 
 }  // namespace
+
+double ScriptEvent::When() const {
+    return frame >= 0 ? static_cast<double>(frame) * Time::kHeadlessFrame : t;
+}
 
 bool ReadScript(const std::string& text, Script& out, std::string& error) {
     json j;

@@ -34,6 +34,9 @@ struct ScriptEvent {
     enum class Pointer { None, Down, Held, Up } pointer = Pointer::None;
     Vec2 at{0, 0};
     Vec2 screen{0, 0};  // above 0: the window's size in pixels from this input on
+
+    // Seconds from the start of the run at which it is given.
+    double When() const;
 };
 
 // A script and what the run it came from started with.

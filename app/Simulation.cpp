@@ -43,7 +43,7 @@ void Simulation::PlayScript() {
             Input::FeedKey(static_cast<char>(std::toupper(static_cast<unsigned char>(e.key[0]))));
         } else if (e.drag) {
             dragging_ = true;
-            dragStart_ = e.t;
+            dragStart_ = e.When();
             dragSeconds_ = e.seconds;
             dragFrom_ = e.from;
             dragTo_ = e.to;

@@ -28,7 +28,9 @@ struct Tally {
         allocations += made;
         most = std::max(most, made);
     }
-    double PerFrame() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0; }
+    double PerFrame() const {
+        return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    }
 };
 
 void BM_ShippedLevelsRunStraight(benchmark::State& state) {
@@ -48,7 +50,8 @@ void BM_ShippedLevelsRunStraight(benchmark::State& state) {
             for (int i = 0; i < 5; ++i) engine.Frame(Time::kHeadlessFrame);  // first frames: pools, lists
             GameManager& gm = *GameManager::instance;
             gm.StartGame();
-            for (int i = 0; i < 5; ++i) engine.Frame(Time::kHeadlessFrame);  // the in-run screen's first frames
+            for (int i = 0; i < 5; ++i)
+                engine.Frame(Time::kHeadlessFrame);  // the in-run screen's first frames
             PlayerMovement& runner = *PlayerMovement::instance;
             PauseControl* pause = engine.ActiveScene()->FindObjectOfType<PauseControl>();
             bool was = false;
