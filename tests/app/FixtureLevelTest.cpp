@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "support/FixtureAssets.h"
 #include "support/RunCommand.h"
 #include "tests/services/TempFolder.h"
 
@@ -11,44 +12,9 @@ namespace rs {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
-
-// The shipped templates, tuning and boot scene, with the fixture levels as the play order.
-class FixtureAssets {
-  public:
-    explicit FixtureAssets(const std::vector<std::string>& levels) {
-        const fs::path shipped = RUNSHOT_SOURCE_DIR "/assets";
-        const fs::path fixtures = RUNSHOT_SOURCE_DIR "/tests/app/fixtures/scenes";
-        fs::create_directory_symlink(shipped / "templates", folder_ / "templates");
-        fs::create_directory_symlink(shipped / "tuning", folder_ / "tuning");
-        fs::create_directories(folder_ / "scenes");
-        fs::create_symlink(shipped / "scenes/boot.json", folder_ / "scenes/boot.json");
-        json list = {{"scenes", {"boot"}}};
-        for (const std::string& level : levels) {
-            fs::create_symlink(fixtures / (level + ".json"), folder_ / "scenes" / (level + ".json"));
-            list["scenes"].push_back(level);
-        }
-        folder_.Write("scenes.json", list.dump());
-        const char* old = std::getenv("RUNSHOT_ASSETS");
-        if (old) old_ = old;
-        hadOld_ = old != nullptr;
-        setenv("RUNSHOT_ASSETS", folder_.path().c_str(), 1);
-    }
-    ~FixtureAssets() {
-        if (hadOld_)
-            setenv("RUNSHOT_ASSETS", old_.c_str(), 1);
-        else
-            unsetenv("RUNSHOT_ASSETS");
-    }
-
-  private:
-    test::TempFolder folder_;
-    std::string old_;
-    bool hadOld_ = false;
-};
 
 TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHardFinish) {
-    const FixtureAssets assets({"route"});
+    const test::FixtureAssets assets({"route"});
     test::TempFolder data;
     // The route level's obstacles stand in the middle and right lanes: keep to the left lane.
     data.Write("route.json", R"([
