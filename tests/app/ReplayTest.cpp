@@ -39,7 +39,8 @@ TEST(ReplayTest, ARecordingPlaysBackFromItsOwnProgressAndLeavesThePlayersAlone) 
     const auto home = FreshDataDir("replay-home");
     const std::string file = WriteFile(home, "run.json", kRecording);
     // No --data-dir: the player's own folder (XDG_DATA_HOME) must stay as it was.
-    const json s = Parse(RunRunshot("simulate --replay " + file, false, "XDG_DATA_HOME=" + home.path().string()));
+    const json s =
+        Parse(RunRunshot("simulate --replay " + file, false, "XDG_DATA_HOME=" + home.path().string()));
     EXPECT_EQ(s["scene"], 2) << "the boot scene went on to the recorded progress";
     EXPECT_EQ(s["levelText"], "Level 3");
     EXPECT_EQ(s["coinText"], "13");

@@ -20,7 +20,8 @@ inline CommandResult RunRunshot(const std::string& args, bool withErrors = false
                                 const std::string& environment = "") {
     CommandResult r;
     const std::string prefix = environment.empty() ? "" : "env " + environment + " ";
-    FILE* p = popen((prefix + RUNSHOT_BINARY + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+    FILE* p =
+        popen((prefix + RUNSHOT_BINARY + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     std::size_t n;
