@@ -1,5 +1,6 @@
 #include "game/flow/GameSpecs.h"
 
+#include "game/finale/FinalVarilPowers.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/PlainRecord.h"
@@ -55,10 +56,6 @@ RS_REGISTER_RECORD(UpgradePrices) {
         .Field("rangePrices", &UpgradePrices::rangePrices)
         .Field("powerPrices", &UpgradePrices::powerPrices)
         .Field("incomePrices", &UpgradePrices::incomePrices);
-}
-
-RS_REGISTER_RECORD(FinalVarilPowers) {
-    type.Field("varilPowers", &FinalVarilPowers::varilPowers);
 }
 
 }  // namespace rs

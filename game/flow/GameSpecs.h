@@ -22,11 +22,6 @@ struct UpgradePrices {
     std::vector<int> incomePrices;
 };
 
-// Power of every barrel in each finale row.
-struct FinalVarilPowers {
-    std::vector<int> varilPowers;
-};
-
 class SetupReport;
 
 // Checks the tuning documents the game ships (GameSpecs, UpgradePrices, VarilPowers under
