@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/FinaleState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
@@ -73,6 +74,7 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
+    AddFinaleState(engine.ActiveScene(), s);
     return s;
 }
 
@@ -84,6 +86,7 @@ nlohmann::json LevelSummary(const Engine& engine) {
     l["coins"] = Round(Services::Prefs().GetFloat("Coin"), 100.0);
     if (ShootingScript* gun = ShootingScript::instance) l["shots"] = gun->shotsFired;
     if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
+    l["finaleRow"] = FinaleRowReached();
     return l;
 }
 

@@ -2,8 +2,7 @@
 // a test may rely on where things stand: the shipped levels are edited by hand and may change.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "support/FixtureAssets.h"
 #include "support/RunCommand.h"
 #include "tests/services/TempFolder.h"
 
@@ -11,41 +10,7 @@ namespace rs {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
-
-// The shipped templates, tuning and boot scene, with the fixture levels as the play order.
-class FixtureAssets {
-  public:
-    explicit FixtureAssets(const std::vector<std::string>& levels) {
-        const fs::path shipped = RUNSHOT_SOURCE_DIR "/assets";
-        const fs::path fixtures = RUNSHOT_SOURCE_DIR "/tests/app/fixtures/scenes";
-        fs::create_directory_symlink(shipped / "templates", folder_ / "templates");
-        fs::create_directory_symlink(shipped / "tuning", folder_ / "tuning");
-        fs::create_directories(folder_ / "scenes");
-        fs::create_symlink(shipped / "scenes/boot.json", folder_ / "scenes/boot.json");
-        json list = {{"scenes", {"boot"}}};
-        for (const std::string& level : levels) {
-            fs::create_symlink(fixtures / (level + ".json"), folder_ / "scenes" / (level + ".json"));
-            list["scenes"].push_back(level);
-        }
-        folder_.Write("scenes.json", list.dump());
-        const char* old = std::getenv("RUNSHOT_ASSETS");
-        if (old) old_ = old;
-        hadOld_ = old != nullptr;
-        setenv("RUNSHOT_ASSETS", folder_.path().c_str(), 1);
-    }
-    ~FixtureAssets() {
-        if (hadOld_)
-            setenv("RUNSHOT_ASSETS", old_.c_str(), 1);
-        else
-            unsetenv("RUNSHOT_ASSETS");
-    }
-
-  private:
-    test::TempFolder folder_;
-    std::string old_;
-    bool hadOld_ = false;
-};
+using test::FixtureAssets;
 
 TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHardFinish) {
     const FixtureAssets assets({"route"});
@@ -69,6 +34,7 @@ TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHard
     EXPECT_NEAR(s["player"]["z"].get<double>(), 90.0, 1.0) << "stopped at the hard finish";
     EXPECT_EQ(s["cameraPriorities"], json::array({0, 0, 11})) << "the finish line raised the finish camera";
     EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
+    EXPECT_TRUE(s["finale"].is_null()) << "the route level has no finale";
 
     const auto events = test::RunRunshot("--data-dir " + data.path().string() + " events");
     EXPECT_NE(events.output.find("level_started 1"), std::string::npos) << events.output;

@@ -1,0 +1,51 @@
+#pragma once
+// The shipped templates, tuning and boot scene, with the tests' own levels (tests/app/fixtures) as
+// the play order, as RUNSHOT_ASSETS for as long as it lives; so a test may rely on where things
+// stand (the shipped levels are edited by hand and may change).
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "services/TempFolder.h"
+
+namespace rs::test {
+
+class FixtureAssets {
+  public:
+    explicit FixtureAssets(const std::vector<std::string>& levels) {
+        namespace fs = std::filesystem;
+        const fs::path shipped = RUNSHOT_SOURCE_DIR "/assets";
+        const fs::path fixtures = RUNSHOT_SOURCE_DIR "/tests/app/fixtures/scenes";
+        fs::create_directory_symlink(shipped / "templates", folder_ / "templates");
+        fs::create_directory_symlink(shipped / "tuning", folder_ / "tuning");
+        fs::create_directories(folder_ / "scenes");
+        fs::create_symlink(shipped / "scenes/boot.json", folder_ / "scenes/boot.json");
+        nlohmann::json list = {{"scenes", {"boot"}}};
+        for (const std::string& level : levels) {
+            fs::create_symlink(fixtures / (level + ".json"), folder_ / "scenes" / (level + ".json"));
+            list["scenes"].push_back(level);
+        }
+        folder_.Write("scenes.json", list.dump());
+        const char* old = std::getenv("RUNSHOT_ASSETS");
+        if (old) old_ = old;
+        hadOld_ = old != nullptr;
+        setenv("RUNSHOT_ASSETS", folder_.path().c_str(), 1);
+    }
+    ~FixtureAssets() {
+        if (hadOld_)
+            setenv("RUNSHOT_ASSETS", old_.c_str(), 1);
+        else
+            unsetenv("RUNSHOT_ASSETS");
+    }
+    FixtureAssets(const FixtureAssets&) = delete;
+    FixtureAssets& operator=(const FixtureAssets&) = delete;
+
+  private:
+    TempFolder folder_{"assets"};
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+}  // namespace rs::test
