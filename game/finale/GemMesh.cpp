@@ -36,9 +36,10 @@ RS_REGISTER_MESH(Gem) {
     mesh.parts = 2;
     mesh.blendShapes = {
         {"bulge",
-         [](const Vec3& p, const Vec3& n) {
+         [](const Vec3& p, const Vec3&) {
+             // By position alone, so the facets stay joined as the gem swells round in the middle.
              const float middle = 1.0f - std::min(1.0f, std::abs(p.y) * 1.6f);
-             return p + n * 0.12f + Vec3(p.x, 0.0f, p.z) * (0.45f * middle);
+             return Vec3(p.x * (1.15f + 0.45f * middle), p.y * 1.12f, p.z * (1.15f + 0.45f * middle));
          }},
         {"crack",
          [](const Vec3& p, const Vec3& n) {
@@ -48,10 +49,8 @@ RS_REGISTER_MESH(Gem) {
              const float lift = n.y > 0.05f ? 0.24f : (n.y < -0.05f ? 0.0f : 0.1f);
              return p + out * 0.3f + Vec3(0.0f, lift, 0.0f);
          }},
-        {"flatten",
-         [](const Vec3& p, const Vec3&) {
-             return Vec3(p.x * 1.6f, kTip + (p.y - kTip) * 0.12f, p.z * 1.6f);
-         }},
+        {"flatten", [](const Vec3& p,
+                       const Vec3&) { return Vec3(p.x * 1.6f, kTip + (p.y - kTip) * 0.12f, p.z * 1.6f); }},
     };
     mesh.build = [](MeshBuilder& b, int part, const MeshDetail&) {
         if (part == 0) {
