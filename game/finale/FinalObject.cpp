@@ -85,8 +85,8 @@ void FinalObject::Break() {
         if (Collider* c = moneyObject->GetComponent<Collider>()) c->SetEnabled(true);
         prize.SetParent(nullptr, true);
         if (moneyFallPosition) moneyFallPosition->SetParent(nullptr, true);
-        const Vec3 landing = (moneyFallPosition ? moneyFallPosition->Position() : prize.Position()) +
-                             Vec3(0.0f, 0.0f, 2.5f);
+        const Vec3 landing =
+            (moneyFallPosition ? moneyFallPosition->Position() : prize.Position()) + Vec3(0.0f, 0.0f, 2.5f);
         Tweens::Jump(prize, landing, 1.3f, 1, 0.5f);
         Tweens::Rotate(prize, prize.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), 0.2f, RotateMode::Fast);
         Transform* t = &prize;
@@ -95,9 +95,9 @@ void FinalObject::Break() {
         });
     }
     if (ObjectPooler* pooler = ObjectPooler::instance) {
-        if (Object* burst = pooler->SpawnFromPool(PoolTags::VarilBreakParticle,
-                                                  transform().Position() + Vec3(0.0f, 2.0f, 0.0f),
-                                                  IdentityQuat()))
+        if (Object* burst =
+                pooler->SpawnFromPool(PoolTags::VarilBreakParticle,
+                                      transform().Position() + Vec3(0.0f, 2.0f, 0.0f), IdentityQuat()))
             ParticleSystem::PlayAll(*burst);
     } else {
         Log::Info("barrel broken: no object pooler, no break effect");

@@ -28,7 +28,8 @@ void FinalVarilParent::Start() {
             Log::Printf("VarilPowers from tuning has %zu powers for %zu rows; using the shipped copy",
                         fvp.varilPowers.size(), rows);
         } else {
-            Log::Printf("VarilPowers from tuning unreadable (%s); using the shipped copy", read.error.c_str());
+            Log::Printf("VarilPowers from tuning unreadable (%s); using the shipped copy",
+                        read.error.c_str());
         }
         const RecordResult shipped = ReadPlainRecord(varilPowersTextAsset.text, fvp);
         if (!shipped.ok) Log::Printf("the shipped VarilPowers is unreadable too: %s", shipped.error.c_str());
@@ -53,7 +54,8 @@ void FinalVarilParent::Diz() {
             Object* barrel = scene().Instantiate(finalObjectTemplate, at, IdentityQuat());
             FinalObject* v = barrel ? barrel->GetComponent<FinalObject>() : nullptr;
             if (!v) {
-                Log::Printf("the finale barrel template '%s' made no barrel", finalObjectTemplate.name.c_str());
+                Log::Printf("the finale barrel template '%s' made no barrel",
+                            finalObjectTemplate.name.c_str());
                 return;
             }
             if (finish) finish->varils.push_back(barrel);
@@ -86,10 +88,12 @@ RS_REGISTER_COMPONENT(FinalVarilParent) {
             FinalVarilPowers doc;
             const RecordResult read = ReadPlainRecord(f.varilPowersTextAsset.text, doc);
             if (r.Require(read.ok, "varilPowersTextAsset", "the barrel powers document: " + read.error))
-                r.Require(doc.varilPowers.size() >= static_cast<std::size_t>(FinalVarilParent::RowCount(f.zetAmount)),
+                r.Require(doc.varilPowers.size() >=
+                              static_cast<std::size_t>(FinalVarilParent::RowCount(f.zetAmount)),
                           "varilPowersTextAsset",
                           "the barrel powers document has " + std::to_string(doc.varilPowers.size()) +
-                              " powers for " + std::to_string(FinalVarilParent::RowCount(f.zetAmount)) + " rows");
+                              " powers for " + std::to_string(FinalVarilParent::RowCount(f.zetAmount)) +
+                              " rows");
         });
 }
 

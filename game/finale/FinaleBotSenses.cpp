@@ -113,8 +113,7 @@ class TrackBarrelSense : public BotSense {
             if (f.box && !f.box->enabled()) continue;
             const Vec3 p = o.transform().Position();
             if (!view.Sees(p)) continue;
-            const float half =
-                f.box ? 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x) : 0.5f;
+            const float half = f.box ? 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x) : 0.5f;
             out.push_back({p, half + kBarrelRoom, -100.0f});
         }
     }

@@ -78,11 +78,12 @@ int FinishManager::StoppedRow() const {
 }
 
 RS_REGISTER_COMPONENT(FinishManager) {
-    type.Field("highScoreSign", &FinishManager::highScoreSign).Rule([](const FinishManager& f, SetupReport& r) {
-        r.Require(f.highScoreSign != nullptr, "highScoreSign", "the high score needs its sign");
-        r.Require(r.scene().FindObjectsOfType<FinishManager>(true).size() == 1, "",
-                  "a level holds exactly one FinishManager");
-    });
+    type.Field("highScoreSign", &FinishManager::highScoreSign)
+        .Rule([](const FinishManager& f, SetupReport& r) {
+            r.Require(f.highScoreSign != nullptr, "highScoreSign", "the high score needs its sign");
+            r.Require(r.scene().FindObjectsOfType<FinishManager>(true).size() == 1, "",
+                      "a level holds exactly one FinishManager");
+        });
 }
 
 }  // namespace rs

@@ -10,7 +10,9 @@ namespace {
 
 class FinalCollectableTest : public test::FinaleFixture {
   protected:
-    static float Weight(const FinalCollectable& c, int shape) { return c._renderer->GetBlendShapeWeight(shape); }
+    static float Weight(const FinalCollectable& c, int shape) {
+        return c._renderer->GetBlendShapeWeight(shape);
+    }
 };
 
 struct StageCase {
@@ -42,15 +44,16 @@ TEST_P(BlendStageTest, AdvancesTheStagesInTurnAndTheShapesEndOnThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     FinalCollectable, BlendStageTest,
-    testing::Values(StageCase{"stage 1 takes 1.5 times the amount", {0, 0, 0}, 10, {15, 0, 0}},
-                    StageCase{"stage 1's overflow passes on unscaled", {90, 0, 0}, 10, {100, 5, 0}},
-                    StageCase{"stage 2 takes the plain amount", {100, 10, 0}, 10, {100, 20, 0}},
-                    StageCase{"stage 2 ending at 98 or more is full, nothing passes", {100, 90, 0}, 9, {100, 100, 0}},
-                    StageCase{"stage 2 at 97.9 is not full", {100, 90, 0}, 7.9f, {100, 97.9f, 0}},
-                    StageCase{"stage 2's overflow passes to stage 3", {100, 95, 0}, 10, {100, 100, 5}},
-                    StageCase{"stage 1 overflowing through stage 2 into 3", {99, 0, 0}, 80, {100, 100, 19}},
-                    StageCase{"stage 3 stops at 50", {100, 100, 45}, 10, {100, 100, 50}},
-                    StageCase{"a full stage 3 discards the amount", {100, 100, 50}, 10, {100, 100, 50}}));
+    testing::Values(
+        StageCase{"stage 1 takes 1.5 times the amount", {0, 0, 0}, 10, {15, 0, 0}},
+        StageCase{"stage 1's overflow passes on unscaled", {90, 0, 0}, 10, {100, 5, 0}},
+        StageCase{"stage 2 takes the plain amount", {100, 10, 0}, 10, {100, 20, 0}},
+        StageCase{"stage 2 ending at 98 or more is full, nothing passes", {100, 90, 0}, 9, {100, 100, 0}},
+        StageCase{"stage 2 at 97.9 is not full", {100, 90, 0}, 7.9f, {100, 97.9f, 0}},
+        StageCase{"stage 2's overflow passes to stage 3", {100, 95, 0}, 10, {100, 100, 5}},
+        StageCase{"stage 1 overflowing through stage 2 into 3", {99, 0, 0}, 80, {100, 100, 19}},
+        StageCase{"stage 3 stops at 50", {100, 100, 45}, 10, {100, 100, 50}},
+        StageCase{"a full stage 3 discards the amount", {100, 100, 50}, 10, {100, 100, 50}}));
 
 TEST_F(FinalCollectableTest, AHitLowersThePowerByTheGunsPowerStatNotTheBullets) {
     ShootingScript& gun = FinaleLevel();
@@ -112,8 +115,8 @@ TEST_F(FinalCollectableTest, RowPowersGrowByAStepThatGrowsAfterEveryCarpanthRow)
     };
     FinaleLevel();
     float z = 0;
-    for (const Case& c : {Case{11, 3, {10, 15, 20, 25, 30, 37, 44, 51, 60, 69, 78}}, Case{2.5f, 3, {10, 15, 20}},
-                          Case{4, 0, {10, 15, 20, 25}}}) {
+    for (const Case& c : {Case{11, 3, {10, 15, 20, 25, 30, 37, 44, 51, 60, 69, 78}},
+                          Case{2.5f, 3, {10, 15, 20}}, Case{4, 0, {10, 15, 20, 25}}}) {
         z += 100;
         Object& o = Make("Rows");
         o.transform().SetPosition({-2, 0, z});
@@ -137,7 +140,8 @@ TEST_F(FinalCollectableTest, RowPowersGrowByAStepThatGrowsAfterEveryCarpanthRow)
             const float row = static_cast<float>(i / 3);
             EXPECT_FLOAT_EQ(made[i]->power, c.powers[i / 3]);
             EXPECT_FLOAT_EQ(made[i]->startPower, c.powers[i / 3]);
-            EXPECT_EQ(made[i]->transform().Position(), Vec3(-2.0f + 2.0f * static_cast<float>(i % 3), 0, z + 3 * row));
+            EXPECT_EQ(made[i]->transform().Position(),
+                      Vec3(-2.0f + 2.0f * static_cast<float>(i % 3), 0, z + 3 * row));
         }
         EXPECT_GT(rows.startAmount, c.powers.back()) << "the builder keeps its advanced values";
     }

@@ -13,7 +13,8 @@ class FinaleRowsTest : public test::FinaleFixture {
   protected:
     // The row builder at (-2, 0, 20), rows 3 m apart, columns 2 m apart, with the sign of the
     // high score manager; the shipped copy of its document holds `powers`.
-    FinalVarilParent& Builder(float rows, const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
+    FinalVarilParent& Builder(float rows,
+                              const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
         FinishManager& finish = Finish();
         auto& builder = MakeWith<FinalVarilParent>("Finale");
         builder.transform().SetPosition({-2, 0, 20});
@@ -65,7 +66,8 @@ TEST_P(RemoteDocumentTest, ServesWhenItHasAPowerForEachRowElseTheShippedCopyDoes
 
 INSTANTIATE_TEST_SUITE_P(FinaleRows, RemoteDocumentTest,
                          testing::Values(RemoteCase{R"({"varilPowers": [7, 8, 9]})", 7, nullptr},
-                                         RemoteCase{R"({"varilPowers": [7, 8]})", 10, "has 2 powers for 3 rows"},
+                                         RemoteCase{R"({"varilPowers": [7, 8]})", 10,
+                                                    "has 2 powers for 3 rows"},
                                          RemoteCase{R"({"varilPowers": "many"})", 10, "unreadable"}));
 
 TEST_F(FinaleRowsTest, AShippedDocumentTooShortEndsTheRowsWithALogLine) {

@@ -110,7 +110,8 @@ TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishA
         // A broken barrel's prize lands beyond it and before the next row, where the runner runs.
         const Object& prize = *v.moneyObject;
         EXPECT_TRUE(prize.CompareTag(Tags::Money));
-        const Span prizeZ = Extent(prize, 2, v.moneyFallPosition->Position().z + 2.5f - prize.transform().Position().z);
+        const Span prizeZ =
+            Extent(prize, 2, v.moneyFallPosition->Position().z + 2.5f - prize.transform().Position().z);
         EXPECT_GT(prizeZ.from, Extent(barrel, 2).to);
         EXPECT_LT(prizeZ.to, Extent(barrel, 2, rows.zDif).from);
         const Span runnerY = Extent(runner.object(), 1);
@@ -125,8 +126,10 @@ TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishA
             EXPECT_TRUE(Extent(gem, 1).Holds(muzzle + 0.2f) && Extent(gem, 1).Holds(muzzle - 0.2f));
             for (const Object* coin : gem.GetComponent<FinalCollectable>()->moneysInside)
                 EXPECT_TRUE(coin->CompareTag(Tags::Money) && runnerY.Holds(coin->transform().Position().y));
-            const float lastGems = gems->transform().Position().z + gems->zDif * std::ceil(gems->zetAmount - 1);
-            EXPECT_GT(gems->transform().Position().z, TagZ(*scene, Tags::Finish)) << "collectables in the finale";
+            const float lastGems =
+                gems->transform().Position().z + gems->zDif * std::ceil(gems->zetAmount - 1);
+            EXPECT_GT(gems->transform().Position().z, TagZ(*scene, Tags::Finish))
+                << "collectables in the finale";
             EXPECT_LT(Extent(gem, 2, lastGems).to + 10.0f, first.from) << "well before the barrels";
         }
         ++levels;

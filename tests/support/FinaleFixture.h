@@ -72,7 +72,8 @@ class FinaleFixture : public GunFixture {
     }
     // A finale barrel of row `row` and `power`, as the row builder makes one.
     FinalObject& FinaleBarrel(Vec3 at, float power, int row = 0) {
-        auto& barrel = *scene().Instantiate(BarrelTemplate(), at, IdentityQuat())->GetComponent<FinalObject>();
+        auto& barrel =
+            *scene().Instantiate(BarrelTemplate(), at, IdentityQuat())->GetComponent<FinalObject>();
         barrel.zNum = row;
         barrel.power = power;
         barrel.SetPower();
@@ -110,7 +111,8 @@ class FinaleFixture : public GunFixture {
         return scene().AddTemplate("CollectableT", root);
     }
     FinalCollectable& Collectable(Vec3 at, float power) {
-        auto& c = *scene().Instantiate(CollectableTemplate(), at, IdentityQuat())->GetComponent<FinalCollectable>();
+        auto& c =
+            *scene().Instantiate(CollectableTemplate(), at, IdentityQuat())->GetComponent<FinalCollectable>();
         c.power = power;
         c.SetPower();
         return c;
