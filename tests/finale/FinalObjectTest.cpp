@@ -135,6 +135,8 @@ TEST_F(FinalObjectTest, ATrackBarrelKnocksTheRunnerBackOnlyWhenItIsNotHoppingAlr
     Log::Clear();
     while (!Runner().jumping) Step();  // the runner runs into it
     const float touched = Runner().transform().Position().z;
+    EXPECT_EQ(scene().Routines().CountOf(&barrel), 1u) << "the barrel runs the hop";
+    EXPECT_EQ(scene().Routines().CountOf(&Runner()), 0u);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Failure), 1u);
     EXPECT_TRUE(LogHas("HighScore_0"));
     barrel.OnTriggerEnter(RunnerCollider());  // touched again while hopping: only the high score check

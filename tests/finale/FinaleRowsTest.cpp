@@ -1,7 +1,6 @@
 // The finale's rows of barrels and the high score they record and mark.
 #include <gtest/gtest.h>
 
-#include "game/finale/FinalVarilParent.h"
 #include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
 #include "support/FinaleFixture.h"
@@ -11,40 +10,24 @@ namespace {
 
 class FinaleRowsTest : public test::FinaleFixture {
   protected:
-    // The row builder at (-2, 0, 20), rows 3 m apart, columns 2 m apart, with the sign of the
-    // high score manager; the shipped copy of its document holds `powers`.
-    FinalVarilParent& Builder(float rows,
-                              const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
-        FinishManager& finish = Finish();
-        auto& builder = MakeWith<FinalVarilParent>("Finale");
-        builder.transform().SetPosition({-2, 0, 20});
-        builder.zDif = 3;
-        builder.xDife = 2;
-        builder.zetAmount = rows;
-        builder.finalObjectTemplate = BarrelTemplate();
-        builder.highScoreSign = finish.highScoreSign;
-        builder.varilPowersTextAsset.text = powers;
-        return builder;
-    }
     FinishManager& finish() { return *FinishManager::instance; }
     Transform& sign() { return finish().highScoreSign->transform(); }
-    FinalObject& At(std::size_t i) { return *finish().varils[i]->GetComponent<FinalObject>(); }
 };
 
 TEST_F(FinaleRowsTest, RowsOfThreeAreLaidOutWhileTheRowIndexIsBelowZetAmount) {
-    Builder(2.5f);
+    Rows(2.5f);
     FinaleLevel();
     ASSERT_EQ(finish().varils.size(), 9u) << "2.5 makes rows 0, 1 and 2";
     for (std::size_t i = 0; i < 9; ++i) {
         const int row = static_cast<int>(i / 3), column = static_cast<int>(i % 3);
-        EXPECT_EQ(At(i).zNum, row);
-        EXPECT_FLOAT_EQ(At(i).power, 10.0f * static_cast<float>(row + 1));
-        EXPECT_EQ(Label(At(i)), std::to_string(10 * (row + 1)));
-        EXPECT_EQ(At(i).transform().Position(), Vec3(-2.0f + 2.0f * column, 0, 20.0f + 3.0f * row));
-        EXPECT_FALSE(At(i).inGameVaril);
+        EXPECT_EQ(RowBarrel(i).zNum, row);
+        EXPECT_FLOAT_EQ(RowBarrel(i).power, 10.0f * static_cast<float>(row + 1));
+        EXPECT_EQ(Label(RowBarrel(i)), std::to_string(10 * (row + 1)));
+        EXPECT_EQ(RowBarrel(i).transform().Position(), Vec3(-2.0f + 2.0f * column, 0, 20.0f + 3.0f * row));
+        EXPECT_FALSE(RowBarrel(i).inGameVaril);
     }
     // Each barrel woke where it stands: its prize hops back to its own place.
-    EXPECT_NEAR(At(8).moneyStartPos.z, 26.0f, 1e-5f);
+    EXPECT_NEAR(RowBarrel(8).moneyStartPos.z, 26.0f, 1e-5f);
 }
 
 struct RemoteCase {
@@ -57,10 +40,10 @@ class RemoteDocumentTest : public FinaleRowsTest, public testing::WithParamInter
 TEST_P(RemoteDocumentTest, ServesWhenItHasAPowerForEachRowElseTheShippedCopyDoes) {
     const RemoteCase& c = GetParam();
     Tuning().Set("VarilPowers", c.remote);
-    Builder(3);
+    Rows(3);
     FinaleLevel();
     ASSERT_EQ(finish().varils.size(), 9u);
-    EXPECT_FLOAT_EQ(At(0).power, c.firstRow);
+    EXPECT_FLOAT_EQ(RowBarrel(0).power, c.firstRow);
     if (c.logged) EXPECT_TRUE(LogHas(c.logged));
 }
 
@@ -71,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(FinaleRows, RemoteDocumentTest,
                                          RemoteCase{R"({"varilPowers": "many"})", 10, "unreadable"}));
 
 TEST_F(FinaleRowsTest, AShippedDocumentTooShortEndsTheRowsWithALogLine) {
-    Builder(5, R"({"varilPowers": [1, 2]})");
+    Rows(5, R"({"varilPowers": [1, 2]})");
     FinaleLevel();
     EXPECT_EQ(finish().varils.size(), 6u);
     EXPECT_TRUE(LogHas("finale row 2 has no power"));
 }
 
 TEST_F(FinaleRowsTest, ValidateAsksForAPowerForEveryRow) {
-    Builder(4.2f);
+    Rows(4.2f);
     SetupReport report;
     ValidateScene(scene(), "finale.json", report);
     ASSERT_EQ(report.FaultCount(), 1u) << report.Lines().front();
@@ -97,7 +80,7 @@ class SignPlaceTest : public FinaleRowsTest, public testing::WithParamInterface<
 TEST_P(SignPlaceTest, HidesWhileNoHighScoreIsStoredAndStandsBesideTheStoredRow) {
     const PlaceCase& c = GetParam();
     Services::Prefs().SetInt("HighScore", c.stored);
-    Builder(3);
+    Rows(3);
     FinaleLevel();
     StepSeconds(0.4);
     EXPECT_EQ(finish().highScoreSign->ActiveSelf(), c.active);
@@ -122,7 +105,7 @@ class RecordTest : public FinaleRowsTest, public testing::WithParamInterface<Rec
 TEST_P(RecordTest, OnlyARowAboveTheStoredOneIsRecordedAndMarked) {
     const RecordCase& c = GetParam();
     Services::Prefs().SetInt("HighScore", c.stored);
-    Builder(3);
+    Rows(3);
     FinaleLevel();
     StepSeconds(0.4);  // the sign's placement at the start is over
     Runner().transform().SetPosition({1.5f, 0, 0});

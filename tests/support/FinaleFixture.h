@@ -6,6 +6,7 @@
 
 #include "game/finale/FinalCollectable.h"
 #include "game/finale/FinalObject.h"
+#include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/physics/BoxCollider.h"
@@ -87,6 +88,24 @@ class FinaleFixture : public GunFixture {
         sign.transform().SetPosition({3, 0, 0});
         finish.highScoreSign = &sign;
         return finish;
+    }
+
+    // The row builder at (-2, 0, 20), rows 3 m apart, columns 2 m apart, with the high score
+    // manager and its sign; the shipped copy of its document holds `powers`.
+    FinalVarilParent& Rows(float rows, const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
+        FinishManager& finish = Finish();
+        auto& builder = MakeWith<FinalVarilParent>("Finale");
+        builder.transform().SetPosition({-2, 0, 20});
+        builder.zDif = 3;
+        builder.xDife = 2;
+        builder.zetAmount = rows;
+        builder.finalObjectTemplate = BarrelTemplate();
+        builder.highScoreSign = finish.highScoreSign;
+        builder.varilPowersTextAsset.text = powers;
+        return builder;
+    }
+    FinalObject& RowBarrel(std::size_t i) {
+        return *FinishManager::instance->varils[i]->GetComponent<FinalObject>();
     }
 
     // A collectable whose mesh has three shapes, holding two money prizes.
