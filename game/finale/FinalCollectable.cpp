@@ -1,6 +1,7 @@
 #include "game/finale/FinalCollectable.h"
 
 #include "game/Tags.h"
+#include "game/finale/FinalObject.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -136,10 +137,7 @@ RS_REGISTER_COMPONENT(FinalCollectable) {
             if (r.Require(f._renderer != nullptr, "_renderer", "the collectable needs the mesh it morphs"))
                 r.Require(f._renderer->BlendShapeCount() >= 3, "_renderer",
                           "the collectable's mesh needs three blend shapes");
-            r.Require(f.object().GetComponentInChildren<Text3D>() != nullptr, "",
-                      "the collectable needs a 3D text for its power");
-            const Collider* own = f.object().GetComponent<Collider>();
-            r.Require(own && own->isTrigger, "", "the collectable needs a trigger collider of its own");
+            FinalObject::TargetRule(f.object(), r, "collectable");
         });
 }
 

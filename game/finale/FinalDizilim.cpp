@@ -19,8 +19,7 @@ void FinalDizilim::Diz() {
     const float rows = std::min(zetAmount, FinalVarilParent::kMostRows);
     for (int r = 0; static_cast<float>(r) < rows; ++r) {
         for (int c = 0; c < FinalVarilParent::kColumns; ++c) {
-            const Vec3 at(p.x + xDife * static_cast<float>(c), p.y, p.z + static_cast<float>(r) * zDif);
-            Object* made = scene().Instantiate(finalObjectTemplate, at, IdentityQuat());
+            Object* made = FinalVarilParent::MakeInRow(scene(), finalObjectTemplate, p, xDife, zDif, r, c);
             FinalCollectable* collectable = made ? made->GetComponent<FinalCollectable>() : nullptr;
             if (!collectable) {
                 Log::Printf("the collectable template '%s' made no FinalCollectable",

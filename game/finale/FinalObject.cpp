@@ -133,6 +133,14 @@ Routine FinalObject::ShakeVaril() {
     shaking = false;
 }
 
+void FinalObject::TargetRule(const Object& target, SetupReport& report, const char* what) {
+    report.Require(target.GetComponentInChildren<Text3D>() != nullptr, "",
+                   std::string("the ") + what + " needs a 3D text for its power");
+    const Collider* own = target.GetComponent<Collider>();
+    report.Require(own && own->isTrigger, "",
+                   std::string("the ") + what + " needs a trigger collider of its own");
+}
+
 RS_REGISTER_COMPONENT(FinalObject) {
     type.Field("power", &FinalObject::power)
         .Field("varilInside", &FinalObject::varilInside)
@@ -147,10 +155,7 @@ RS_REGISTER_COMPONENT(FinalObject) {
                           "the prize needs a collider, switched on when the barrel breaks");
             r.Require(f.moneyFallPosition != nullptr, "moneyFallPosition",
                       "the barrel needs a landing mark for its prize");
-            r.Require(f.object().GetComponentInChildren<Text3D>() != nullptr, "",
-                      "the barrel needs a 3D text for its power");
-            const Collider* own = f.object().GetComponent<Collider>();
-            r.Require(own && own->isTrigger, "", "the barrel needs a trigger collider of its own");
+            FinalObject::TargetRule(f.object(), r, "barrel");
         });
 }
 

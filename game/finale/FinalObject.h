@@ -6,6 +6,7 @@
 
 namespace rs {
 
+class SetupReport;
 class Text3D;
 
 // A barrel: a finale barrel (laid out in rows by FinalVarilParent) or one standing on the track
@@ -31,6 +32,10 @@ class FinalObject : public Behaviour {
     // Writes the power to the label in its plain form (150, 12.5).
     void SetPower();
     Routine ShakeVaril();
+
+    // Set-up rule of a finale target (a barrel, a collectable): a 3D text for its power and a
+    // trigger collider of its own. `what` names it in the messages.
+    static void TargetRule(const Object& target, SetupReport& report, const char* what);
 
     // Whether the barrel is broken (its power used up).
     bool Broken() const { return broken_; }

@@ -17,6 +17,13 @@ int FinalVarilParent::RowCount(float zetAmount) {
     return static_cast<int>(std::ceil(std::min(zetAmount, kMostRows)));
 }
 
+Object* FinalVarilParent::MakeInRow(Scene& scene, const ObjectTemplate& source, const Vec3& start,
+                                    float xDife, float zDif, int row, int column) {
+    const Vec3 at(start.x + xDife * static_cast<float>(column), start.y,
+                  start.z + static_cast<float>(row) * zDif);
+    return scene.Instantiate(source, at, IdentityQuat());
+}
+
 void FinalVarilParent::Start() {
     varilPowers.clear();
     const std::string text = Services::Tuning().GetString("VarilPowers", varilPowersTextAsset.text);
@@ -50,8 +57,7 @@ void FinalVarilParent::Diz() {
             break;
         }
         for (int c = 0; c < kColumns; ++c) {
-            const Vec3 at(p.x + xDife * static_cast<float>(c), p.y, p.z + static_cast<float>(r) * zDif);
-            Object* barrel = scene().Instantiate(finalObjectTemplate, at, IdentityQuat());
+            Object* barrel = MakeInRow(scene(), finalObjectTemplate, p, xDife, zDif, r, c);
             FinalObject* v = barrel ? barrel->GetComponent<FinalObject>() : nullptr;
             if (!v) {
                 Log::Printf("the finale barrel template '%s' made no barrel",

@@ -32,6 +32,10 @@ class FinalVarilParent : public Behaviour {
 
     // Rows made while the row index is below `zetAmount`: the smallest whole number not below it.
     static int RowCount(float zetAmount);
+    // A copy of `source`, upright, in row `row` and column `column` of rows laid out forward from
+    // `start` (`zDif` apart, their objects `xDife` apart): the place of a barrel or a collectable.
+    static Object* MakeInRow(Scene& scene, const ObjectTemplate& source, const Vec3& start, float xDife,
+                             float zDif, int row, int column);
 };
 
 }  // namespace rs

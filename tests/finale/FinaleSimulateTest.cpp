@@ -10,14 +10,9 @@ namespace {
 
 using nlohmann::json;
 using test::FreshDataDir;
-using test::RunRunshot;
 
 json Simulate(const std::filesystem::path& data, const std::string& args) {
-    const auto r = RunRunshot("--data-dir " + data.string() + " " + args);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    const json state = json::parse(r.output, nullptr, false);
-    EXPECT_FALSE(state.is_discarded()) << r.output;
-    return state;
+    return test::RunForState(data, args);
 }
 
 TEST(FinaleSimulateTest, AnAutoplayedLevelEndsAtAFinaleBarrelAndStoresItsRow) {
