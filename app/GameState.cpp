@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "app/FinaleState.h"
+#include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
+#include "game/shop/UpgradeManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/ScreenText.h"
@@ -41,6 +43,20 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
     g["shots"] = gun.shotsFired;
     return g;
 }
+
+// Each slot as the player sees it: its name, the level shown (purchases + 1), the next price
+// (null without one) and whether the coins pay for it.
+nlohmann::json ShopSummary(const UpgradeManager& shop) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (int i = 0; i < static_cast<int>(shop.upgrades.size()); ++i) {
+        const int price = shop.PriceOf(i);
+        slots.push_back({{"name", shop.upgrades[static_cast<std::size_t>(i)].upgradeName},
+                         {"level", shop.PurchasesOf(i) + 1},
+                         {"price", price >= 0 ? nlohmann::json(price) : nlohmann::json(nullptr)},
+                         {"affordable", shop.CanAfford(i)}});
+    }
+    return slots;
+}
 }  // namespace
 
 const char* PhaseOf(const Engine&) {
@@ -74,7 +90,14 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
-    AddFinaleState(engine.ActiveScene(), s);
+    const Scene* scene = engine.ActiveScene();
+    const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
+    s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
+    if (scene) {
+        s["blocks"] = BlocksSummary(*scene);
+        s["miniGame"] = MiniGameSummary(*scene);
+    }
+    AddFinaleState(scene, s);
     return s;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/player/PlayerMovement.h"
+#include "game/shop/UpgradeManager.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 namespace {
@@ -38,13 +40,18 @@ void PlayerBot::Refresh() {
     if (engine_.LoadCount() == load_) return;
     load_ = engine_.LoadCount();
     senses_.clear();
-    if (Scene* scene = engine_.ActiveScene())
+    shop_ = nullptr;
+    if (Scene* scene = engine_.ActiveScene()) {
         for (const BotSenseEntry& e : BotSenses()) {
             senses_.push_back(e.make());
             senses_.back()->Find(*scene);
         }
+        shop_ = scene->FindObjectOfType<UpgradeManager>(true);
+    }
     pointerDown_ = false;
     hadPhase_ = false;
+    shopping_ = true;
+    boughtLast_ = false;
 }
 
 float PlayerBot::ChooseLane(const PlayerMovement& runner) {
@@ -116,13 +123,27 @@ BotAction PlayerBot::Act(double time, bool goOn) {
         return Lift();
     }
     BotAction a = Lift();
-    const bool tapStart = phase == GamePhase::Waiting && gm && time - phaseSince_ >= kStartDelay;
+    const double startDelay = boughtLast_ ? kBuyDelay : kStartDelay;
+    const bool tapStart = phase == GamePhase::Waiting && gm && time - phaseSince_ >= startDelay;
     const bool tapNext = phase == GamePhase::Won && goOn && time - phaseSince_ >= kNextDelay;
     if (tapStart || tapNext) {
-        a.tap = tapStart ? "start" : "next";
+        a.tap = tapStart ? StartScreenTap() : "next";
         phaseSince_ = time;
     }
     return a;
+}
+
+const char* PlayerBot::StartScreenTap() {
+    const float coins = Services::Prefs().GetFloat("Coin");
+    // A buy that took no coins was refused: the bot stops shopping in this level.
+    if (boughtLast_ && coins == coinsBeforeBuy_) shopping_ = false;
+    boughtLast_ = false;
+    const int slot =
+        shopping_ && shop_ && shop_->object().ActiveInHierarchy() ? shop_->CheapestAffordable() : -1;
+    if (slot < 0) return "start";
+    boughtLast_ = true;
+    coinsBeforeBuy_ = coins;
+    return UpgradeManager::BuyAction(slot);
 }
 
 }  // namespace rs

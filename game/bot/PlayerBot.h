@@ -1,6 +1,7 @@
 #pragma once
-// The player bot: plays a level as a player would, for autoplay, balancing and screenshots. It
-// taps the start control, steers toward the best path through what the registered senses report
+// The player bot: plays a level as a player would, for autoplay, balancing and screenshots. On the
+// start screen it buys the upgrades it can afford, cheapest first, then taps the start control; it
+// steers toward the best path through what the registered senses report
 // (BotSense), and taps the next control after a win. It decides; whoever drives the frames feeds
 // its finger and taps to the input. Deterministic: the same scene and frames give the same moves.
 #include <cstdint>
@@ -14,13 +15,14 @@ namespace rs {
 
 class Engine;
 class PlayerMovement;
+class UpgradeManager;
 
 // What the bot does this frame.
 struct BotAction {
     enum class Pointer { Idle, Down, Up };
     Pointer pointer = Pointer::Idle;  // Down: pressed or held at x; Up: lifted at x
     float x = 0.5f;                   // viewport x of the finger
-    const char* tap = nullptr;        // a button action to press ("start", "next"), or none
+    const char* tap = nullptr;        // a button action to press ("buy:1", "start", "next"), or none
 };
 
 class PlayerBot {
@@ -28,6 +30,8 @@ class PlayerBot {
     // Seconds the bot waits on the start screen, and after a win before it goes on.
     static constexpr double kStartDelay = 0.5;
     static constexpr double kNextDelay = 1.5;
+    // Seconds between two taps on the shop.
+    static constexpr double kBuyDelay = 0.3;
     // How fast the finger may carry the runner sideways (world units per frame), and how far the
     // finger itself may move in a frame (viewport widths).
     static constexpr float kMaxWorldStep = 0.06f;
@@ -47,6 +51,8 @@ class PlayerBot {
   private:
     // After a scene load: fresh senses that find the new scene's objects.
     void Refresh();
+    // On the start screen: the buy control of the cheapest upgrade the coins pay for, or "start".
+    const char* StartScreenTap();
     BotAction Steer(const PlayerMovement& runner, float targetX);
     BotAction Lift();
 
@@ -60,6 +66,11 @@ class PlayerBot {
     double phaseSince_ = 0;
     bool pointerDown_ = false;
     float pointerX_ = 0.5f;
+    // The level's shop, and whether the bot still shops (a buy that took no coins ends it).
+    UpgradeManager* shop_ = nullptr;
+    bool shopping_ = true;
+    bool boughtLast_ = false;
+    float coinsBeforeBuy_ = 0;
 };
 
 }  // namespace rs

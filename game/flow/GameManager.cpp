@@ -82,22 +82,13 @@ int ChooseNextScene(int current) {
 int gFailedLoadsInARow = 0;
 }  // namespace
 
-namespace {
-// Attaches `action` to every button of that action on the screen (and its children).
-void BindControls(Object* screen, std::string_view name, std::function<void()> action) {
-    if (!screen) return;
-    for (Button* b : screen->GetComponentsInChildren<Button>())
-        if (b->action == name) b->onClick = action;
-}
-}  // namespace
-
 void GameManager::Awake() {
     instance = this;
     // The start screen's control starts the level, the win screen's goes on to the next one,
     // the failure screen's plays the level again.
-    BindControls(startCanvas, "start", [this] { StartGame(); });
-    BindControls(winCanvas, "next", [this] { NextLevel(); });
-    BindControls(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
+    Button::Bind(startCanvas, "start", [this] { StartGame(); });
+    Button::Bind(winCanvas, "next", [this] { NextLevel(); });
+    Button::Bind(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
     const std::string text = Services::Tuning().GetString("GameSpecs", _defaultGameSpecs.text);
     RecordResult read = ReadPlainRecord(text, _gameSpecs);
     if (!read.ok) {
@@ -346,18 +337,10 @@ RS_REGISTER_COMPONENT(GameManager) {
             r.Require(gm.levelText, "levelText", "the level number needs a text");
             r.Require(!gm._defaultGameSpecs.text.empty(), "_defaultGameSpecs",
                       "the shipped GameSpecs document is missing");
-            const bool hasStart = gm.startCanvas && [&] {
-                for (Button* b : gm.startCanvas->GetComponentsInChildren<Button>())
-                    if (b->action == "start") return true;
-                return false;
-            }();
-            r.Require(hasStart, "startCanvas", "the start screen needs a button with the action \"start\"");
-            const bool hasNext = gm.winCanvas && [&] {
-                for (Button* b : gm.winCanvas->GetComponentsInChildren<Button>())
-                    if (b->action == "next") return true;
-                return false;
-            }();
-            r.Require(hasNext, "winCanvas", "the win screen needs a button with the action \"next\"");
+            r.Require(Button::FindIn(gm.startCanvas, "start") != nullptr, "startCanvas",
+                      "the start screen needs a button with the action \"start\"");
+            r.Require(Button::FindIn(gm.winCanvas, "next") != nullptr, "winCanvas",
+                      "the win screen needs a button with the action \"next\"");
             r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "",
                       "a level holds exactly one GameManager");
         })

@@ -1,6 +1,7 @@
 #include "game/flow/GameSpecs.h"
 
 #include "game/finale/FinalVarilPowers.h"
+#include "game/shop/UpgradePrices.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/PlainRecord.h"
@@ -49,13 +50,6 @@ RS_REGISTER_RECORD(GameSpecs) {
         .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
         .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
         .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
-}
-
-RS_REGISTER_RECORD(UpgradePrices) {
-    type.Field("ratePrices", &UpgradePrices::ratePrices)
-        .Field("rangePrices", &UpgradePrices::rangePrices)
-        .Field("powerPrices", &UpgradePrices::powerPrices)
-        .Field("incomePrices", &UpgradePrices::incomePrices);
 }
 
 }  // namespace rs

@@ -14,14 +14,6 @@ struct GameSpecs {
     std::vector<float> collectableMiniGameAddAmoount;
 };
 
-// Prices of the shop's upgrades; entry k is the price after k purchases (the last repeats).
-struct UpgradePrices {
-    std::vector<int> ratePrices;
-    std::vector<int> rangePrices;
-    std::vector<int> powerPrices;
-    std::vector<int> incomePrices;
-};
-
 class SetupReport;
 
 // Checks the tuning documents the game ships (GameSpecs, UpgradePrices, VarilPowers under

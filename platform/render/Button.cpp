@@ -36,6 +36,24 @@ Button* Button::FindByAction(Scene& scene, std::string_view action) {
     return nullptr;
 }
 
+Button* Button::FindIn(const Object* root, std::string_view action) {
+    if (!root) return nullptr;
+    for (Button* b : root->GetComponentsInChildren<Button>())
+        if (b->action == action) return b;
+    return nullptr;
+}
+
+int Button::Bind(const Object* root, std::string_view action, const std::function<void()>& onClick) {
+    if (!root) return 0;
+    int bound = 0;
+    for (Button* b : root->GetComponentsInChildren<Button>())
+        if (b->action == action) {
+            b->onClick = onClick;
+            ++bound;
+        }
+    return bound;
+}
+
 RS_REGISTER_COMPONENT(Button) {
     type.Field("action", &Button::action).Field("interactable", &Button::interactable);
 }

@@ -25,6 +25,10 @@ class Button : public Component {
     std::int64_t PressCount() const { return presses_; }
     // The first active button with that action, in creation order; nullptr (and a log line) if none.
     static Button* FindByAction(Scene& scene, std::string_view action);
+    // The first button with that action on `root` or below it, active or not; nullptr if none.
+    static Button* FindIn(const Object* root, std::string_view action);
+    // Attaches `onClick` to every button with that action on `root` or below it; answers how many.
+    static int Bind(const Object* root, std::string_view action, const std::function<void()>& onClick);
 
     void OnAttached() override;
 

@@ -4,6 +4,10 @@
 
 namespace rs {
 
+RS_REGISTER_RECORD(Sprite) {
+    type.Field("name", &Sprite::name, SpriteNames()).Field("color", &Sprite::color);
+}
+
 RS_REGISTER_COMPONENT(Image) {
     type.Field("color", &Image::color)
         .Field("sprite", &Image::sprite, SpriteNames())

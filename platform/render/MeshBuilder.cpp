@@ -57,6 +57,17 @@ void MeshBuilder::Face(Vec3 c, Vec3 u, Vec3 w, Vec3 n) {
     Quad(a, b, d, e);
 }
 
+void MeshBuilder::UnitBox(bool top, bool others) {
+    const Vec3 x(0.5f, 0, 0), y(0, 0.5f, 0), z(0, 0, 0.5f);
+    if (top) Face(y, x, z, {0, 1, 0});
+    if (!others) return;
+    Face(-y, x, z, {0, -1, 0});
+    Face(x, z, y, {1, 0, 0});
+    Face(-x, z, y, {-1, 0, 0});
+    Face(z, x, y, {0, 0, 1});
+    Face(-z, x, y, {0, 0, -1});
+}
+
 void MeshBuilder::Lathe(const std::vector<Vec4>& profile, int segments) {
     std::vector<std::uint32_t> prev, cur;
     for (std::size_t i = 0; i < profile.size(); ++i) {

@@ -34,6 +34,9 @@ class MeshBuilder {
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
     // A flat square face: centre c, half axes u and w, outward normal n.
     void Face(Vec3 c, Vec3 u, Vec3 w, Vec3 n);
+    // The faces of a unit cube about the origin: its top (+y, uv along x and z) and/or the other
+    // five (each face's uv along the first of its axes in x, z, y order).
+    void UnitBox(bool top, bool others);
     // A surface of revolution about +y through profile points (radius, height, normal radius,
     // normal height), `segments` steps around.
     void Lathe(const std::vector<Vec4>& profile, int segments);

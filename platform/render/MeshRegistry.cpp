@@ -15,15 +15,7 @@ const Vec3 kX(0.5f, 0, 0), kY(0, 0.5f, 0), kZ(0, 0, 0.5f);
 std::vector<MeshDefinition> Primitives() {
     std::vector<MeshDefinition> p;
     p.push_back({"Box", 2, false, false, {}, [](MeshBuilder& b, int part, const MeshDetail&) {
-                     if (part == 0) {
-                         b.Face(kY, kX, kZ, {0, 1, 0});
-                         return;
-                     }
-                     b.Face(-kY, kX, kZ, {0, -1, 0});
-                     b.Face(kX, kZ, kY, {1, 0, 0});
-                     b.Face(-kX, kZ, kY, {-1, 0, 0});
-                     b.Face(kZ, kX, kY, {0, 0, 1});
-                     b.Face(-kZ, kX, kY, {0, 0, -1});
+                     b.UnitBox(part == 0, part != 0);
                  }});
     p.push_back({"Cylinder", 2, true, false, {}, [](MeshBuilder& b, int part, const MeshDetail& d) {
                      if (part == 0) {

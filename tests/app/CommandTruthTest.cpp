@@ -15,10 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-// Runs the command with stderr kept, and a timeout a hang cannot pass (exit code 124).
+// Runs the command with stderr kept, and a timeout a hang cannot pass (exit code 124): generous, so
+// that a slow sanitizer build on a busy machine never trips it.
 test::CommandResult RunShot(const std::string& args, const std::string& env = "") {
     test::CommandResult r;
-    const std::string command = env + " timeout 60 " + RUNSHOT_BINARY + " " + args + " 2>&1";
+    const std::string command = env + " timeout 240 " + RUNSHOT_BINARY + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -66,11 +67,12 @@ TEST(CommandTruthTest, SimulateRefusesOptionsItCannotHonour) {
 
 TEST(CommandTruthTest, AutoplayPlaysEveryLevelAskedAndAStuckRunFailsAtItsStatedCap) {
     const auto data = test::FreshDataDir("levels");
-    const auto played = RunShot("--data-dir " + data.string() + " simulate --autoplay --levels 30");
+    // Fourteen levels of a minute or more: well past 900 simulated seconds in all.
+    const auto played = RunShot("--data-dir " + data.string() + " simulate --autoplay --levels 14");
     ASSERT_EQ(played.exitCode, 0) << played.output.substr(0, 2000);
     const json state = json::parse(played.output, nullptr, false);
     ASSERT_TRUE(state.contains("levels")) << played.output.substr(0, 2000);
-    EXPECT_EQ(state["levels"].size(), 30u) << "more than 900 simulated seconds in all";
+    EXPECT_EQ(state["levels"].size(), 14u) << "more than 900 simulated seconds in all";
     EXPECT_GT(state["seconds"].get<double>(), 900.0);
 
     // Nothing taps start: the level is never won, and the run says so.

@@ -51,7 +51,8 @@ TEST(SimulateTest, TheAutoplayerPlaysLevelsInOrder) {
         EXPECT_GT(s["levels"][i]["shots"].get<int>(), 10);
     }
     EXPECT_EQ(s["prefs"]["LevelPref"], 3);
-    EXPECT_EQ(s["prefs"]["StartPower"], 1.0);
+    EXPECT_EQ(s["prefs"]["StartPower"], 1.0 + 0.5 * s["prefs"].value("PowerLevel", 0))
+        << "the first gun stores 1; each bullet-power purchase on a start screen adds 0.5";
 }
 
 TEST(SimulateTest, StoredProgressIsWhereTheGameGoesOn) {

@@ -44,7 +44,9 @@ TEST_P(RemoteDocumentTest, ServesWhenItHasAPowerForEachRowElseTheShippedCopyDoes
     FinaleLevel();
     ASSERT_EQ(finish().varils.size(), 9u);
     EXPECT_FLOAT_EQ(RowBarrel(0).power, c.firstRow);
-    if (c.logged) EXPECT_TRUE(LogHas(c.logged));
+    if (c.logged) {
+        EXPECT_TRUE(LogHas(c.logged));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FinaleRows, RemoteDocumentTest,

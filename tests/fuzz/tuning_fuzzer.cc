@@ -9,6 +9,7 @@
 
 #include "game/flow/GameSpecs.h"
 #include "game/flow/TuningLimits.h"
+#include "game/shop/UpgradePrices.h"
 #include "platform/io/PlainRecord.h"
 #include "platform/services/FileTuningConfig.h"
 

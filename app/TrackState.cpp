@@ -1,0 +1,54 @@
+#include "app/TrackState.h"
+
+#include <cmath>
+
+#include "game/minigame/BulletCase.h"
+#include "game/minigame/MiniGameMain.h"
+#include "game/track/CollectablePosition.h"
+#include "game/weapon/BulletScript.h"
+#include "platform/core/Scene.h"
+
+namespace rs {
+namespace {
+double Round(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+}  // namespace
+
+nlohmann::json BlocksSummary(const Scene& scene) {
+    nlohmann::json blocks = nlohmann::json::array();
+    for (const CollectablePosition* b : scene.FindObjectsOfType<CollectablePosition>(true)) {
+        const Vec3 p = b->transform().Position();
+        nlohmann::json powers = nlohmann::json::array();
+        for (const CollectableLayers& l : b->_collectableLayers) powers.push_back(Round(l.power));
+        blocks.push_back({{"x", Round(p.x)},
+                          {"z", Round(p.z)},
+                          {"layers", b->_collectableLayers.size()},
+                          {"currentLayer", b->CurrentLayerNumber()},
+                          {"layerPowers", std::move(powers)},
+                          {"finished", b->Finished()}});
+    }
+    return blocks;
+}
+
+nlohmann::json MiniGameSummary(const Scene& scene) {
+    const MiniGameMain* m = scene.FindObjectOfType<MiniGameMain>(true);
+    if (!m) return nullptr;
+    nlohmann::json cases = nlohmann::json::array();
+    const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->_basesInside.size()));
+    for (int i = 0; i < shown; ++i) {
+        nlohmann::json ring = nlohmann::json::array();
+        if (const BulletCase* c = m->_basesInside[static_cast<std::size_t>(i)])
+            for (const Object* bullet : c->bulletsInside)
+                if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
+                    ring.push_back(Round(s->bulletPower));
+        cases.push_back(std::move(ring));
+    }
+    return {{"z", Round(m->transform().Position().z)},
+            {"currentPower", Round(m->currentPower)},
+            {"currentLevelNumber", m->currentLevelNumber},
+            {"cases", std::move(cases)},
+            {"entered", m->Entered()}};
+}
+
+}  // namespace rs
