@@ -9,9 +9,11 @@ namespace rs {
 
 // Options every subcommand shares.
 struct AppOptions {
-    std::string dataDir;     // --data-dir: where progress is stored
-    std::string tuningFile;  // --tuning: the tuning file
-    bool verbose = false;    // --verbose: echo the diagnostic log to stderr
+    std::string dataDir;       // --data-dir: where progress is stored
+    std::string tuningFile;    // --tuning: the tuning file
+    std::string tuningUrl;     // --tuning-url: the remote tuning service
+    std::string analyticsUrl;  // --analytics-url: where events are delivered
+    bool verbose = false;      // --verbose: echo the diagnostic log to stderr
 };
 
 struct AppCommand {

@@ -19,6 +19,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
         ready_ = false;
         return;
     }
+    // Remote tuning that arrived meanwhile takes effect as each scene loads, before it wakes.
+    Services::FollowSceneLoads(engine_);
     auto sound = std::make_unique<MixerAudio>();  // plays to no device until the window attaches one
     GameSounds::LoadInto(*sound);
     Services::InstallSound(std::move(sound));

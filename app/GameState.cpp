@@ -9,6 +9,8 @@
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
+#include "game/track/DesicionGate.h"
+#include "game/track/SingleDoorScript.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/ScreenText.h"
@@ -57,6 +59,38 @@ nlohmann::json ShopSummary(const UpgradeManager& shop) {
     }
     return slots;
 }
+
+// The level's doors and gates, in scene order.
+nlohmann::json DoorsSummary(const Scene& scene) {
+    nlohmann::json doors = nlohmann::json::array();
+    for (const SingleDoorScript* d : scene.FindObjectsOfType<SingleDoorScript>(true)) {
+        const Vec3 p = d->transform().Position();
+        doors.push_back({{"x", Round(p.x)},
+                         {"z", Round(p.z)},
+                         {"kind", DoorTypeName(d->_doorType)},
+                         {"amount", Round(d->amount)},
+                         {"locked", d->locked},
+                         {"lockPower", d->lockPower},
+                         {"passed", d->Passed()}});
+    }
+    return doors;
+}
+
+nlohmann::json GatesSummary(const Scene& scene) {
+    nlohmann::json gates = nlohmann::json::array();
+    for (const DesicionGate* g : scene.FindObjectsOfType<DesicionGate>(true)) {
+        const Vec3 p = g->transform().Position();
+        gates.push_back({{"x", Round(p.x)},
+                         {"z", Round(p.z)},
+                         {"powerLevel", g->currentPowerLevel},
+                         {"countLevel", g->currentCountLevel},
+                         {"power", Round(g->_currentPowerPower)},
+                         {"countPower", Round(g->_currentCountPower)},
+                         {"bullets", g->bulletsInside.size()},
+                         {"taken", g->got}});
+    }
+    return gates;
+}
 }  // namespace
 
 const char* PhaseOf(const Engine&) {
@@ -93,6 +127,8 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     const Scene* scene = engine.ActiveScene();
     const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
     s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
+    s["doors"] = scene ? DoorsSummary(*scene) : nlohmann::json::array();
+    s["gates"] = scene ? GatesSummary(*scene) : nlohmann::json::array();
     if (scene) {
         s["blocks"] = BlocksSummary(*scene);
         s["miniGame"] = MiniGameSummary(*scene);

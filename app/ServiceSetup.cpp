@@ -7,8 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/FileTuningConfig.h"
+#include "platform/services/HttpUrl.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/ProgressDatabase.h"
+#include "platform/services/RemoteTuningConfig.h"
 #include "platform/services/RumbleHaptics.h"
 #include "platform/services/Services.h"
 #include "platform/services/SqliteAnalytics.h"
@@ -16,7 +18,20 @@
 
 namespace rs {
 
-bool InstallServices(const AppOptions& options) {
+namespace {
+
+// The address of an option (already checked when the options were read).
+std::optional<HttpUrl> Address(const std::string& option, const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::string error;
+    std::optional<HttpUrl> url = HttpUrl::Parse(text, error);
+    if (!url) std::fprintf(stderr, "runshot: %s: %s\n", option.c_str(), error.c_str());
+    return url;
+}
+
+}  // namespace
+
+bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     std::filesystem::path tuningFile = options.tuningFile;
     if (!tuningFile.empty()) {
         std::error_code ec;
@@ -35,9 +50,26 @@ bool InstallServices(const AppOptions& options) {
         db = ProgressDatabase::OpenIn(dataDir);
         if (tuningFile.empty()) tuningFile = dataDir / DataDirectory::kTuningFileName;
     }
-    Services::Install(std::make_unique<SqlitePrefsStore>(db),
-                      tuningFile.empty() ? nullptr : std::make_unique<FileTuningConfig>(tuningFile),
-                      std::make_unique<SqliteAnalytics>(db), std::make_unique<RumbleHaptics>());
+    const bool online = network == ServiceNetwork::On;
+    const std::optional<HttpUrl> tuningUrl =
+        online ? Address("--tuning-url", options.tuningUrl) : std::nullopt;
+    const std::optional<HttpUrl> analyticsUrl =
+        online ? Address("--analytics-url", options.analyticsUrl) : std::nullopt;
+    if (online &&
+        ((!options.tuningUrl.empty() && !tuningUrl) || (!options.analyticsUrl.empty() && !analyticsUrl)))
+        return false;
+
+    std::unique_ptr<TuningConfig> tuning;
+    if (!tuningFile.empty()) tuning = std::make_unique<FileTuningConfig>(tuningFile);
+    if (tuningUrl)
+        tuning = std::make_unique<RemoteTuningConfig>(
+            *tuningUrl, std::move(tuning),
+            dataDir.empty() ? std::filesystem::path() : dataDir / DataDirectory::kTuningCacheFileName,
+            RemoteTuningConfig::Options{});
+    auto events = std::make_unique<SqliteAnalytics>(db);
+    if (analyticsUrl) events->StartDelivery(*analyticsUrl, AnalyticsDelivery::Options{});
+    Services::Install(std::make_unique<SqlitePrefsStore>(db), std::move(tuning), std::move(events),
+                      std::make_unique<RumbleHaptics>());
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/AppCommand.h"
 #include "platform/core/Log.h"
+#include "platform/services/HttpUrl.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 std::vector<AppCommand>& AppCommands() {
@@ -20,6 +22,19 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", shared.dataDir,
                    "Folder of the stored progress (default: $XDG_DATA_HOME/runshot)");
     app.add_option("--tuning", shared.tuningFile, "Tuning file (a JSON object of key to value)");
+    const CLI::Validator httpAddress(
+        [](std::string& text) {
+            std::string error;
+            return rs::HttpUrl::Parse(text, error) ? std::string() : error + ": '" + text + "'";
+        },
+        "URL");
+    app.add_option("--tuning-url", shared.tuningUrl,
+                   "Tuning service (http:// or https://) answering a JSON object of key to value; its "
+                   "values win over the tuning file's")
+        ->check(httpAddress);
+    app.add_option("--analytics-url", shared.analyticsUrl,
+                   "Analytics endpoint (http:// or https://) that takes the queued events by POST")
+        ->check(httpAddress);
     app.add_flag("-v,--verbose", shared.verbose, "Echo the diagnostic log to stderr");
 
     std::map<std::string, std::function<int()>> actions;
@@ -32,10 +47,16 @@ int main(int argc, char** argv) {
     }
     CLI11_PARSE(app, argc, argv);
     rs::Log::SetEcho(shared.verbose);
+    // The services go before the program ends: what they hold is saved, and their threads stop.
+    const auto run = [](const std::function<int()>& action) {
+        const int rc = action();
+        rs::Services::InstallInMemory();
+        return rc;
+    };
     for (auto& [name, sub] : subs)
-        if (sub->parsed()) return actions[name]();
+        if (sub->parsed()) return run(actions[name]);
     // No subcommand: play.
-    if (actions.count("play")) return actions["play"]();
+    if (actions.count("play")) return run(actions["play"]);
     std::printf("%s", app.help().c_str());
     return 0;
 }

@@ -24,6 +24,11 @@ inline std::atomic<long long> gAllocations{0};
 inline long long Allocations() {
     return gAllocations.load(std::memory_order_relaxed);
 }
+// Those made by the calling thread only (the frame thread's own, beside a service's threads).
+inline thread_local long long tThreadAllocations = 0;
+inline long long ThreadAllocations() {
+    return tThreadAllocations;
+}
 // With RUNSHOT_ALLOC_TRACE set, the allocations made while tracing is on print their call stack to
 // stderr (resolve the addresses with addr2line), to find what allocates in a frame.
 inline bool gTracing = false;
@@ -34,6 +39,7 @@ inline void TraceAllocations(bool on) {
 }
 inline void CountAllocation() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tThreadAllocations;
     if (!gTracing || gInTrace) return;
     gInTrace = true;
     void* frames[24];

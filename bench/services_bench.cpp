@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Percentiles.h"
 #include "platform/core/Log.h"
 #include "platform/services/SqlitePrefsStore.h"
 #include "services/TempFolder.h"
@@ -44,18 +45,6 @@ class BusyDisk {
     pid_t pid_ = -1;
 };
 
-void Percentiles(benchmark::State& state, std::vector<double>& micros) {
-    std::sort(micros.begin(), micros.end());
-    if (micros.empty()) return;
-    auto at = [&](double q) {
-        return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))];
-    };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["p99.9_us"] = at(0.999);
-    state.counters["max_us"] = micros.back();
-}
-
 void FrameThreadWrite(benchmark::State& state, bool busyDisk) {
     test::TempFolder dir;
     auto store = SqlitePrefsStore::OpenIn(dir.path());
@@ -84,7 +73,7 @@ void FrameThreadWrite(benchmark::State& state, bool busyDisk) {
     }
     state.counters["allocs_per_write"] =
         static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(writes);
-    Percentiles(state, micros);
+    bench::Percentiles(state, micros);
     state.SetLabel(busyDisk ? "disk busy" : "disk quiet");
 }
 

@@ -29,6 +29,16 @@ std::string FormatAnalyticsEvent(const AnalyticsEvent& event) {
     return line;
 }
 
+std::string EventIdText(const EventId& id) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(id.size() * 2, '0');
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        text[2 * i] = kDigits[id[i] >> 4];
+        text[2 * i + 1] = kDigits[id[i] & 15];
+    }
+    return text;
+}
+
 std::int64_t WallClockSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();

@@ -1,54 +1,32 @@
 #include "platform/services/PrefsWriter.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/services/JournalRecord.h"
 #include "platform/services/ProgressDatabase.h"
 
 namespace rs {
 namespace {
+
+using journal::Checksum;
+using journal::Put;
+using journal::Take;
 
 // One journal record: magic, sequence number, kind, key length, value (8 bytes), key, checksum.
 constexpr std::uint32_t kMagic = 0x52535731;  // "RSW1"
 constexpr std::size_t kHeaderBytes = 4 + 8 + 1 + 2 + 8;
 constexpr std::size_t kMaxRecordBytes = kHeaderBytes + PrefsWriter::kMaxKeyBytes + 4;
 
-std::uint32_t Checksum(const unsigned char* bytes, std::size_t n) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 16777619u;
-    return h;
-}
-
-template <class T>
-void Put(unsigned char*& at, T value) {
-    std::memcpy(at, &value, sizeof value);
-    at += sizeof value;
-}
-
-template <class T>
-T Take(const unsigned char*& at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    at += sizeof value;
-    return value;
-}
-
 }  // namespace
 
 PrefsWriter::PrefsWriter(std::filesystem::path store, sqlite3* connection)
-    : store_(std::move(store)), db_(connection) {
+    : store_(std::move(store)), db_(connection), journal_(store_, ProgressDatabase::kWritesSuffix) {
     queue_.reserve(1024);
-}
-
-std::filesystem::path PrefsWriter::JournalFile(int which) const {
-    return store_.string() + ProgressDatabase::kWritesSuffix + std::to_string(which);
 }
 
 std::unique_ptr<PrefsWriter> PrefsWriter::Start(const ProgressDatabase& db) {
@@ -60,12 +38,8 @@ std::unique_ptr<PrefsWriter> PrefsWriter::Start(const ProgressDatabase& db) {
     }
     std::unique_ptr<PrefsWriter> writer(new PrefsWriter(db.Path(), connection));
     writer->Replay();
-    for (int i = 0; i < 2; ++i) {
-        writer->journal_[static_cast<std::size_t>(i)] =
-            ::open(writer->JournalFile(i).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (writer->journal_[static_cast<std::size_t>(i)] < 0) writer->journalFailed_ = true;
-    }
-    if (writer->journalFailed_) {
+    if (!writer->journal_.OpenForAppending()) {
+        writer->journalFailed_ = true;
         writer->problem_ = "its journal cannot be written; a write is safe only after the next level";
     }
     writer->thread_ = std::thread(&PrefsWriter::Run, writer.get());
@@ -82,16 +56,12 @@ PrefsWriter::~PrefsWriter() {
         wake_.notify_all();
         thread_.join();
     }
-    for (int fd : journal_)
-        if (fd >= 0) ::close(fd);
     if (db_) sqlite3_close_v2(db_);
 }
 
 bool PrefsWriter::Replay() {
     std::vector<Pending> found;
-    for (int i = 0; i < 2; ++i) {
-        std::ifstream in(JournalFile(i), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const std::string& bytes : journal_.ReadBoth()) {
         const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = at + bytes.size();
         // A record cut short or garbled (a power cut in the middle of it) ends the file's records.
@@ -124,7 +94,7 @@ bool PrefsWriter::Replay() {
         refused_.clear();
         return false;
     }
-    for (int i = 0; i < 2; ++i) std::filesystem::resize_file(JournalFile(i), 0);
+    journal_.EmptyBoth();
     Log::Printf("progress: %zu values saved by a run that ended early were put in the store", found.size());
     return true;
 }
@@ -157,7 +127,7 @@ void PrefsWriter::Write(std::string_view key, PrefKind kind, int intValue, float
         at += key.size();
         Put(at, Checksum(record, static_cast<std::size_t>(at - record)));
         const auto n = static_cast<std::size_t>(at - record);
-        const int fd = journal_[static_cast<std::size_t>(active_)];
+        const int fd = journal_.Descriptor(active_);
         if (!journalFailed_ && (fd < 0 || ::write(fd, record, n) != static_cast<ssize_t>(n))) {
             journalFailed_ = true;
             problem_ =
@@ -225,8 +195,7 @@ void PrefsWriter::Run() {
             ok = FlushToDisk();
             commitsSinceFlush_ = 0;
         }
-        const bool emptied =
-            !(flushing && ok) || ::ftruncate(journal_[static_cast<std::size_t>(retired)], 0) == 0;
+        const bool emptied = !(flushing && ok) || journal_.Empty(retired);
 
         lock.lock();
         if (!emptied) {  // its old values must not be replayed over newer ones: stop journalling
@@ -283,20 +252,7 @@ bool PrefsWriter::Commit(std::vector<Pending>& batch) {
 }
 
 bool PrefsWriter::FlushToDisk() {
-    // A passive checkpoint flushes the journal, copies it into the file and flushes that; it never
-    // holds up another writer. Frames it could not copy (a reader still uses them) are made safe by
-    // flushing the journal itself.
-    int logFrames = 0, copiedFrames = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return false;
-    if (rc == SQLITE_OK && copiedFrames >= logFrames) return true;
-    const std::string wal = store_.string() + "-wal";
-    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return synced;
+    return ProgressDatabase::FlushToDisk(db_, store_);
 }
 
 }  // namespace rs

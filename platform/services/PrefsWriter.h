@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/JournalFiles.h"
 #include "platform/services/PrefsStore.h"
 
 struct sqlite3;
@@ -63,7 +64,6 @@ class PrefsWriter {
     };
 
     PrefsWriter(std::filesystem::path store, sqlite3* connection);
-    std::filesystem::path JournalFile(int which) const;
     bool Replay();
     void Run();
     bool Commit(std::vector<Pending>& batch);
@@ -71,7 +71,7 @@ class PrefsWriter {
 
     std::filesystem::path store_;
     sqlite3* db_ = nullptr;  // used only by the thread (and by Replay before it starts)
-    std::array<int, 2> journal_{-1, -1};
+    JournalFiles journal_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;

@@ -23,8 +23,18 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
     "PRIMARY KEY(key, kind)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
-    "name TEXT NOT NULL, level INTEGER NOT NULL);"
+    "name TEXT NOT NULL, level INTEGER NOT NULL, uid TEXT, delivered INTEGER);"
     "COMMIT;";
+
+// A file from before events were delivered gets the columns delivery needs: an id for each event
+// (the endpoint drops an event it has seen) and when the endpoint acknowledged it (NULL: pending).
+constexpr const char* kEventsDelivery =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE events ADD COLUMN uid TEXT;"
+    "ALTER TABLE events ADD COLUMN delivered INTEGER;"
+    "UPDATE events SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;"
+    "COMMIT;";
+constexpr const char* kEventsIndex = "CREATE UNIQUE INDEX IF NOT EXISTS events_uid ON events(uid)";
 
 // Statements the stores will prepare; a file whose tables do not fit them is not ours to use.
 struct ShapeCheck {
@@ -201,8 +211,11 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
         if (rc != SQLITE_OK) return fail(rc);
     }
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !SqliteStatement(db_, "SELECT uid, delivered FROM events LIMIT 0").Ready())
+        rc = sqlite3_exec(db_, kEventsDelivery, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kEventsIndex, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return fail(rc);
     }
     return OpenResult::Ok;
@@ -275,6 +288,23 @@ sqlite3* ProgressDatabase::OpenConnection() const {
     for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"})
         sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
     return db;
+}
+
+bool ProgressDatabase::FlushToDisk(sqlite3* connection, const std::filesystem::path& store) {
+    // A passive checkpoint flushes the journal, copies it into the file and flushes that; it never
+    // holds up another writer. Frames it could not copy (a reader still uses them) are made safe by
+    // flushing the journal itself.
+    int logFrames = 0, copiedFrames = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return false;
+    if (rc == SQLITE_OK && copiedFrames >= logFrames) return true;
+    const std::string wal = store.string() + "-wal";
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 }  // namespace rs

@@ -50,6 +50,9 @@ class ProgressDatabase {
     // A second connection to the file for a thread of its own (Writable only; nullptr otherwise).
     // Commits on it reach the operating system without a disk flush; checkpoints flush.
     sqlite3* OpenConnection() const;
+    // On such a connection's thread: makes every commit so far survive a power cut (a passive
+    // checkpoint, which never holds up another writer, and a flush of what it could not copy).
+    static bool FlushToDisk(sqlite3* connection, const std::filesystem::path& store);
 
   private:
     enum class OpenResult { Ok, Damaged, Busy, ReadOnly, Unwritable };

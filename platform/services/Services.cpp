@@ -53,6 +53,14 @@ void InstallInMemory() {
     InstallSound(nullptr);
 }
 
+void SceneLoading() {
+    Current().tuning->SceneLoading();
+}
+
+void FollowSceneLoads(Engine& engine) {
+    engine.OnSceneBuilt([](Scene&) { SceneLoading(); });
+}
+
 bool SetRumbleDevice(RumbleDevice* device) {
     auto* rumble = dynamic_cast<RumbleHaptics*>(Current().haptics.get());
     if (rumble) rumble->SetDevice(device);

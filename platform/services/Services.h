@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/PrefsStore.h"
@@ -22,6 +23,12 @@ Haptics& Haptic();
 void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tuning,
              std::unique_ptr<Analytics> events, std::unique_ptr<Haptics> haptics);
 void InstallInMemory();
+
+// Frame thread, when a scene has been built and before it wakes: remote tuning that arrived
+// since the last scene load takes effect now (see TuningConfig::SceneLoading).
+void SceneLoading();
+// Has `engine` call SceneLoading() for every scene it loads.
+void FollowSceneLoads(Engine& engine);
 
 // Lets the installed haptics rumble `device` (null: none). The window code calls it when a
 // controller connects or goes. False when the installed haptics cannot rumble.

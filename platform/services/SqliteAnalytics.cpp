@@ -3,56 +3,92 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <set>
 
 #include "platform/core/Log.h"
+#include "platform/services/SqliteStatement.h"
 
 namespace rs {
 
 SqliteAnalytics::SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock)
-    : db_(std::move(db)), clock_(std::move(clock)) {
-    if (db_ && db_->Writable())
-        insert_ = SqliteStatement(db_->Handle(), "INSERT INTO events(time, name, level) VALUES(?1, ?2, ?3)");
+    : db_(std::move(db)), clock_(std::move(clock)), ids_(std::random_device{}()) {
+    if (db_ && db_->Writable()) writer_ = EventWriter::Start(*db_);
+}
+
+SqliteAnalytics::~SqliteAnalytics() {
+    // The writer goes first (storing what waits) so that nothing calls delivery once it is gone;
+    // delivery then gets its short while for the events just stored.
+    writer_.reset();
+    if (delivery_) delivery_->Poke();
+    delivery_.reset();
+}
+
+bool SqliteAnalytics::StartDelivery(const HttpUrl& endpoint, AnalyticsDelivery::Options options) {
+    if (!writer_) {
+        Log::Warn("analytics: events are not delivered to '%s' in this run: they cannot be stored",
+                  endpoint.ToString().c_str());
+        return false;
+    }
+    delivery_ = AnalyticsDelivery::Start(*db_, endpoint, std::move(options));
+    if (!delivery_) return false;
+    writer_->OnStored([delivery = delivery_.get()] { delivery->Poke(); });
+    return true;
 }
 
 void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
     const AnalyticsEvent event{kind, level, clock_()};
-    if (insert_.Ready()) {
-        // Events the file refused earlier go first, so the queue keeps its order.
-        while (!unsaved_.empty()) {
-            const AnalyticsEvent& first = unsaved_.front();
-            insert_.Bind(1, first.unixSeconds).Bind(2, AnalyticsKindName(first.kind));
-            insert_.Bind(3, static_cast<std::int64_t>(first.level));
-            if (!insert_.Run()) break;
-            unsaved_.erase(unsaved_.begin());
-        }
-        if (unsaved_.empty()) {
-            insert_.Bind(1, event.unixSeconds)
-                .Bind(2, AnalyticsKindName(kind))
-                .Bind(3, static_cast<std::int64_t>(level));
-            if (insert_.Run()) return;
-        }
-        if (!reportedFailure_) {
-            Log::Warn("analytics: could not store an event (%s); kept for this run",
-                      sqlite3_errmsg(db_->Handle()));
-            reportedFailure_ = true;
-        }
+    EventId id;
+    for (std::size_t i = 0; i < id.size(); i += 8) {
+        const std::uint64_t bits = ids_();
+        for (std::size_t b = 0; b < 8; ++b) id[i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
     }
-    unsaved_.push_back(event);
+    if (!writer_) {
+        unsaved_.push_back({EventIdText(id), event, false});
+        return;
+    }
+    writer_->ReportProblems();
+    if (delivery_) delivery_->ReportProblems();
+    writer_->Write(id, event);
 }
 
-std::vector<AnalyticsEvent> SqliteAnalytics::Events() const {
-    std::vector<AnalyticsEvent> out;
+bool SqliteAnalytics::SyncNow() {
+    if (!writer_) return false;
+    const bool ok = writer_->FlushNow();
+    writer_->ReportProblems();
+    return ok;
+}
+
+std::vector<QueuedEvent> SqliteAnalytics::Queue() const {
+    // Those not stored yet are taken first: one stored meanwhile then shows once, from the file.
+    std::vector<QueuedEvent> waiting = writer_ ? writer_->Waiting() : unsaved_;
+    std::vector<QueuedEvent> out;
     if (db_ && db_->IsOpen()) {
-        SqliteStatement select(db_->Handle(), "SELECT time, name, level FROM events ORDER BY id");
+        // A file from before delivery (opened read-only, so not brought up to date) has no ids.
+        SqliteStatement select(db_->Handle(),
+                               "SELECT time, name, level, uid, delivered FROM events ORDER BY id");
+        if (!select.Ready())
+            select =
+                SqliteStatement(db_->Handle(), "SELECT time, name, level, '', NULL FROM events ORDER BY id");
         while (select.Step() == SQLITE_ROW) {
             const auto kind = AnalyticsKindFromName(select.Text(1));
             const std::int64_t level = select.Int(2);
             if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
                 continue;
-            out.push_back({*kind, static_cast<int>(level), select.Int(0)});
+            out.push_back({std::string(select.Text(3)),
+                           {*kind, static_cast<int>(level), select.Int(0)},
+                           select.ColumnType(4) != SQLITE_NULL});
         }
     }
-    out.insert(out.end(), unsaved_.begin(), unsaved_.end());
+    std::set<std::string, std::less<>> stored;
+    for (const QueuedEvent& e : out) stored.insert(e.id);
+    for (QueuedEvent& e : waiting)
+        if (!stored.count(e.id)) out.push_back(std::move(e));
+    return out;
+}
+
+std::vector<AnalyticsEvent> SqliteAnalytics::Events() const {
+    std::vector<AnalyticsEvent> out;
+    for (const QueuedEvent& e : Queue()) out.push_back(e.event);
     return out;
 }
 

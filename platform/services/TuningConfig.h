@@ -12,6 +12,9 @@ class TuningConfig {
     virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
     virtual int GetInt(std::string_view key, int fallback) const = 0;
     virtual float GetFloat(std::string_view key, float fallback) const = 0;
+    // A scene is about to wake: the one moment new values may take effect, so that a running
+    // scene never sees its values change. Frame thread; never waits.
+    virtual void SceneLoading() {}
 };
 
 }  // namespace rs

@@ -2,6 +2,8 @@
 // a test may rely on where things stand: the shipped levels are edited by hand and may change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/FixtureAssets.h"
 #include "support/RunCommand.h"
 #include "tests/services/TempFolder.h"
@@ -10,10 +12,9 @@ namespace rs {
 namespace {
 
 using nlohmann::json;
-using test::FixtureAssets;
 
 TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHardFinish) {
-    const FixtureAssets assets({"route"});
+    const test::FixtureAssets assets({"route"});
     test::TempFolder data;
     // The route level's obstacles stand in the middle and right lanes: keep to the left lane.
     data.Write("route.json", R"([

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/FixtureAssets.h"
 #include "support/RunCommand.h"
 
 namespace rs {
@@ -20,7 +21,9 @@ json Simulate(const std::filesystem::path& data, const std::string& args) {
 
 TEST(SimulateTest, TheGunFiresAtItsFireRate) {
     // One cylinder: one shot per cycle of 1.15 s at fire rate 1 (plus a frame while the gun holds
-    // its first-cycle pause), shorter as bought fire-rate upgrades raise the rate.
+    // its first-cycle pause), shorter as bought fire-rate upgrades raise the rate. On a level of
+    // the tests' own without doors, so that nothing on the way changes the rate.
+    const test::FixtureAssets assets({"route"});
     struct Case {
         int rateUpgrades;
         double fireRate;

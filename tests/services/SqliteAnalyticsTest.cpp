@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <set>
 
+#include "platform/core/Log.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "platform/services/SqliteAnalytics.h"
+#include "services/KilledWriter.h"
+#include "services/OtherConnection.h"
 #include "services/TempFolder.h"
 
 namespace rs {
@@ -53,6 +58,55 @@ TEST(SqliteAnalyticsTest, AnUnusableFolderKeepsEventsForTheRun) {
     EXPECT_EQ(events.Events(), (std::vector<AnalyticsEvent>{{AnalyticsKind::LevelStarted, 1, 5}}));
 }
 
+TEST(SqliteAnalyticsTest, AKilledGameLosesNoReportedEventAndKeepsEachOnce) {
+    test::TempFolder dir;
+    std::unique_ptr<SqliteAnalytics> reporting;
+    const int reported = test::WriteUntilKilled(300, [&](int level) {
+        if (!reporting)
+            reporting = std::make_unique<SqliteAnalytics>(ProgressDatabase::OpenIn(dir.path()),
+                                                          [] { return std::int64_t{7}; });
+        reporting->LevelStarted(level);
+    });
+    ASSERT_GT(reported, 0) << "the reporting game died early";
+    // As if the power had gone in the middle of a journal record as well.
+    std::ofstream(dir / "progress.db-events0", std::ios::binary | std::ios::app) << "RSE1\x07garbage";
+
+    const std::vector<QueuedEvent> queue = SqliteAnalytics(ProgressDatabase::OpenIn(dir.path())).Queue();
+    ASSERT_GE(queue.size(), static_cast<std::size_t>(reported));
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        EXPECT_EQ(queue[i].event.level, static_cast<int>(i) + 1);  // in the order reported, each once
+        ids.insert(queue[i].id);
+    }
+    EXPECT_EQ(ids.size(), queue.size());
+    // Stored for good: a second start finds the same, and replays nothing again.
+    SqliteAnalytics again(ProgressDatabase::OpenIn(dir.path()));
+    EXPECT_EQ(again.Queue().size(), queue.size());
+}
+
+TEST(SqliteAnalyticsTest, EventsTheFileRefusesAreKeptSaidOnceAndStoredLaterInOrder) {
+    test::TempFolder dir;
+    Log::Clear();
+    SqliteAnalytics events(ProgressDatabase::OpenIn(dir.path()), [] { return std::int64_t{7}; });
+    {
+        test::OtherConnection other(dir / ProgressDatabase::kFileName);
+        other.Exec("BEGIN IMMEDIATE");  // holds the write lock past the writer's bounded wait
+        events.LevelStarted(1);
+        events.LevelCompleted(1);
+        EXPECT_FALSE(events.SyncNow());
+        ASSERT_EQ(events.Events().size(), 2u);  // still there, waiting
+        other.Exec("COMMIT");
+    }
+    events.LevelStarted(2);
+    EXPECT_TRUE(events.SyncNow());
+    EXPECT_EQ(Log::CountContaining("could not be stored"), 1u) << testing::PrintToString(Log::Lines());
+    SqliteAnalytics reopened(ProgressDatabase::OpenIn(dir.path()));
+    const std::vector<AnalyticsEvent> expected = {{AnalyticsKind::LevelStarted, 1, 7},
+                                                  {AnalyticsKind::LevelCompleted, 1, 7},
+                                                  {AnalyticsKind::LevelStarted, 2, 7}};
+    EXPECT_EQ(reopened.Events(), expected);
+}
+
 TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
     test::TempFolder dir;
     {
@@ -63,13 +117,20 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
         events.LevelStarted(2);
     }
     int rc = -1;
+    {  // the endpoint has acknowledged the first one
+        test::OtherConnection other(dir / ProgressDatabase::kFileName);
+        other.Exec("UPDATE events SET delivered = 1798009300 WHERE level = 1 AND name = 'level_started'");
+    }
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events", &rc),
-              "2026-12-23T07:01:02Z level_started 1\n"
-              "2026-12-23T07:01:03Z level_completed 1\n"
-              "2026-12-23T07:01:04Z level_started 2\n");
+              "2026-12-23T07:01:02Z level_started 1 delivered\n"
+              "2026-12-23T07:01:03Z level_completed 1 pending\n"
+              "2026-12-23T07:01:04Z level_started 2 pending\n");
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events --last 1", &rc),
-              "2026-12-23T07:01:04Z level_started 2\n");
+              "2026-12-23T07:01:04Z level_started 2 pending\n");
+    EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events --pending", &rc),
+              "2026-12-23T07:01:03Z level_completed 1 pending\n"
+              "2026-12-23T07:01:04Z level_started 2 pending\n");
 
     // A tuning file that is not there is an unusable option; an unwritable data folder is not: the
     // player is told once, without -v, and the command goes on.

@@ -12,6 +12,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/SqlitePrefsStore.h"
+#include "services/KilledWriter.h"
+#include "services/OtherConnection.h"
 #include "services/TempFolder.h"
 
 namespace rs {
@@ -71,33 +73,13 @@ TEST_F(SqlitePrefsStoreTest, ValuesSurviveReopenAbsentKeysReadZeroAndIntAndFloat
 }
 
 TEST_F(SqlitePrefsStoreTest, AKilledProcessLosesNoAcknowledgedWrite) {
-    constexpr int kWrites = 1000;
-    int acks[2];
-    ASSERT_EQ(pipe(acks), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(acks[0]);
-        auto store = Open();
-        for (int i = 0;; ++i) {  // keeps writing until killed
-            store->SetInt("Key" + std::to_string(i), i + 1);
-            store->SetFloat("Coin", static_cast<float>(i));
-            const int done = i + 1;
-            if (write(acks[1], &done, sizeof done) != sizeof done) _exit(3);
-        }
-    }
-    close(acks[1]);
-    int acknowledged = 0;
-    while (acknowledged < kWrites) {
-        int n = 0;
-        ASSERT_EQ(read(acks[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "the writer died early";
-        acknowledged = n;
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(acks[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    std::unique_ptr<SqlitePrefsStore> writing;
+    const int acknowledged = test::WriteUntilKilled(1000, [&](int n) {
+        if (!writing) writing = Open();
+        writing->SetInt("Key" + std::to_string(n - 1), n);
+        writing->SetFloat("Coin", static_cast<float>(n - 1));
+    });
+    ASSERT_GT(acknowledged, 0) << "the writer died early";
     // As if the power had gone in the middle of a journal record as well.
     std::ofstream(dir / "progress.db-writes0", std::ios::binary | std::ios::app) << "RSW1\x07garbage";
 
@@ -191,14 +173,7 @@ TEST_F(SqlitePrefsStoreTest, AFolderThatCannotBeWrittenKeepsProgressInMemory) {
 }
 
 // Another connection to the file, as another program would hold one.
-struct OtherConnection {
-    explicit OtherConnection(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db); }
-    ~OtherConnection() { sqlite3_close(db); }
-    void Exec(const char* sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    }
-    sqlite3* db = nullptr;
-};
+using test::OtherConnection;
 
 TEST_F(SqlitePrefsStoreTest, AWriteTheFileRefusesIsKeptSaidOnceAndSavedLater) {
     auto store = Open();

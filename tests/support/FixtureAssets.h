@@ -1,7 +1,7 @@
 #pragma once
-// The shipped templates, tuning and boot scene, with the tests' own levels (tests/app/fixtures) as
-// the play order, as RUNSHOT_ASSETS for as long as it lives; so a test may rely on where things
-// stand (the shipped levels are edited by hand and may change).
+// The shipped templates, tuning and boot scene with levels of the tests' own as the play order, for
+// runs of the runshot command that rely on where things stand (the shipped levels are edited by
+// hand and may change). In force for the runshot commands the test runs while it lives.
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -14,10 +14,12 @@ namespace rs::test {
 
 class FixtureAssets {
   public:
-    explicit FixtureAssets(const std::vector<std::string>& levels) {
+    // `levels` are scene files under `fixtures` (tests/app/fixtures/scenes unless given).
+    explicit FixtureAssets(const std::vector<std::string>& levels,
+                           const std::filesystem::path& fixtures = RUNSHOT_SOURCE_DIR
+                           "/tests/app/fixtures/scenes") {
         namespace fs = std::filesystem;
         const fs::path shipped = RUNSHOT_SOURCE_DIR "/assets";
-        const fs::path fixtures = RUNSHOT_SOURCE_DIR "/tests/app/fixtures/scenes";
         fs::create_directory_symlink(shipped / "templates", folder_ / "templates");
         fs::create_directory_symlink(shipped / "tuning", folder_ / "tuning");
         fs::create_directories(folder_ / "scenes");
@@ -43,7 +45,7 @@ class FixtureAssets {
     FixtureAssets& operator=(const FixtureAssets&) = delete;
 
   private:
-    TempFolder folder_{"assets"};
+    TempFolder folder_;
     std::string old_;
     bool hadOld_ = false;
 };

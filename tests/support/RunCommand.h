@@ -16,9 +16,11 @@ struct CommandResult {
     std::string output;
 };
 
-inline CommandResult RunRunshot(const std::string& args) {
+// What the command printed on stdout, and with `withErrors` on stderr too.
+inline CommandResult RunRunshot(const std::string& args, bool withErrors = false) {
     CommandResult r;
-    FILE* p = popen((std::string(RUNSHOT_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen(
+        (std::string(RUNSHOT_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     std::size_t n;

@@ -29,6 +29,12 @@ void SceneFixture::Wake() {
     scene().WakeAll();
 }
 
+void SceneFixture::Reload() {
+    engine.LoadSceneNow(0);
+    scene().BlockWaking();
+    woken_ = false;
+}
+
 void SceneFixture::Step(int frames) {
     Wake();
     for (int i = 0; i < frames; ++i) engine.Frame(Time::kHeadlessFrame);

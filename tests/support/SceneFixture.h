@@ -29,6 +29,9 @@ class SceneFixture : public ::testing::Test {
     }
     // Wakes everything made so far (as a finished scene load does).
     void Wake();
+    // A fresh, empty scene in place of this one (for the next case of a table); objects made
+    // before it go with the old scene.
+    void Reload();
 
     // Frames at the headless 1/60 s.
     void Step(int frames = 1);

@@ -128,9 +128,12 @@ TEST_F(CollectablePositionTest, AHitWearsTheCurrentLayerAndWhatIsLeftOverIsLost)
         EXPECT_EQ(b.CurrentLayerNumber(), c.currentLayer);
         EXPECT_FLOAT_EQ(b._collectableLayers[0].power, c.firstLayerPower);
         EXPECT_EQ(b.Finished(), c.finished);
-        if (c.currentLayer == 1)
+        if (c.currentLayer == 1) {
             EXPECT_EQ(ThrownCount(b._collectableLayers[0]), 8) << "a break throws every part";
-        if (c.powers.size() > 1) EXPECT_EQ(ThrownCount(b._collectableLayers[1]), 0);
+        }
+        if (c.powers.size() > 1) {
+            EXPECT_EQ(ThrownCount(b._collectableLayers[1]), 0);
+        }
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/Object.h"
+
+namespace rs {
+
+class DesicionGate;
+
+// A button of a decision gate: every bullet that hits it adds its power to the gate's power
+// level (a power button) or count level (a count button).
+class CollectableButtons : public Behaviour {
+  public:
+    bool power = false;  // true: feeds the power level; false: the count level
+    DesicionGate* _decisionCollectable = nullptr;
+    bool pressing = false;
+    float punchAmount = 0;
+    Object* _buttonObject = nullptr;  // the visible button that is punched
+
+    void Awake() override;
+    void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace rs

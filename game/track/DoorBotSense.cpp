@@ -1,0 +1,90 @@
+#include "game/track/DoorBotSense.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/minigame/BulletCase.h"
+#include "game/player/PlayerMovement.h"
+#include "game/track/SingleDoorScript.h"
+#include "game/weapon/BulletScript.h"
+#include "game/weapon/ShootingScript.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace rs {
+namespace {
+constexpr float kRunnerHalfWidth = 0.45f;  // as the bot's lanes count it
+constexpr float kInside = 0.1f;            // a wanted door is gone through with this much room
+constexpr float kClear = 0.15f;            // and an unwanted one kept clear by this much
+
+float MeanBulletPower(const ShootingScript& gun) {
+    float sum = 0;
+    int n = 0;
+    for (const BulletCase* c : gun.basesInside) {
+        if (!c) continue;
+        for (const Object* b : c->bulletsInside)
+            if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) {
+                sum += s->bulletPower;
+                ++n;
+            }
+    }
+    return n > 0 ? sum / static_cast<float>(n) : 0.0f;
+}
+}  // namespace
+
+float DoorBotSense::HitsBefore(const ShootingScript& gun, float distance, float speed) {
+    const float cylinders = static_cast<float>(std::max<std::size_t>(1, gun.basesInside.size()));
+    if (gun.fireRate <= 0.0f || speed <= 0.0f) return 0.0f;
+    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.fireRate;
+    const float perShot = gun.SpreadShotUnlocked ? 2.0f : 1.0f;
+    const float seconds = std::clamp(std::min(distance, gun.currentRange), 0.0f, 1e4f) / speed;
+    return std::floor(seconds / cycle * cylinders * perShot);
+}
+
+float DoorBotSense::Worth(const SingleDoorScript& door, const ShootingScript& gun, float distance,
+                          float speed) {
+    float hits = HitsBefore(gun, distance, speed);
+    if (door.locked) {
+        if (hits < static_cast<float>(door.lockPower)) return 0.0f;
+        hits -= static_cast<float>(door.lockPower);
+    }
+    if (door._doorType == DoorType::SpreadShot) return gun.SpreadShotUnlocked ? 0.0f : kSpreadWorth;
+    return door.amount + hits * MeanBulletPower(gun);
+}
+
+void DoorBotSense::Find(Scene& scene) {
+    found_.clear();
+    for (SingleDoorScript* d : scene.FindObjectsOfType<SingleDoorScript>(true)) {
+        Collider* c = d->object().GetComponent<Collider>();
+        found_.push_back({d, c, dynamic_cast<const BoxCollider*>(c)});
+    }
+}
+
+void DoorBotSense::Report(const BotView& view, std::vector<BotTarget>& out) const {
+    const ShootingScript* gun = ShootingScript::instance;
+    const PlayerMovement* runner = PlayerMovement::instance;
+    if (!gun) return;
+    const float speed = runner ? runner->forwardMovementSpeed : 0.0f;
+    // A door is worth aiming at from as far as the gun reaches.
+    const float reach = std::max(view.lookAhead, gun->currentRange);
+    for (const Found& f : found_) {
+        const Object& o = f.door->object();
+        if (o.IsDestroyed() || !o.ActiveInHierarchy() || f.door->Passed()) continue;
+        if (f.collider && !f.collider->enabled()) continue;
+        const Vec3 p = o.transform().Position();
+        if (p.z <= view.runner.z - view.behind || p.z >= view.runner.z + reach) continue;
+        const float worth = Worth(*f.door, *gun, std::max(0.0f, p.z - view.runner.z), speed);
+        if (worth == 0.0f) continue;
+        float half = 0.5f;
+        if (f.box) half = 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x);
+        // A wanted door counts only for lanes where the runner passes it alone; an unwanted one
+        // for every lane where the runner would touch it.
+        const float reported =
+            worth > 0.0f ? std::max(0.0f, half - 2.0f * kRunnerHalfWidth - kInside) : half + kClear;
+        out.push_back({p, reported, worth});
+    }
+}
+
+RS_REGISTER_BOT_SENSE(doors, [] { return std::unique_ptr<BotSense>(new DoorBotSense()); });
+
+}  // namespace rs

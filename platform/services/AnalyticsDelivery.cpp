@@ -1,0 +1,192 @@
+#include "platform/services/AnalyticsDelivery.h"
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/services/AnalyticsEvent.h"
+#include "platform/services/ProgressDatabase.h"
+#include "platform/services/RetryBackoff.h"
+#include "platform/services/SqliteStatement.h"
+
+namespace rs {
+
+struct AnalyticsDelivery::Row {
+    std::int64_t id = 0;
+    std::string uid, kind;
+    std::int64_t level = 0, time = 0;
+};
+
+std::unique_ptr<AnalyticsDelivery> AnalyticsDelivery::Start(const ProgressDatabase& db, HttpUrl endpoint,
+                                                            Options options) {
+    sqlite3* connection = db.OpenConnection();
+    if (!connection) {
+        Log::Warn("analytics: events are not delivered to '%s' in this run: '%s' cannot be written",
+                  endpoint.ToString().c_str(), db.Path().c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<AnalyticsDelivery>(
+        new AnalyticsDelivery(connection, std::move(endpoint), std::move(options)));
+}
+
+AnalyticsDelivery::AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Options options)
+    : db_(connection),
+      options_(std::move(options)),
+      http_(std::move(endpoint), {options_.timeout, 64u << 10, options_.caCertFile}) {
+    thread_ = std::thread(&AnalyticsDelivery::Run, this);
+}
+
+AnalyticsDelivery::~AnalyticsDelivery() {
+    {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+        // What is under way (or waiting, outside a wait after a failure) gets a short while.
+        if (!changed_.wait_for(lock, options_.quitWait, [&] { return exited_; })) {
+            lock.unlock();
+            http_.Cancel();
+        }
+    }
+    thread_.join();
+    sqlite3_close_v2(db_);
+    ReportProblems();
+}
+
+void AnalyticsDelivery::Poke() {
+    {
+        std::lock_guard lock(mutex_);
+        poked_ = true;
+    }
+    changed_.notify_all();
+}
+
+void AnalyticsDelivery::ReportProblems() {
+    std::string problem;
+    {
+        std::lock_guard lock(mutex_);
+        if (problemSaid_) return;
+        problem = problem_;
+        problemSaid_ = true;
+    }
+    Log::Printf("analytics: '%s' %s", http_.Url().ToString().c_str(), problem.c_str());
+}
+
+std::uint64_t AnalyticsDelivery::Delivered() const {
+    std::lock_guard lock(mutex_);
+    return delivered_;
+}
+
+std::uint64_t AnalyticsDelivery::Attempts() const {
+    std::lock_guard lock(mutex_);
+    return attempts_;
+}
+
+bool AnalyticsDelivery::WaitForDelivered(std::uint64_t events, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return delivered_ >= events; });
+}
+
+bool AnalyticsDelivery::WaitForAttempts(std::uint64_t exchanges, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return attempts_ >= exchanges; });
+}
+
+void AnalyticsDelivery::Run() {
+    RetryBackoff backoff(options_.firstRetry, options_.longestRetry, std::random_device{}());
+    std::int64_t acknowledged = 0;  // the newest event the endpoint acknowledged this run
+    std::int64_t marked = 0;        // ... and marked delivered in the table
+    auto nextTry = std::chrono::steady_clock::now();
+    std::vector<Row> rows;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // There is work when events may wait and no wait after a failure is running.
+        const auto due = [&] { return poked_ && std::chrono::steady_clock::now() >= nextTry; };
+        while (!stopping_ && !due()) {
+            if (poked_)
+                changed_.wait_until(lock, nextTry);
+            else
+                changed_.wait(lock);
+        }
+        if (!due()) break;  // quitting, with nothing to do before the next try
+        poked_ = false;
+        lock.unlock();
+
+        if (marked < acknowledged && MarkDelivered(marked + 1, acknowledged)) marked = acknowledged;
+        std::string problem;
+        HttpAnswer answer;
+        if (!ReadBatch(acknowledged, rows)) {
+            problem =
+                std::string("cannot be sent the queue, which cannot be read (") + sqlite3_errmsg(db_) + ")";
+        } else if (!rows.empty()) {
+            answer = http_.Post(Body(rows), "application/json");
+            if (answer.outcome == HttpAnswer::Outcome::Cancelled) {
+                lock.lock();
+                break;
+            }
+            if (answer.Ok()) {
+                acknowledged = rows.back().id;
+                if (MarkDelivered(rows.front().id, acknowledged)) marked = acknowledged;
+            } else {
+                problem = answer.outcome == HttpAnswer::Outcome::Answered
+                              ? "answered " + answer.Describe()
+                              : "gave no answer: " + answer.Describe();
+            }
+        }
+
+        lock.lock();
+        if (!rows.empty()) ++attempts_;
+        if (problem.empty()) {
+            if (!rows.empty()) {
+                delivered_ += rows.size();
+                poked_ = true;  // there may be more
+                backoff.Succeeded();
+            }
+        } else {
+            poked_ = true;
+            nextTry = std::chrono::steady_clock::now() + backoff.Next();
+            if (backoff.Failures() == 1) {  // said once for a run of failures
+                problem_ = problem + "; the events wait in the queue and are tried again";
+                problemSaid_ = false;
+            }
+        }
+        changed_.notify_all();
+    }
+    exited_ = true;
+    changed_.notify_all();
+}
+
+bool AnalyticsDelivery::ReadBatch(std::int64_t after, std::vector<Row>& rows) {
+    rows.clear();
+    SqliteStatement select(
+        db_,
+        "SELECT id, uid, name, level, time FROM events WHERE delivered IS NULL AND id > ?1 "
+        "ORDER BY id LIMIT ?2");
+    if (!select.Ready()) return false;
+    select.Bind(1, after).Bind(2, static_cast<std::int64_t>(options_.batchSize));
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW)
+        rows.push_back({select.Int(0), std::string(select.Text(1)), std::string(select.Text(2)),
+                        select.Int(3), select.Int(4)});
+    return rc == SQLITE_DONE;
+}
+
+bool AnalyticsDelivery::MarkDelivered(std::int64_t first, std::int64_t last) {
+    SqliteStatement mark(db_,
+                         "UPDATE events SET delivered = ?3 WHERE id BETWEEN ?1 AND ?2 AND delivered IS NULL");
+    return mark.Ready() && mark.Bind(1, first).Bind(2, last).Bind(3, WallClockSeconds()).Run();
+}
+
+std::string AnalyticsDelivery::Body(const std::vector<Row>& rows) const {
+    nlohmann::json events = nlohmann::json::array();
+    for (const Row& row : rows)
+        events.push_back({{"id", row.uid}, {"kind", row.kind}, {"level", row.level}, {"time", row.time}});
+    const nlohmann::json body = {{"events", std::move(events)},
+                                 {"client", {{"game", "runshot"}, {"sent", WallClockSeconds()}}}};
+    // Text from the file is sent as it is; anything not UTF-8 in it is replaced, never a reason to stop.
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace rs

@@ -1,0 +1,84 @@
+#pragma once
+// Delivers the analytics queue (the `events` table of progress.db) to an endpoint, on a thread of
+// its own with its own connection to the file. Events go oldest first, in batches of at most
+// `batchSize`, each POSTed as one JSON body:
+//   {"events": [{"id": "<32 hex digits>", "kind": "level_started", "level": 3, "time": 1798009262}],
+//    "client": {"game": "runshot", "sent": 1798009300}}
+// (`time` and `sent` in seconds since 1970, UTC). The next batch goes only once the endpoint has
+// acknowledged this one with a 2xx answer; then its events are marked delivered in the table.
+// Anything else (an HTTP error, a redirect, a timeout, no connection) leaves them pending, and the
+// same batch is tried again after a wait that doubles from `firstRetry` up to `longestRetry`,
+// with jitter (see RetryBackoff). An endpoint that got a batch whose answer never arrived gets it
+// again: the event ids let it drop the copies.
+//
+// Quitting gives what is under way up to `quitWait`, then cancels it; nothing pending is lost.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/HttpClient.h"
+
+struct sqlite3;
+
+namespace rs {
+
+class ProgressDatabase;
+
+class AnalyticsDelivery {
+  public:
+    struct Options {
+        std::chrono::milliseconds timeout{3000};  // one exchange
+        std::chrono::milliseconds firstRetry{std::chrono::seconds(2)};
+        std::chrono::milliseconds longestRetry{std::chrono::minutes(5)};
+        std::chrono::milliseconds quitWait{1000};
+        std::size_t batchSize = 100;
+        std::string caCertFile;  // https: trust only this file's certificates (tests)
+    };
+
+    // nullptr (with a line said) when the store cannot be written, so nothing can be marked.
+    static std::unique_ptr<AnalyticsDelivery> Start(const ProgressDatabase& db, HttpUrl endpoint,
+                                                    Options options);
+    ~AnalyticsDelivery();
+    AnalyticsDelivery(const AnalyticsDelivery&) = delete;
+    AnalyticsDelivery& operator=(const AnalyticsDelivery&) = delete;
+
+    // Any thread: new events are in the table.
+    void Poke();
+    // Frame thread: says what went wrong since (once for a run of failures).
+    void ReportProblems();
+
+    // Events acknowledged, and exchanges finished (good or bad), this run. Tests and benchmarks
+    // wait on them.
+    std::uint64_t Delivered() const;
+    std::uint64_t Attempts() const;
+    bool WaitForDelivered(std::uint64_t events, std::chrono::milliseconds limit) const;
+    bool WaitForAttempts(std::uint64_t exchanges, std::chrono::milliseconds limit) const;
+
+  private:
+    struct Row;
+    AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Options options);
+    void Run();
+    bool ReadBatch(std::int64_t after, std::vector<Row>& rows);
+    bool MarkDelivered(std::int64_t first, std::int64_t last);
+    std::string Body(const std::vector<Row>& rows) const;
+
+    sqlite3* db_ = nullptr;  // the thread's own
+    const Options options_;
+    HttpClient http_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool poked_ = true;  // events of an earlier run may wait
+    bool stopping_ = false, exited_ = false;
+    std::uint64_t delivered_ = 0, attempts_ = 0;
+    std::string problem_;
+    bool problemSaid_ = true;
+    std::thread thread_;
+};
+
+}  // namespace rs

@@ -1,0 +1,70 @@
+#pragma once
+// One HTTP exchange at a time with one endpoint, for the services' own threads (never the frame
+// thread). Each exchange has a deadline for the whole of it (connecting, sending, answering), a cap
+// on the answer's size, and no redirects; Cancel() ends it at once from any thread. The exchange
+// runs on a short-lived thread of its own, so the caller returns at the deadline or on Cancel()
+// even when the network does not (a name lookup that hangs, say): such a thread is left to finish
+// on its own and touches nothing of the caller's.
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/services/HttpUrl.h"
+
+namespace rs {
+
+struct HttpAnswer {
+    enum class Outcome {
+        Answered,   // a complete answer of any status
+        TimedOut,   // the deadline passed first
+        TooLarge,   // the answer is longer than the cap
+        Failed,     // no connection, a broken one, a refused certificate
+        Cancelled,  // Cancel() was called
+    };
+    Outcome outcome = Outcome::Failed;
+    int status = 0;     // when Answered
+    std::string body;   // when Answered
+    std::string error;  // otherwise, for a log line
+    bool Ok() const { return outcome == Outcome::Answered && status >= 200 && status < 300; }
+    // "HTTP 503", "timed out after 3 s", "connection refused"...
+    std::string Describe() const;
+};
+
+class HttpClient {
+  public:
+    struct Options {
+        std::chrono::milliseconds timeout{3000};  // the whole exchange
+        std::size_t maxAnswerBytes = 1u << 20;
+        // https: trust only the certificates in this file (tests); empty: the system's store.
+        std::string caCertFile;
+    };
+
+    HttpClient(HttpUrl url, Options options);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Block the calling thread until the answer, the deadline or Cancel().
+    HttpAnswer Get();
+    HttpAnswer Post(std::string body, std::string contentType);
+
+    // Any thread: the exchange under way, and every later one, ends at once as Cancelled.
+    void Cancel();
+
+    const HttpUrl& Url() const { return url_; }
+
+    struct Exchange;
+
+  private:
+    HttpAnswer Send(std::string method, std::string body, std::string contentType);
+
+    HttpUrl url_;
+    Options options_;
+    std::mutex mutex_;
+    bool cancelled_ = false;
+    std::shared_ptr<Exchange> current_;
+};
+
+}  // namespace rs

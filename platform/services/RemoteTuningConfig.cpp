@@ -1,0 +1,128 @@
+#include "platform/services/RemoteTuningConfig.h"
+
+#include <random>
+
+#include "platform/core/Log.h"
+#include "platform/services/AnalyticsEvent.h"
+#include "platform/services/RetryBackoff.h"
+#include "platform/services/TuningCache.h"
+
+namespace rs {
+
+RemoteTuningConfig::RemoteTuningConfig(HttpUrl endpoint, std::unique_ptr<TuningConfig> local,
+                                       std::filesystem::path cacheFile, Options options)
+    : endpoint_(std::move(endpoint)),
+      local_(std::move(local)),
+      cacheFile_(std::move(cacheFile)),
+      options_(std::move(options)),
+      http_(endpoint_, {options_.timeout, options_.maxAnswerBytes, options_.caCertFile}) {
+    if (!cacheFile_.empty()) {
+        std::string problem;
+        if (std::optional<nlohmann::json> kept = TuningCache::Read(cacheFile_, endpoint_, problem))
+            values_.Assign(std::move(*kept));
+        else if (!problem.empty())
+            Log::Printf("tuning: the kept answer '%s' is not used (%s)", cacheFile_.c_str(), problem.c_str());
+    }
+    thread_ = std::thread(&RemoteTuningConfig::Run, this);
+}
+
+RemoteTuningConfig::~RemoteTuningConfig() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    http_.Cancel();
+    thread_.join();
+}
+
+void RemoteTuningConfig::Run() {
+    RetryBackoff backoff(options_.firstRetry, options_.refreshEvery, std::random_device{}());
+    for (;;) {
+        HttpAnswer answer = http_.Get();
+        if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
+        nlohmann::json values;
+        std::string problem;
+        if (answer.outcome == HttpAnswer::Outcome::Answered && answer.status >= 300 && answer.status < 400)
+            problem = "answered " + answer.Describe() + ", a redirect, which is not followed";
+        else if (!answer.Ok())
+            problem = answer.outcome == HttpAnswer::Outcome::Answered
+                          ? "answered " + answer.Describe()
+                          : "gave no answer: " + answer.Describe();
+        else if (!TuningCache::ParseAnswer(answer.body, values, problem))
+            problem = "answered something that is not a JSON object of key to value (" + problem + ")";
+        if (!problem.empty()) problem += "; the values in use are kept";
+        std::string kept;
+        if (problem.empty() && !cacheFile_.empty() &&
+            !TuningCache::Write(cacheFile_, endpoint_, values, WallClockSeconds(), kept))
+            kept = "answered well, but the answer cannot be kept for the next start (" + kept + ")";
+        const bool good = problem.empty();
+        Finish(good ? std::optional<nlohmann::json>(std::move(values)) : std::nullopt,
+               good ? std::move(kept) : std::move(problem));
+
+        const auto wait = good ? options_.refreshEvery : backoff.Next();
+        if (good) backoff.Succeeded();
+        std::unique_lock lock(mutex_);
+        if (changed_.wait_for(lock, wait, [&] { return stopping_; })) return;
+    }
+}
+
+void RemoteTuningConfig::Finish(std::optional<nlohmann::json> values, std::string problem) {
+    {
+        std::lock_guard lock(mutex_);
+        if (values) arrived_ = std::move(values);
+        // Said once: the same trouble again is not said again until something else happened.
+        if (problem != lastProblem_) {
+            lastProblem_ = problem;
+            problem_ = std::move(problem);
+            problemSaid_ = problem_.empty();
+        }
+        ++fetches_;
+    }
+    changed_.notify_all();
+}
+
+void RemoteTuningConfig::SceneLoading() {
+    std::optional<nlohmann::json> arrived;
+    std::string problem;
+    {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock) return;  // the thread is handing something over right now; the next load takes it
+        arrived.swap(arrived_);
+        if (!problemSaid_) {
+            problem = problem_;
+            problemSaid_ = true;
+        }
+    }
+    if (!problem.empty()) Log::Printf("tuning: '%s' %s", endpoint_.ToString().c_str(), problem.c_str());
+    if (arrived) {
+        values_.Assign(std::move(*arrived));
+        Log::Printf("tuning: new values from '%s' are in use from this scene on",
+                    endpoint_.ToString().c_str());
+    }
+}
+
+std::string RemoteTuningConfig::GetString(std::string_view key, std::string_view fallback) const {
+    if (!local_) return values_.GetString(key, fallback);
+    return values_.GetString(key, local_->GetString(key, fallback));
+}
+
+int RemoteTuningConfig::GetInt(std::string_view key, int fallback) const {
+    return values_.GetInt(key, local_ ? local_->GetInt(key, fallback) : fallback);
+}
+
+float RemoteTuningConfig::GetFloat(std::string_view key, float fallback) const {
+    return values_.GetFloat(key, local_ ? local_->GetFloat(key, fallback) : fallback);
+}
+
+std::uint64_t RemoteTuningConfig::Fetches() const {
+    std::lock_guard lock(mutex_);
+    return fetches_;
+}
+
+bool RemoteTuningConfig::WaitForFetches(std::uint64_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return fetches_ >= count; });
+}
+
+}  // namespace rs

@@ -1,0 +1,125 @@
+// What the player bot makes of doors and gates: which door of a pair is worth the runner's lane,
+// and which button of a gate the gun is aimed at.
+#include <gtest/gtest.h>
+
+#include "game/bot/PlayerBot.h"
+#include "game/player/PlayerMovement.h"
+#include "game/track/DoorBotSense.h"
+#include "game/track/GateBotSense.h"
+#include "track/TrackFixture.h"
+
+namespace rs {
+namespace {
+
+class TrackBotSensesTest : public test::TrackFixture {
+  protected:
+    // The runner at z 0 with its movement (4 m/s) and the gun of one cylinder of power 1 at rate 1.
+    PlayerMovement& Movement() {
+        auto& move = Runner().object().AddComponent<PlayerMovement>();
+        move._movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+        return move;
+    }
+};
+
+TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
+    struct Case {
+        DoorType kind;
+        float amount;
+        int lock;
+        float distance;
+        bool spreadAlready;
+        float worth;
+    };
+    // From 20 m at 4 m/s the gun lands floor(5 s / 1.15 s) = 4 bullets of power 1.
+    const std::vector<Case> cases = {
+        {DoorType::FireRate, 3, 0, 20, false, 7},     {DoorType::FireRange, -2, 0, 20, false, 2},
+        {DoorType::FirePower, -8, 0, 20, false, -4},  {DoorType::FireRate, 3, 0, 4, false, 3},
+        {DoorType::FireRate, 8, 3, 20, false, 9},   // opens on the third, the fourth adds one
+        {DoorType::FireRate, 20, 5, 20, false, 0},  // stays locked: nothing
+        {DoorType::SpreadShot, -3, 0, 20, false, 12}, {DoorType::SpreadShot, 5, 0, 20, true, 0},
+        {DoorType::SpreadShot, 0, 5, 20, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << DoorTypeName(c.kind) << " " << c.amount << " lock " << c.lock
+                                        << " at " << c.distance << " m");
+        Fresh();
+        SingleDoorScript& d = Door({0, 0, 30}, c.kind, c.amount, c.lock);
+        ShootingScript& gun = Runner();
+        Begin();
+        gun.SpreadShotUnlocked = c.spreadAlready;
+        EXPECT_FLOAT_EQ(DoorBotSense::Worth(d, gun, c.distance, 4.0f), c.worth);
+    }
+}
+
+TEST_F(TrackBotSensesTest, TheBotLinesUpWithTheBetterDoorOfAPair) {
+    struct Side {
+        DoorType kind;
+        float amount;
+        int lock;
+    };
+    struct Case {
+        const char* why;
+        Side left, right;
+        bool goesLeft;
+    };
+    const std::vector<Case> cases = {
+        {"a positive amount beats a negative one",
+         {DoorType::FireRate, -6, 0},
+         {DoorType::FireRange, 1, 0},
+         false},
+        {"an open door beats a lock that will not open in time",
+         {DoorType::FireRate, 1, 0},
+         {DoorType::FireRate, 30, 8},
+         true},
+        {"a lock that opens in time can be worth more",
+         {DoorType::FireRate, 1, 0},
+         {DoorType::FireRate, 9, 2},
+         false},
+        {"the spread shot beats a small amount",
+         {DoorType::FireRate, 4, 0},
+         {DoorType::SpreadShot, -1, 0},
+         false},
+        {"of two bad doors the less bad", {DoorType::FireRate, -6, 0}, {DoorType::FirePower, -12, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fresh();
+        Door({-1.75f, 0, 18}, c.left.kind, c.left.amount, c.left.lock, 0, "Left");
+        Door({1.75f, 0, 18}, c.right.kind, c.right.amount, c.right.lock, 0, "Right");
+        PlayerMovement& runner = Movement();
+        Begin();
+        PlayerBot bot(engine);
+        const float lane = bot.ChooseLane(runner);
+        // The runner (0.45 m either side) there passes the one door (1.5 m either side) alone.
+        const float chosen = c.goesLeft ? -1.75f : 1.75f;
+        EXPECT_LT(std::abs(lane - chosen), 1.95f) << "lane " << lane;
+        EXPECT_GE(std::abs(lane + chosen), 1.95f) << "lane " << lane;
+    }
+}
+
+TEST_F(TrackBotSensesTest, TheBotAimsAtTheCountButtonWhileThereIsTimeThenAtThePower) {
+    struct Case {
+        float gateZ;
+        bool power;
+    };
+    for (const Case& c : {Case{18, false}, Case{12, false}, Case{8, true}, Case{3, true}}) {
+        SCOPED_TRACE(testing::Message() << "gate " << c.gateZ << " m ahead");
+        Fresh();
+        Thresholds({0, 1, 2, 3}, {0, 1, 2, 3});
+        DesicionGate& g = Gate({0, 0, c.gateZ});
+        PlayerMovement& runner = Movement();
+        Begin();
+        ASSERT_EQ(GateBotSense::AimsAtPower(c.gateZ, 20), c.power);
+        PlayerBot bot(engine);
+        const float lane = bot.ChooseLane(runner);
+        const ShootingScript& gun = Runner();
+        // The muzzle, not the runner's middle, in front of the button.
+        const float muzzle = lane + gun.shootPosition->Position().x - gun.transform().Position().x;
+        const float button = Button(g, c.power).transform().Position().x;
+        EXPECT_NEAR(muzzle, button, 1.45f) << "lane " << lane;
+        EXPECT_GT(muzzle * button, 0.0f) << "on the button's side";
+    }
+}
+
+}  // namespace
+}  // namespace rs
