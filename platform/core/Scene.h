@@ -36,6 +36,10 @@ class Scene {
     // copied tree point to the copies. The copy wakes inside this call if it is active.
     Object* Instantiate(const Object& source, Transform* parent = nullptr);
     Object* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
+    // The copy is put at a world position and rotation before it wakes, so what it reads of its
+    // place when waking is where it stands.
+    Object* Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
     // The one way a tree is copied (Instantiate and placing a template in a scene file both use
     // it): names, tags, own active flags, local transforms, every component with its registered
     // fields and a behaviour's enabled flag; references inside the tree point to the copies, those
