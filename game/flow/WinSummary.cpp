@@ -1,5 +1,6 @@
 #include "game/flow/WinSummary.h"
 
+#include "game/finale/FinishManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/io/FieldRegistry.h"
@@ -27,6 +28,9 @@ void WinSummary::Update() {
     const GameManager* gm = GameManager::instance;
     if (counted_ || !gm || gm->Phase() != GamePhase::Won) return;
     counted_ = true;
+    // The finale's barrel that stopped the runner, when one did (a win at the hard finish has none).
+    if (finaleRow < 0 && FinishManager::instance)
+        if (const int row = FinishManager::instance->StoppedRow(); row >= 0) ShowRow(row);
     coinsEarned = Services::Prefs().GetFloat("Coin") - gm->coinsAtStart;
     ShowCoins(0);
     shown_ = 0;
@@ -49,7 +53,7 @@ void WinSummary::ShowCoins(float shown) {
     _coinsText->SetText(text_);
 }
 
-void WinSummary::ReportFinaleRow(int row) {
+void WinSummary::ShowRow(int row) {
     finaleRow = row;
     if (_rowText) {
         text_.assign("ROW ");

@@ -9,8 +9,9 @@ class ScreenText;
 
 // The win screen's figures: the coins this level earned (the stored "Coin" now less the balance
 // when the level started), counting up as the screen comes in, and the finale row the runner
-// reached. The finale reports that row (ReportFinaleRow) when a finale barrel stops the runner;
-// until then the row's line stays hidden. Lives on an object that is active all level long.
+// reached: the row of the finale barrel that stopped it (FinishManager::StoppedRow), taken at the
+// win. A win with no barrel stopping the runner leaves the row's line hidden. Lives on an object
+// that is active all level long.
 class WinSummary : public Behaviour {
   public:
     static WinSummary* instance;
@@ -27,11 +28,11 @@ class WinSummary : public Behaviour {
     void Update() override;
     void OnDestroy() override;
 
-    // The row of the finale barrel that stopped the runner (rows counted from 0, the run's score).
-    void ReportFinaleRow(int row);
-
   private:
     void ShowCoins(float shown);
+    // The row of the finale barrel that stopped the runner (rows counted from 0: the run's score,
+    // as the high score counts it).
+    void ShowRow(int row);
 
     bool counted_ = false;
     float shown_ = 0;

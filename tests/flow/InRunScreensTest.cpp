@@ -1,9 +1,10 @@
 // The shipped in-run and win screens on level 1: the progress bar follows the runner to the finish
 // line, the pause control stops the whole level and the resume control goes on from there, the
 // first level's drag hint stays until the first drag, and the win screen counts the coins the
-// level earned and shows the finale row once the finale reports it.
+// level earned and shows the finale row that stopped the runner.
 #include <gtest/gtest.h>
 
+#include "game/finale/FinishManager.h"
 #include "game/flow/DragHint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelProgressBar.h"
@@ -123,7 +124,7 @@ TEST(DragHintLevelTest, LaterLevelsShowNoHint) {
     EXPECT_EQ(level.scene().FindObjectOfType<DragHint>(), nullptr);
 }
 
-TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsOfTheLevelAndShowsAReportedRow) {
+TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsTheLevelEarned) {
     Services::Prefs().SetFloat("Coin", 500);
     ASSERT_TRUE(level.Open(1));
     Services::Prefs().SetFloat("Coin", 440);  // spent in the shop before the start
@@ -133,16 +134,28 @@ TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsOfTheLevelAndShowsAReportedRo
     gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
     gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
     level.Step();
-    WinSummary& summary = *WinSummary::instance;
-    ASSERT_NE(summary._rowLine, nullptr);
-    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy()) << "no row until the finale reports one";
-    gm.WinGame();
-    summary.ReportFinaleRow(3);
+    gm.WinGame();  // not at a barrel: no row to show
     level.StepSeconds(2.2);
+    WinSummary& summary = *WinSummary::instance;
     EXPECT_EQ(summary.coinsEarned, 20.0f) << "the level's pickups, not the shop's spending";
     EXPECT_EQ(summary._coinsText->text, "+20");
+    ASSERT_NE(summary._rowLine, nullptr);
+    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy());
+}
+
+TEST_F(InRunScreensTest, TheWinScreenShowsTheFinaleRowThatStoppedTheRunner) {
+    Start();  // straight down the middle: the gun wears the rows down until one stops the runner
+    for (int i = 0; i < 60 * 150 && GameManager::instance->Phase() != GamePhase::Won; ++i) level.Step();
+    ASSERT_EQ(GameManager::instance->Phase(), GamePhase::Won);
+    ASSERT_NE(FinishManager::instance, nullptr);
+    const int row = FinishManager::instance->StoppedRow();
+    ASSERT_GE(row, 0) << "a finale barrel stopped the runner";
+    WinSummary& summary = *WinSummary::instance;
+    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy()) << "hidden until the win";
+    level.StepSeconds(2.2);
+    EXPECT_EQ(summary.finaleRow, row);
     EXPECT_TRUE(summary._rowLine->ActiveInHierarchy());
-    EXPECT_EQ(summary._rowText->text, "ROW 3");
+    EXPECT_EQ(summary._rowText->text, "ROW " + std::to_string(row));
 }
 
 }  // namespace
