@@ -77,6 +77,8 @@ void PlayerMovement::SidewaysStep() {
 }
 
 Routine PlayerMovement::Jump() {
+    // Whoever knocks the runner back (an obstacle, a barrel on the track), it shows.
+    if (hitFeedback_) hitFeedback_->Play();
     Transform& t = transform();
     const Vec3 p = t.Position();
     Tweens::MoveY(t, p.y + 1.0f, 0.3f).SetEase(Ease::Linear);
@@ -95,7 +97,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
         if (!jumping) {
             StartRoutine(Jump());
             jumping = true;
-            if (hitFeedback_) hitFeedback_->Play();
+            Services::Haptic().Medium();
         }
     } else if (o.CompareTag(Tags::Money)) {
         const Vec3 at = o.transform().Position();

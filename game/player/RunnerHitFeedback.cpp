@@ -5,7 +5,6 @@
 #include "platform/io/SetupReport.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
 namespace rs {
@@ -32,7 +31,6 @@ void RunnerHitFeedback::Play() {
     }
     if (_particles) _particles->Play();
     GameSounds::Play(GameSound::Bump);
-    Services::Haptic().Medium();
 }
 
 RS_REGISTER_COMPONENT(RunnerHitFeedback) {

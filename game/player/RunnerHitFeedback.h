@@ -8,9 +8,10 @@ namespace rs {
 class MeshRenderer;
 class ParticleSystem;
 
-// What the runner shows when an obstacle knocks it back: its body shakes, its colours flash and
-// fade back, a burst of particles flies off it, the "bump" sound plays and the phone gives a
-// medium pulse. PlayerMovement plays it as the knock-back starts.
+// What the runner shows when it is knocked back: its body shakes, its colours flash and fade back,
+// a burst of particles flies off it and the "bump" sound plays. The knock-back hop plays it as it
+// starts, whoever started it (an obstacle, with a medium pulse of its own; a barrel on the track,
+// with its failure pulse).
 class RunnerHitFeedback : public Behaviour {
   public:
     Transform* _body = nullptr;                  // shaken: its local position is punched

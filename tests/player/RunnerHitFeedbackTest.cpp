@@ -50,5 +50,24 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
 }
 
+// Something on the track that starts the runner's knock-back and runs it.
+class HopStarter : public Behaviour {};
+
+TEST(RunnerHitFeedbackTest, AKnockBackStartedByABarrelOnTheTrackShowsTooWithItsOwnPulse) {
+    test::ShippedLevel level;
+    ASSERT_TRUE(level.Open(1));
+    PlayerMovement& runner = *PlayerMovement::instance;
+    auto& feedback = *runner.object().GetComponent<RunnerHitFeedback>();
+    GameManager::instance->StartGame();
+    level.Step();
+    Services::Haptic().ClearRecord();
+    Object& barrel = level.scene().CreateObject("TrackBarrel");
+    barrel.AddComponent<HopStarter>().StartRoutine(runner.Jump());  // it runs the hop, as a barrel does
+    runner.jumping = true;
+    EXPECT_EQ(feedback.plays, 1);
+    EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::Bump)), 1u);
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 0u) << "the barrel gives its own pulse";
+}
+
 }  // namespace
 }  // namespace rs
