@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/FinaleState.h"
 #include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/minigame/BulletCase.h"
@@ -100,6 +101,7 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     nlohmann::json s;
     s["scene"] = engine.ActiveSceneIndex();
     s["phase"] = PhaseOf(engine);
+    s["paused"] = engine.ActiveScene() && engine.ActiveScene()->Paused();
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : Services::Prefs().All()) {
         if (e.kind == PrefKind::Float) {
@@ -132,6 +134,7 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         s["blocks"] = BlocksSummary(*scene);
         s["miniGame"] = MiniGameSummary(*scene);
     }
+    AddFinaleState(scene, s);
     return s;
 }
 
@@ -143,6 +146,7 @@ nlohmann::json LevelSummary(const Engine& engine) {
     l["coins"] = Round(Services::Prefs().GetFloat("Coin"), 100.0);
     if (ShootingScript* gun = ShootingScript::instance) l["shots"] = gun->shotsFired;
     if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
+    l["finaleRow"] = FinaleRowReached();
     return l;
 }
 

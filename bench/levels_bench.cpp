@@ -94,7 +94,7 @@ void BM_ShippedLevel(benchmark::State& state) {
         std::vector<double> times;
         times.reserve(1 << 15);
         bench::FrameTally tallies[kHappenings], quiet;
-        Worst worst;
+        Worst worst, start;  // in play (after the first second), and in the level's first second
         double clock = 0, stepClock = 0, wonAt = -1;
         int shots = 0;
         float coins = 0, blockPower = BlockPower(blocks);
@@ -112,7 +112,7 @@ void BM_ShippedLevel(benchmark::State& state) {
             int steps = 0;
             for (stepClock += Time::kHeadlessFrame; stepClock >= 0.02 - 1e-9; stepClock -= 0.02) ++steps;
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-            times.push_back(us);
+            if (clock > 1.0) times.push_back(us);  // percentiles of the frames in play
 
             bool happened[kHappenings] = {};
             bool doors[bench::kEvents];
@@ -128,15 +128,16 @@ void BM_ShippedLevel(benchmark::State& state) {
             if (const GameManager* gm = GameManager::instance;
                 gm && wonAt < 0 && gm->Phase() == GamePhase::Won)
                 wonAt = clock;
-            if (us > worst.us) {
-                worst = Worst{us,
+            Worst& record = clock <= 1.0 ? start : worst;
+            if (us > record.us) {
+                record = Worst{us,
                               cpu1 - cpu0,
                               clock,
                               steps,
                               nowShots - shots,
                               scene.Module<PhysicsWorld>().BodyCount(),
                               static_cast<std::size_t>(scene.Module<TweenModule>().RunningCount())};
-                std::copy(std::begin(happened), std::end(happened), worst.happened);
+                std::copy(std::begin(happened), std::end(happened), record.happened);
             }
             shots = nowShots;
             coins = nowCoins;
@@ -159,6 +160,8 @@ void BM_ShippedLevel(benchmark::State& state) {
         state.counters["p99_us"] = at(0.99);
         state.counters["p99.9_us"] = at(0.999);
         state.counters["max_us"] = sorted.back();
+        state.counters["worst_play_us"] = worst.us;
+        state.counters["worst_start_us"] = start.us;
         state.counters["won"] = wonAt >= 0 ? 1 : 0;
         state.counters["allocs_per_quiet"] =
             quiet.frames ? static_cast<double>(quiet.allocations) / static_cast<double>(quiet.frames) : 0.0;
@@ -171,7 +174,7 @@ void BM_ShippedLevel(benchmark::State& state) {
                 t.frames ? static_cast<double>(t.allocations) / static_cast<double>(t.frames) : 0.0;
             state.counters["most_allocs_" + name] = static_cast<double>(t.most);
         }
-        state.SetLabel(worst.Describe());
+        state.SetLabel("in play " + worst.Describe() + "; first second " + start.Describe());
     }
 }
 // Levels 1 to 7 (their scene indices), a new player's gun and a strong one.

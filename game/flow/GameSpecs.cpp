@@ -1,5 +1,6 @@
 #include "game/flow/GameSpecs.h"
 
+#include "game/finale/FinalVarilPowers.h"
 #include "game/shop/UpgradePrices.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
@@ -49,10 +50,6 @@ RS_REGISTER_RECORD(GameSpecs) {
         .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
         .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
         .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
-}
-
-RS_REGISTER_RECORD(FinalVarilPowers) {
-    type.Field("varilPowers", &FinalVarilPowers::varilPowers);
 }
 
 }  // namespace rs

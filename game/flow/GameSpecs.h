@@ -14,11 +14,6 @@ struct GameSpecs {
     std::vector<float> collectableMiniGameAddAmoount;
 };
 
-// Power of every barrel in each finale row.
-struct FinalVarilPowers {
-    std::vector<int> varilPowers;
-};
-
 class SetupReport;
 
 // Checks the tuning documents the game ships (GameSpecs, UpgradePrices, VarilPowers under

@@ -122,6 +122,19 @@ Object* Scene::Instantiate(const ObjectTemplate& source, Transform* parent) {
     return copy;
 }
 
+Object* Scene::Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
+                           Transform* parent) {
+    if (!source.root) {
+        Log::Printf("cannot copy template '%s': it holds no object", source.name.c_str());
+        return nullptr;
+    }
+    Object* root = CopyTree(*source.root, parent, /*asTemplate=*/false);
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    if (CanWake()) root->WakeTree();
+    return root;
+}
+
 void Scene::MarkDestroyed(Object& o) {
     if (o.destroyed_) return;
     const bool was = o.activeInHierarchy_;
@@ -240,6 +253,10 @@ void Scene::AdvanceModules(float dt) {
 void Scene::LateUpdateAll(float dt) {
     ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
     for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
+}
+
+void Scene::RunPausedFrame() {
+    for (auto& [k, m] : modules_) m->WhilePaused();
 }
 
 void Scene::Sweep() {

@@ -36,6 +36,10 @@ class Scene {
     // copied tree point to the copies. The copy wakes inside this call if it is active.
     Object* Instantiate(const Object& source, Transform* parent = nullptr);
     Object* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
+    // The copy is put at a world position and rotation before it wakes, so what it reads of its
+    // place when waking is where it stands.
+    Object* Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
+                        Transform* parent = nullptr);
     // The one way a tree is copied (Instantiate and placing a template in a scene file both use
     // it): names, tags, own active flags, local transforms, every component with its registered
     // fields and a behaviour's enabled flag; references inside the tree point to the copies, those
@@ -103,6 +107,14 @@ class Scene {
     void LateUpdateAll(float dt);   // step 7
     void Sweep();                   // end of frame: removes destroyed objects and components
 
+    // A paused scene's frames run none of steps 2 to 7: no first frames, no physics step, no
+    // per-frame or after-movement call, no routine or tween advance; frame time reads 0. Input is
+    // still sampled and the modules' WhilePaused runs (a click still presses a button, so a
+    // resume control works). A scene starts unpaused and the pause dies with it.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+    void RunPausedFrame();
+
     bool CanWake() const { return wakeBlock_ == 0; }
     std::size_t BehaviourCount() const { return static_cast<std::size_t>(behaviourCount_); }
 
@@ -134,6 +146,7 @@ class Scene {
     int wakeBlock_ = 0;
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
+    bool paused_ = false;
     std::vector<std::pair<const Object*, Object*>> copyPairs_;  // CopyTree's originals and copies
     bool copying_ = false;
 };

@@ -35,6 +35,7 @@ TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHard
     EXPECT_NEAR(s["player"]["z"].get<double>(), 90.0, 1.0) << "stopped at the hard finish";
     EXPECT_EQ(s["cameraPriorities"], json::array({0, 0, 11})) << "the finish line raised the finish camera";
     EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
+    EXPECT_TRUE(s["finale"].is_null()) << "the route level has no finale";
 
     const auto events = test::RunRunshot("--data-dir " + data.path().string() + " events");
     EXPECT_NE(events.output.find("level_started 1"), std::string::npos) << events.output;

@@ -16,11 +16,7 @@ using test::RunRunshot;
 using test::WriteFile;
 
 json Simulate(const std::filesystem::path& data, const std::string& args) {
-    const auto r = RunRunshot("--data-dir " + data.string() + " simulate " + args);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    const json state = json::parse(r.output, nullptr, false);
-    EXPECT_FALSE(state.is_discarded()) << r.output;
-    return state;
+    return test::RunForState(data, "simulate " + args);
 }
 
 TEST(SimulateTest, TheGunFiresAtItsFireRate) {

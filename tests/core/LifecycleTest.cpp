@@ -37,6 +37,20 @@ RS_REGISTER_COMPONENT(Recorder) {
     type.Field("label", &Recorder::label);
 }
 
+// Where its object stood, and its child, when it woke.
+class PlaceRecorder : public Behaviour {
+  public:
+    Vec3 wokeAt{0, 0, 0};
+    Vec3 childWokeAt{0, 0, 0};
+    void Awake() override {
+        wokeAt = transform().Position();
+        if (transform().GetChild(0)) childWokeAt = transform().GetChild(0)->Position();
+    }
+};
+RS_REGISTER_COMPONENT(PlaceRecorder) {
+    (void)type;
+}
+
 class LifecycleTest : public test::SceneFixture {
   protected:
     void SetUp() override {
@@ -98,6 +112,21 @@ TEST_F(LifecycleTest, ObjectMadeAtRunTimeWakesInsideTheCallAndStartsNextFrame) {
     EXPECT_FALSE(disabled->GetComponent<Recorder>()->enabled());
     Step();
     EXPECT_EQ(Count("copy.Start"), 2);
+}
+
+TEST_F(LifecycleTest, ACopyMadeAtAPlaceWakesStandingThere) {
+    Object& tmpl = scene().CreateTemplateObject("tmpl");
+    tmpl.transform().SetLocalPosition({5, 5, 5});
+    tmpl.AddComponent<PlaceRecorder>();
+    scene().CreateTemplateObject("child", &tmpl.transform()).transform().SetLocalPosition({0, 1, 0});
+    ObjectTemplate& t = scene().AddTemplate("tmpl", tmpl);
+    Step();
+    Object* copy = scene().Instantiate(t, {1, 0, 20}, EulerToQuat({0, 90, 0}));
+    const auto& r = *copy->GetComponent<PlaceRecorder>();
+    EXPECT_EQ(r.wokeAt, Vec3(1, 0, 20));
+    EXPECT_NEAR(r.childWokeAt.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(r.childWokeAt.z, 20.0f, 1e-5f);
+    EXPECT_NEAR(copy->transform().EulerAngles().y, 90.0f, 1e-3f);
 }
 
 TEST_F(LifecycleTest, CopyMadeDuringUpdateWakesAtOnceAndGetsItsFirstFrameNextFrame) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/finale/FinalVarilPowers.h"
 #include "game/flow/GameSpecs.h"
 #include "game/flow/TuningLimits.h"
 #include "game/shop/UpgradePrices.h"

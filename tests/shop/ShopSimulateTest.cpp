@@ -79,9 +79,10 @@ TEST(ShopSimulateTest, TheBotBuysUpgradesBetweenLevelsAndGrowsStronger) {
     int bought = 0;
     for (const char* key : {"PowerLevel", "RateLevel", "RangeLevel", "IncomeLevel"})
         bought += prefs.value(key, 0);
-    // Four start screens with coins on them (level 1 starts with none): one or two purchases each.
+    // Four start screens with coins on them (level 1 starts with none): one to three purchases each,
+    // the coins of the course and of the finale's prizes.
     EXPECT_GE(bought, 4);
-    EXPECT_LE(bought, 8);
+    EXPECT_LE(bought, 12);
     EXPECT_EQ(prefs["StartPower"], 1.0 + 0.5 * prefs.value("PowerLevel", 0));
     EXPECT_GT(s["gun"]["fireRate"].get<double>(), 1.0);
     EXPECT_GT(s["gun"]["currentRange"].get<double>(), 20.0);

@@ -1,0 +1,144 @@
+#include "game/finale/FinalCollectable.h"
+
+#include "game/Tags.h"
+#include "game/finale/FinalObject.h"
+#include "game/weapon/ShootingScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/BlendShapeRenderer.h"
+#include "platform/render/Text3D.h"
+#include "platform/tween/Tweens.h"
+
+namespace rs {
+
+namespace {
+// The blend amount that the hits using up the whole start power add together.
+constexpr float kBlendPerStartPower = 250.0f;
+}  // namespace
+
+void FinalCollectable::Awake() {
+    text_.reserve(16);
+    powerText = object().GetComponentInChildren<Text3D>();
+    startPower = power;
+    ShowPower();
+    blendIncraseAmount = kBlendPerStartPower / startPower;
+}
+
+void FinalCollectable::SetPower() {
+    startPower = power;
+    blendIncraseAmount = kBlendPerStartPower / power;
+    ShowPower();
+}
+
+void FinalCollectable::ShowPower() {
+    if (!powerText) return;
+    FormatWhole(power < 0.0f ? 0.0f : power, text_);
+    powerText->SetText(text_);
+}
+
+void FinalCollectable::OnTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (o.CompareTag(Tags::Bullet)) {
+        other.SetEnabled(false);
+        o.transform().SetLocalScale(Vec3(0.0f));
+        BulletHit(o);
+    } else if (o.CompareTag(Tags::Player)) {
+        ReleasePrizes();
+    }
+}
+
+void FinalCollectable::BulletHit(Object&) {
+    const ShootingScript* gun =
+        ShootingScript::instance ? ShootingScript::instance : scene().FindObjectOfType<ShootingScript>();
+    if (!gun) {
+        Log::Printf("collectable '%s' hit, but the level has no gun to give the hit's power",
+                    object().name().c_str());
+        return;
+    }
+    if (power > 0.0f) power -= gun->power;
+    ShowPower();
+    IncreaseBlendShape(blendIncraseAmount * gun->power);
+}
+
+void FinalCollectable::IncreaseBlendShape(float increaseAmount) {
+    if (firstBlend < kFirstMost) {
+        firstBlend += increaseAmount * 1.5f;
+        if (firstBlend > kFirstMost) {
+            IncreaseBlendShape(firstBlend - kFirstMost);
+            firstBlend = kFirstMost;
+        }
+    } else if (secondBlend < kSecondMost) {
+        secondBlend += increaseAmount;
+        if (secondBlend >= kSecondEnd) {
+            IncreaseBlendShape(secondBlend - kSecondMost);
+            secondBlend = kSecondMost;
+        }
+    } else if (thirdBlend < kThirdMost) {
+        thirdBlend += increaseAmount;
+        if (thirdBlend > kThirdMost) thirdBlend = kThirdMost;
+    }
+    DriveShape(2, 0.5f);
+    DriveShape(0, 0.2f);
+    DriveShape(1, 0.2f);
+    if (power <= 0.0f) {
+        Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
+        if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
+        ReleasePrizes();
+    }
+}
+
+float& FinalCollectable::CurrentOf(int shape) {
+    return shape == 0 ? currentFirstBlend : (shape == 1 ? currentSeconfBlend : currentThirdBlend);
+}
+
+float& FinalCollectable::TargetOf(int shape) {
+    return shape == 0 ? firstBlend : (shape == 1 ? secondBlend : thirdBlend);
+}
+
+void FinalCollectable::DriveShape(int shape, float duration) {
+    // Every callback holds at most two words, so a hit allocates nothing for them.
+    float* current = &CurrentOf(shape);
+    Tweens::Float(
+        current, &object(), [current] { return *current; }, [current](float v) { *current = v; },
+        TargetOf(shape), duration)
+        .OnUpdate([this, shape] {
+            if (_renderer) _renderer->SetBlendShapeWeight(shape, CurrentOf(shape));
+        })
+        .OnComplete([this, shape] {
+            if (_renderer) _renderer->SetBlendShapeWeight(shape, TargetOf(shape));
+        });
+}
+
+void FinalCollectable::ReleasePrizes() {
+    for (Object* money : moneysInside) {
+        if (!money) continue;
+        Transform& t = money->transform();
+        t.SetParent(nullptr, true);
+        Tweens::Jump(t, t.Position(), 3.0f, 1, 0.5f).SetEase(Ease::Linear);
+        Tweens::Rotate(t, t.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), 0.5f, RotateMode::Fast);
+    }
+}
+
+int FinalCollectable::Stage() const {
+    if (thirdBlend > 0.0f) return 3;
+    if (secondBlend > 0.0f) return 2;
+    if (firstBlend > 0.0f) return 1;
+    return 0;
+}
+
+RS_REGISTER_COMPONENT(FinalCollectable) {
+    type.Field("_renderer", &FinalCollectable::_renderer)
+        .Field("moneysInside", &FinalCollectable::moneysInside)
+        .Rule([](const FinalCollectable& f, SetupReport& r) {
+            if (r.Require(f._renderer != nullptr, "_renderer", "the collectable needs the mesh it morphs"))
+                r.Require(f._renderer->BlendShapeCount() >= 3, "_renderer",
+                          "the collectable's mesh needs three blend shapes");
+            FinalObject::TargetRule(f.object(), r, "collectable");
+        });
+}
+
+}  // namespace rs

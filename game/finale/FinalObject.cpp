@@ -1,0 +1,162 @@
+#include "game/finale/FinalObject.h"
+
+#include "game/Tags.h"
+#include "game/finale/FinishManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSounds.h"
+#include "game/player/PlayerMovement.h"
+#include "game/weapon/BulletScript.h"
+#include "game/weapon/ObjectPooler.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Time.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Text3D.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+
+namespace rs {
+
+void FinalObject::Awake() {
+    text_.reserve(16);
+    if (moneyObject) {
+        if (Collider* c = moneyObject->GetComponent<Collider>()) c->SetEnabled(false);
+        moneyStartPos = moneyObject->transform().Position();
+    } else {
+        Log::Printf("barrel '%s' has no money prize", object().name().c_str());
+    }
+    powerText = object().GetComponentInChildren<Text3D>();
+    if (varilInside) startScale = varilInside->transform().LocalScale();
+    if (inGameVaril) SetPower();
+}
+
+void FinalObject::ShowPower(void (*format)(float, std::string&)) {
+    if (!powerText) return;
+    format(power, text_);
+    powerText->SetText(text_);
+}
+
+void FinalObject::SetPower() {
+    ShowPower(FormatGeneral);
+}
+
+void FinalObject::OnTriggerEnter(Collider& other) {
+    Object& o = other.object();
+    if (o.CompareTag(Tags::Bullet)) {
+        BulletHit(o);
+    } else if (o.CompareTag(Tags::Player)) {
+        RunnerTouched(other);
+    }
+}
+
+void FinalObject::BulletHit(Object& bullet) {
+    BulletScript* b = bullet.GetComponent<BulletScript>();
+    if (!b) {
+        Log::Printf("barrel '%s': a \"Bullet\" without a bullet behaviour hit it", object().name().c_str());
+        return;
+    }
+    Services::Haptic().Light();
+    power -= b->bulletPower;
+    ShowPower(FormatWhole);
+    if (!shaking) {
+        StartRoutine(ShakeVaril());
+        shaking = true;
+    }
+    b->BulletDeActivate(true, true);
+    if (power > 0) {
+        if (moneyObject) Tweens::Jump(moneyObject->transform(), moneyStartPos, 0.2f, 1, 0.2f);
+        return;
+    }
+    Break();
+}
+
+void FinalObject::Break() {
+    broken_ = true;
+    if (powerText) powerText->SetText("0");
+    if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
+    Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
+    GameSounds::Play(GameSound::BarrelBroken);
+    if (moneyObject) {
+        Transform& prize = moneyObject->transform();
+        Tweens::Kill(&prize);
+        if (Collider* c = moneyObject->GetComponent<Collider>()) c->SetEnabled(true);
+        prize.SetParent(nullptr, true);
+        if (moneyFallPosition) moneyFallPosition->SetParent(nullptr, true);
+        const Vec3 landing =
+            (moneyFallPosition ? moneyFallPosition->Position() : prize.Position()) + Vec3(0.0f, 0.0f, 2.5f);
+        Tweens::Jump(prize, landing, 1.3f, 1, 0.5f);
+        Tweens::Rotate(prize, prize.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), 0.2f, RotateMode::Fast);
+        Transform* t = &prize;
+        Tweens::Scale(prize, prize.LocalScale() * 1.1f, 0.2f).OnComplete([t] {
+            Tweens::Scale(*t, t->LocalScale() / 1.1f, 0.2f);
+        });
+    }
+    if (ObjectPooler* pooler = ObjectPooler::instance) {
+        if (Object* burst =
+                pooler->SpawnFromPool(PoolTags::VarilBreakParticle,
+                                      transform().Position() + Vec3(0.0f, 2.0f, 0.0f), IdentityQuat()))
+            ParticleSystem::PlayAll(*burst);
+    } else {
+        Log::Info("barrel broken: no object pooler, no break effect");
+    }
+}
+
+void FinalObject::RunnerTouched(Collider& runner) {
+    if (FinishManager::instance) {
+        FinishManager::instance->CheckHighScore(zNum);
+    } else {
+        Log::Info("barrel touched: the level has no FinishManager to record the row");
+    }
+    if (!inGameVaril) {
+        Services::Haptic().Success();
+        runner.SetEnabled(false);
+        if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
+        stoppedRunner_ = true;
+        if (GameManager::instance) GameManager::instance->WinGame();
+        return;
+    }
+    PlayerMovement* player = PlayerMovement::instance;
+    if (!player || player->jumping) return;
+    Services::Haptic().Failure();
+    StartRoutine(player->Jump());
+    player->jumping = true;
+}
+
+Routine FinalObject::ShakeVaril() {
+    if (varilInside) Tweens::ScaleX(varilInside->transform(), startScale.x * 1.1f, 0.2f);
+    co_await Wait(Time::DeltaTime() + 0.2f);
+    if (varilInside) Tweens::ScaleX(varilInside->transform(), startScale.x, 0.1f);
+    co_await Wait(Time::DeltaTime() + 0.1f);
+    shaking = false;
+}
+
+void FinalObject::TargetRule(const Object& target, SetupReport& report, const char* what) {
+    report.Require(target.GetComponentInChildren<Text3D>() != nullptr, "",
+                   std::string("the ") + what + " needs a 3D text for its power");
+    const Collider* own = target.GetComponent<Collider>();
+    report.Require(own && own->isTrigger, "",
+                   std::string("the ") + what + " needs a trigger collider of its own");
+}
+
+RS_REGISTER_COMPONENT(FinalObject) {
+    type.Field("power", &FinalObject::power)
+        .Field("varilInside", &FinalObject::varilInside)
+        .Field("moneyObject", &FinalObject::moneyObject)
+        .Field("moneyFallPosition", &FinalObject::moneyFallPosition)
+        .Field("zNum", &FinalObject::zNum)
+        .Field("inGameVaril", &FinalObject::inGameVaril)
+        .Rule([](const FinalObject& f, SetupReport& r) {
+            r.Require(f.varilInside != nullptr, "varilInside", "the barrel needs its body, which shakes");
+            if (r.Require(f.moneyObject != nullptr, "moneyObject", "the barrel needs a money prize inside"))
+                r.Require(f.moneyObject->GetComponent<Collider>() != nullptr, "moneyObject",
+                          "the prize needs a collider, switched on when the barrel breaks");
+            r.Require(f.moneyFallPosition != nullptr, "moneyFallPosition",
+                      "the barrel needs a landing mark for its prize");
+            FinalObject::TargetRule(f.object(), r, "barrel");
+        });
+}
+
+}  // namespace rs

@@ -1,0 +1,11 @@
+#pragma once
+#include <vector>
+
+namespace rs {
+
+// The barrel powers document: entry i is the power of every barrel in finale row i.
+struct FinalVarilPowers {
+    std::vector<int> varilPowers;
+};
+
+}  // namespace rs

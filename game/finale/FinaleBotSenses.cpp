@@ -1,0 +1,134 @@
+// What the player bot knows of barrels. In the finale it steers into the column whose barrels it
+// can wear down the furthest before the runner reaches them (the weakest column when it can break
+// none), so that it stops at as high a row as it can. An unbroken barrel standing on the track
+// knocks the runner back: keep clear of it.
+#include <cmath>
+#include <memory>
+
+#include "game/bot/BotSense.h"
+#include "game/finale/FinalObject.h"
+#include "game/finale/FinalVarilParent.h"
+#include "game/finale/FinishManager.h"
+#include "game/minigame/BulletCase.h"
+#include "game/player/PlayerMovement.h"
+#include "game/weapon/BulletScript.h"
+#include "game/weapon/ShootingScript.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace rs {
+namespace {
+
+constexpr float kColumnWeight = 30.0f;  // well above a coin, well below an obstacle
+constexpr float kAimReach = -0.3f;      // aim at the column's middle, not its edge
+constexpr float kBarrelRoom = 0.15f;
+constexpr float kRunnerReach = 1.1f;  // a barrel's half depth plus the runner's: where they touch
+
+// Power per second the gun delivers along its line: each firing cycle fires every cylinder's
+// bullet standing at the muzzle; over a turn of the ring that is the ring's mean power.
+float GunDamagePerSecond(const ShootingScript& gun) {
+    const float cylinders = static_cast<float>(gun.basesInside.size());
+    if (cylinders < 1.0f || gun.fireRate <= 0.0f) return 0.0f;
+    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.fireRate;
+    float perCycle = 0.0f;
+    for (const BulletCase* c : gun.basesInside) {
+        if (!c || c->bulletsInside.empty()) continue;
+        float sum = 0.0f;
+        for (const Object* b : c->bulletsInside)
+            if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) sum += s->bulletPower;
+        perCycle += sum / static_cast<float>(c->bulletsInside.size());
+    }
+    return perCycle / cycle;
+}
+
+class FinaleSense : public BotSense {
+  public:
+    void Find(Scene&) override {}  // the rows are laid out on the level's first frame
+
+    void Report(const BotView& view, std::vector<BotTarget>& out) const override {
+        const FinishManager* finish = FinishManager::instance;
+        const ShootingScript* gun = ShootingScript::instance;
+        const PlayerMovement* runner = PlayerMovement::instance;
+        if (!finish || !gun || !runner || finish->varils.empty()) return;
+        const float speed = std::max(0.1f, runner->forwardMovementSpeed);
+        const float rate = GunDamagePerSecond(*gun);
+        int bestColumn = -1, bestRow = -1;
+        float bestLeft = 0.0f, bestX = 0.0f;
+        bool looking = false;
+        for (int c = 0; c < FinalVarilParent::kColumns; ++c) {
+            // Walk the column's unbroken barrels ahead: the runner stops at the first whose power
+            // outlasts what the gun delivers before the runner gets there.
+            float needed = 0.0f, firstAhead = -1.0f, x = 0.0f;
+            int stopRow = -1;
+            float left = 0.0f;
+            for (std::size_t i = static_cast<std::size_t>(c); i < finish->varils.size();
+                 i += FinalVarilParent::kColumns) {
+                const Object* o = finish->varils[i];
+                const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
+                if (!barrel || barrel->Broken()) continue;
+                const Vec3 p = o->transform().Position();
+                const float ahead = p.z - kRunnerReach - view.runner.z;
+                if (ahead < 0.0f) continue;
+                x = p.x;
+                if (firstAhead < 0.0f) firstAhead = ahead;
+                // Bullets reach the column once its first barrel is in range.
+                const float shooting = ahead - std::max(0.0f, firstAhead - gun->currentRange);
+                needed += std::max(0.0f, barrel->power);
+                left = needed - rate * shooting / speed;
+                stopRow = barrel->zNum;
+                if (left > 0.0f) break;
+                stopRow = barrel->zNum + 1;
+            }
+            if (firstAhead < 0.0f) continue;
+            looking = looking || firstAhead < gun->currentRange + view.lookAhead;
+            const bool better = bestColumn < 0 || stopRow > bestRow ||
+                                (stopRow == bestRow && left < bestLeft - 1e-3f) ||
+                                (stopRow == bestRow && std::abs(left - bestLeft) <= 1e-3f &&
+                                 std::abs(x - view.runner.x) < std::abs(bestX - view.runner.x));
+            if (better) {
+                bestColumn = c;
+                bestRow = stopRow;
+                bestLeft = left;
+                bestX = x;
+            }
+        }
+        if (bestColumn < 0 || !looking) return;
+        out.push_back({Vec3(bestX, view.runner.y, view.runner.z + 1.0f), kAimReach, kColumnWeight});
+    }
+};
+
+// Track barrels: keep clear of each while it stands unbroken.
+class TrackBarrelSense : public BotSense {
+  public:
+    void Find(Scene& scene) override {
+        found_.clear();
+        for (FinalObject* b : scene.FindObjectsOfType<FinalObject>(true))
+            if (b->inGameVaril) found_.push_back({b, b->object().GetComponent<BoxCollider>()});
+    }
+
+    void Report(const BotView& view, std::vector<BotTarget>& out) const override {
+        for (const Found& f : found_) {
+            const Object& o = f.barrel->object();
+            if (o.IsDestroyed() || !o.ActiveInHierarchy() || f.barrel->Broken()) continue;
+            if (f.box && !f.box->enabled()) continue;
+            const Vec3 p = o.transform().Position();
+            if (!view.Sees(p)) continue;
+            const float half = f.box ? 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x) : 0.5f;
+            out.push_back({p, half + kBarrelRoom, -100.0f});
+        }
+    }
+
+  private:
+    struct Found {
+        FinalObject* barrel;
+        BoxCollider* box;
+    };
+    std::vector<Found> found_;
+};
+
+}  // namespace
+
+RS_REGISTER_BOT_SENSE(finale, [] { return std::unique_ptr<BotSense>(new FinaleSense()); });
+RS_REGISTER_BOT_SENSE(trackBarrels, [] { return std::unique_ptr<BotSense>(new TrackBarrelSense()); });
+
+}  // namespace rs
