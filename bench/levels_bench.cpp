@@ -131,12 +131,12 @@ void BM_ShippedLevel(benchmark::State& state) {
             Worst& record = clock <= 1.0 ? start : worst;
             if (us > record.us) {
                 record = Worst{us,
-                              cpu1 - cpu0,
-                              clock,
-                              steps,
-                              nowShots - shots,
-                              scene.Module<PhysicsWorld>().BodyCount(),
-                              static_cast<std::size_t>(scene.Module<TweenModule>().RunningCount())};
+                               cpu1 - cpu0,
+                               clock,
+                               steps,
+                               nowShots - shots,
+                               scene.Module<PhysicsWorld>().BodyCount(),
+                               static_cast<std::size_t>(scene.Module<TweenModule>().RunningCount())};
                 std::copy(std::begin(happened), std::end(happened), record.happened);
             }
             shots = nowShots;
