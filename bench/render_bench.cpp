@@ -54,18 +54,25 @@ void BM_GatherDemoFrame(benchmark::State& state) {
 BENCHMARK(BM_GatherDemoFrame)->Unit(benchmark::kMillisecond);
 
 #ifdef RUNSHOT_HAS_WINDOW
-void BM_DrawDemoFrameGl(benchmark::State& state) {
-    rs::GlWindow window;
+// A hidden 540 x 960 window and a renderer drawing offscreen with `msaa` samples; false (the
+// benchmark skipped) when there is no display.
+bool StartGl(benchmark::State& state, rs::GlWindow& window, rs::GlRenderer& renderer, int msaa) {
     if (!window.Open(540, 960, true, false)) {
         state.SkipWithError("no window (run under xvfb-run)");
-        return;
+        return false;
     }
-    rs::GlRenderer renderer;
     if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
-        !renderer.UseOffscreen(540, 960, static_cast<int>(state.range(0)))) {
+        !renderer.UseOffscreen(540, 960, msaa)) {
         state.SkipWithError("renderer did not start");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_DrawDemoFrameGl(benchmark::State& state) {
+    rs::GlWindow window;
+    rs::GlRenderer renderer;
+    if (!StartGl(state, window, renderer, static_cast<int>(state.range(0)))) return;
     rs::Engine engine;
     LoadDemo(engine);
     for (auto _ : state) {
@@ -85,16 +92,8 @@ BENCHMARK(BM_DrawDemoFrameGl)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::
 // CPU time of a frame (logic, physics and drawing), and the draw calls of a frame.
 void BM_DrawShippedLevelGl(benchmark::State& state) {
     rs::GlWindow window;
-    if (!window.Open(540, 960, true, false)) {
-        state.SkipWithError("no window (run under xvfb-run)");
-        return;
-    }
     rs::GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
-        !renderer.UseOffscreen(540, 960, 0)) {
-        state.SkipWithError("renderer did not start");
-        return;
-    }
+    if (!StartGl(state, window, renderer, 0)) return;
     const int level = static_cast<int>(state.range(0));
     rs::Log::SetEcho(false);
     rs::Services::InstallInMemory();
