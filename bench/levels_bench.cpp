@@ -1,9 +1,9 @@
 // Every shipped level played by the player bot from the start control to the win, as the headless
 // run plays it: the time of logic plus physics per frame (p50 / p99 / p99.9 / worst, the worst
 // with what happened in it), and the heap allocations (malloc) of the frames in which the gun
-// shoots, a bullet hits a door, a gate button or a block, a coin is picked up, the runner passes a
-// door or takes a gate, and of the frames where none of that happens. Each level runs twice: with
-// a new player's gun, and with a strong one (bought power and fire rate), which makes the busiest
+// shoots, a bullet hits a door, a gate button, a block or a finale barrel, a coin is picked up, the
+// runner passes a door or takes a gate, and of the frames where none of that happens. Each level runs twice:
+// with a new player's gun, and with a strong one (bought power and fire rate), which makes the busiest
 // frames.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,8 @@
 #include "AllocationCounter.h"
 #include "TrackWatch.h"
 #include "game/bot/PlayerBot.h"
+#include "game/finale/FinalObject.h"
+#include "game/finale/FinishManager.h"
 #include "game/flow/GameManager.h"
 #include "game/track/CollectablePosition.h"
 #include "game/weapon/ShootingScript.h"
@@ -34,9 +36,9 @@ namespace rs {
 namespace {
 
 // What a frame did, beyond the doors and gates.
-enum Happening { kShot = bench::kEvents, kCoin, kBlockHit, kHappenings };
-const char* const kHappeningNames[kHappenings] = {"door_hit", "door_pass", "gate_hit", "gate_pass",
-                                                  "shot",     "coin",      "block_hit"};
+enum Happening { kShot = bench::kEvents, kCoin, kBlockHit, kBarrelHit, kHappenings };
+const char* const kHappeningNames[kHappenings] = {"door_hit", "door_pass", "gate_hit",  "gate_pass",
+                                                  "shot",     "coin",      "block_hit", "barrel_hit"};
 
 double ThreadCpuMicroseconds() {
     timespec t{};
@@ -48,6 +50,13 @@ float BlockPower(const std::vector<CollectablePosition*>& blocks) {
     float sum = 0;
     for (const CollectablePosition* b : blocks)
         for (const CollectableLayers& l : b->_collectableLayers) sum += l.power;
+    return sum;
+}
+
+// What the finale's barrels have left (the rows are laid out on the level's first frame).
+float BarrelPower(const std::vector<FinalObject*>& barrels) {
+    float sum = 0;
+    for (const FinalObject* b : barrels) sum += std::max(0.0f, b->power);
     return sum;
 }
 
@@ -97,7 +106,8 @@ void BM_ShippedLevel(benchmark::State& state) {
         Worst worst, start;  // in play (after the first second), and in the level's first second
         double clock = 0, stepClock = 0, wonAt = -1;
         int shots = 0;
-        float coins = 0, blockPower = BlockPower(blocks);
+        float coins = 0, blockPower = BlockPower(blocks), barrelPower = 0;
+        std::vector<FinalObject*> barrels;
         bench::TraceAllocations(true);
         while (clock < 600.0 && (wonAt < 0 || clock < wonAt + 1.0)) {
             bench::FeedBot(bot, clock);
@@ -125,6 +135,12 @@ void BM_ShippedLevel(benchmark::State& state) {
             happened[kCoin] = nowCoins > coins;
             const float nowBlocks = BlockPower(blocks);
             happened[kBlockHit] = nowBlocks != blockPower;
+            if (barrels.empty() && FinishManager::instance)
+                for (Object* o : FinishManager::instance->varils)
+                    if (FinalObject* b = o ? o->GetComponent<FinalObject>() : nullptr) barrels.push_back(b);
+            const float nowBarrels = BarrelPower(barrels);
+            happened[kBarrelHit] = nowBarrels < barrelPower;
+            barrelPower = nowBarrels;
             if (const GameManager* gm = GameManager::instance;
                 gm && wonAt < 0 && gm->Phase() == GamePhase::Won)
                 wonAt = clock;
