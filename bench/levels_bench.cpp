@@ -108,7 +108,6 @@ void BM_ShippedLevel(benchmark::State& state) {
         int shots = 0;
         float coins = 0, blockPower = BlockPower(blocks), barrelPower = 0;
         std::vector<FinalObject*> barrels;
-        bench::TraceAllocations(true);
         while (clock < 600.0 && (wonAt < 0 || clock < wonAt + 1.0)) {
             bench::FeedBot(bot, clock);
             const long long before = bench::Allocations();
@@ -158,7 +157,8 @@ void BM_ShippedLevel(benchmark::State& state) {
             shots = nowShots;
             coins = nowCoins;
             blockPower = nowBlocks;
-            if (clock <= 1.0) continue;  // the level's start: first frames, pools filling
+            if (clock <= 1.0) continue;     // the level's start: first frames, pools filling
+            bench::TraceAllocations(true);  // from here on (RUNSHOT_ALLOC_TRACE=1)
             bool any = false;
             for (int h = 0; h < kHappenings; ++h)
                 if (happened[h]) {

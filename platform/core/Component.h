@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Transform.h"
@@ -16,6 +17,11 @@ class Component {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components come from recycled blocks (RecycledBlocks): those of a scene that went away serve
+    // the next, so that adding or copying one in play takes nothing from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 
     Object& object() const { return *object_; }
     Transform& transform() const;

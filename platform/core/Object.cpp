@@ -1,10 +1,45 @@
 #include "platform/core/Object.h"
 
 #include <algorithm>
+#include <new>
 
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 
 namespace rs {
+
+namespace {
+// Under the address sanitizer, the heap: it then sees every use of a freed component or object.
+void* TakeBlock(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(size);
+#else
+    void* block = RecycledBlocks::Allocate(size);
+    if (!block) throw std::bad_alloc();
+    return block;
+#endif
+}
+void GiveBack(void* block) {
+#if defined(__SANITIZE_ADDRESS__)
+    ::operator delete(block);
+#else
+    RecycledBlocks::Free(block);
+#endif
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    return TakeBlock(size);
+}
+void Component::operator delete(void* block) {
+    GiveBack(block);
+}
+void* Object::operator new(std::size_t size) {
+    return TakeBlock(size);
+}
+void Object::operator delete(void* block) {
+    GiveBack(block);
+}
 
 Transform& Component::transform() const {
     return object_->transform();
@@ -13,7 +48,23 @@ Scene& Component::scene() const {
     return object_->scene();
 }
 
-Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+namespace {
+// Every tag ever set, each kept once for the process (a level uses a handful).
+const std::string* InternTag(std::string_view tag) {
+    static std::vector<std::unique_ptr<const std::string>> tags;
+    for (const auto& t : tags)
+        if (*t == tag) return t.get();
+    tags.push_back(std::make_unique<const std::string>(tag));
+    return tags.back().get();
+}
+}  // namespace
+
+Object::Object(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), tag_(InternTag("Untagged")), transform_(*this) {}
+
+void Object::SetTag(std::string_view tag) {
+    tag_ = InternTag(tag);
+}
 
 Object::~Object() {
     // Components go first, newest first, while the scene's modules still exist.

@@ -19,12 +19,16 @@ class Object {
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    // From recycled blocks, as components are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    // Tags are kept once for the process: setting or copying one allocates nothing after its first use.
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -50,7 +54,7 @@ class Object {
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
     // Removes at the end of the frame; the component gets no calls from now on.
     void RemoveComponent(Component& component);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const RecycledVector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     template <class T>
     T* GetComponent() const {
@@ -112,9 +116,9 @@ class Object {
 
     Scene& scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    RecycledVector<std::unique_ptr<Component>> components_;
     std::uint64_t id_ = 0;
     int triggerListeners_ = 0;
     bool activeSelf_ = true;

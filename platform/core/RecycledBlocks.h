@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace rs {
 
@@ -14,5 +16,39 @@ void* Allocate(std::size_t size, std::size_t alignment = 16);
 void Free(void* block);
 std::size_t InUse();  // recycled blocks handed out and not yet given back
 }  // namespace RecycledBlocks
+
+// A standard allocator over recycled blocks, for the engine's small containers that grow in play
+// (an object's components, a transform's children): once a scene has come and gone, growing them
+// takes nothing from the heap. Under the address sanitizer it is the heap, which then sees every
+// use of freed storage.
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+#else
+        if (void* p = RecycledBlocks::Allocate(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+#endif
+    }
+    void deallocate(T* p, std::size_t) {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(p);
+#else
+        RecycledBlocks::Free(p);
+#endif
+    }
+    template <class U>
+    bool operator==(const RecycledAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+using RecycledVector = std::vector<T, RecycledAllocator<T>>;
 
 }  // namespace rs

@@ -70,6 +70,7 @@ Object* Scene::CopyObjects(const Object& src, Transform* parent, bool asTemplate
                            std::vector<std::pair<const Object*, Object*>>& map) {
     Object& dst = MakeObject(src.name(), parent, asTemplate);
     dst.tag_ = src.tag_;
+    dst.components_.reserve(src.components_.size());
     // Before any component joins: a copy of an inactive object never shows as active to them.
     dst.SetActive(src.activeSelf_);
     dst.transform_.SetLocalPosition(src.transform_.LocalPosition());
@@ -269,7 +270,8 @@ void Scene::Sweep() {
     for (auto& o : objects_) {
         if (o->destroyed_) {
             o->transform_.SetParent(nullptr, false);
-            for (Transform* child : std::vector<Transform*>(o->transform_.Children()))
+            for (Transform* child :
+                 std::vector<Transform*>(o->transform_.Children().begin(), o->transform_.Children().end()))
                 child->SetParent(nullptr, false);
         } else {
             o->SweepRemovedComponents();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/RecycledBlocks.h"
 
 namespace rs {
 
@@ -48,7 +49,7 @@ class Transform {
 
     // Hierarchy.
     Transform* Parent() const { return parent_; }
-    const std::vector<Transform*>& Children() const { return children_; }
+    const RecycledVector<Transform*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool IsChildOf(const Transform& ancestor) const;
@@ -67,7 +68,7 @@ class Transform {
     Vec3 localEulerHint_{0, 0, 0};
     bool hasEulerHint_ = false;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    RecycledVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
 };

@@ -86,7 +86,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &rb));
     // The colliders move to another body above them, or become static.
     if (tearingDown_) return;
-    const std::vector<Collider*> attached = rb.attached_;
+    const RecycledVector<Collider*> attached = rb.attached_;
     for (Collider* c : attached) c->Bind(c->FindBody());
 }
 

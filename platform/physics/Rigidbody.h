@@ -98,8 +98,8 @@ class Rigidbody : public Component {
     std::unique_ptr<btRigidBody> body_;  // made at the first join, kept until the component goes
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
-    std::vector<Collider*> attached_;  // colliders that belong to this body, in the order they came
-    std::vector<Collider*> solids_;    // those in the shape, in the order of the compound's children
+    RecycledVector<Collider*> attached_;  // colliders that belong to this body, in the order they came
+    RecycledVector<Collider*> solids_;    // those in the shape, in the order of the compound's children
     Collider* representative_ = nullptr;
     btCollisionShape* shape_ = nullptr;
     ShapeKind kind_ = ShapeKind::Empty;

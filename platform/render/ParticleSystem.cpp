@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Object.h"
@@ -19,10 +20,16 @@ void ParticleSystem::OnAttached() {
 }
 
 void ParticleSystem::OnActiveChanged(bool active) {
-    if (!active)
+    if (!active) {
         Stop();
-    else if (playOnAwake && !object().IsTemplate())
-        Play();
+        return;
+    }
+    if (object().IsTemplate()) return;
+    // The pool is made when the system first comes alive (a pooled effect when the pool makes
+    // it), so that a burst in play allocates nothing.
+    const std::size_t want = static_cast<std::size_t>(std::max(burstCount, 0)) * 2;
+    if (pool_.size() < want) pool_.resize(want);
+    if (playOnAwake) Play();
 }
 
 float ParticleSystem::NextRandom() {

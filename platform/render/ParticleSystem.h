@@ -21,8 +21,9 @@ struct Particle {
 
 // A burst of particles thrown from the object's position, spread in a cone of `spread` degrees
 // around its up axis (180: every direction), slowed by gravity, shrinking and fading from the
-// start to the end colour and size over their lifetime. The pool is made on the first Play and
-// reused; the render world simulates live particles every frame (headless too).
+// start to the end colour and size over their lifetime. The pool is made when the system first
+// comes alive (again on a Play whose burst outgrew it) and reused; the render world simulates live particles
+// every frame (headless too).
 class ParticleSystem : public Component {
   public:
     ~ParticleSystem() override;
