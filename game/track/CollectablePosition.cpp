@@ -185,10 +185,10 @@ void CollectablePosition::ThrowPart(Object& part) {
     body.AddExplosionForce(explosionForce, centre, kBlastRadius, 0.0f, ForceMode::Force);
     body.AddTorque(explosionForce * Vec3(1.0f));
     part.AddComponent<BoxCollider>();
-    StartRoutine(SendSingleCollectableCells(std::vector<Object*>{&part}, currentLayerNumber));
+    StartRoutine(SendSingleCollectableCells(RecycledVector<Object*>{&part}, currentLayerNumber));
 }
 
-Routine CollectablePosition::SendSingleCollectableCells(std::vector<Object*> cells, int layerNumber) {
+Routine CollectablePosition::SendSingleCollectableCells(RecycledVector<Object*> cells, int layerNumber) {
     co_await Wait(kSendDelay);
     for (Object* cell : cells) {
         if (!cell) continue;

@@ -57,7 +57,7 @@ class CollectablePosition : public Behaviour {
 
   private:
     Routine Noink();
-    Routine SendSingleCollectableCells(std::vector<Object*> cells, int layerNumber);
+    Routine SendSingleCollectableCells(RecycledVector<Object*> cells, int layerNumber);
     void ThrowPart(Object& part);
     void UseUp();
 

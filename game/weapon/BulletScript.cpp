@@ -34,7 +34,7 @@ TweenHandle TextColor(Text3D& text, Color to, float duration) {
 }  // namespace
 
 void BulletScript::Awake() {
-    text_.reserve(16);
+    text_.reserve(15);  // within the string itself: a bullet copied in play allocates nothing here
     SetBullet();
 }
 

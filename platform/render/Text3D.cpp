@@ -10,7 +10,9 @@ Text3D::~Text3D() {
 }
 
 void Text3D::OnAttached() {
-    text.reserve(16);
+    // Room for 15 characters, which the string holds within itself (no heap block): a copy made
+    // in play allocates nothing for its text, and power numbers never outgrow it.
+    text.reserve(15);
     scene().Module<RenderWorld>().texts.Add(this);
     listed_ = true;
 }
