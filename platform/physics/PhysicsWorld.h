@@ -22,6 +22,11 @@ class TriggerContacts;
 class PhysicsWorld : public SceneModule {
   public:
     Vec3 gravity{0, -9.81f, 0};
+    // A dynamic body that falls below this height has left the world: it comes to rest there
+    // (asleep, its motion dropped as Bullet drops a sleeping body's) until code moves it or pushes
+    // it again. Things thrown off the track would otherwise fall, and cost a step each, until the
+    // level ends.
+    float fallLimit = -100.0f;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;

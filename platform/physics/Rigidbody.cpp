@@ -400,6 +400,17 @@ void Rigidbody::AfterStep(float step) {
     if (appliedKinematic_) return;
     if (!inBullet_) Drift(step);
     if (!body_->isActive()) return;
+    if (body_->getWorldTransform().getOrigin().y() < world_->fallLimit) {
+        // Fallen out of the world: at rest where it is, asleep until moved or pushed (Bullet drops
+        // a sleeping body's motion too).
+        WriteBack();
+        body_->setLinearVelocity(btVector3(0, 0, 0));
+        body_->setAngularVelocity(btVector3(0, 0, 0));
+        body_->clearForces();
+        body_->forceActivationState(ISLAND_SLEEPING);
+        if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+        return;
+    }
     WriteBack();
     if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     const btTransform& end = body_->getWorldTransform();

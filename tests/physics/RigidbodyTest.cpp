@@ -177,7 +177,7 @@ TEST_F(RigidbodyTest, ABodyThatTouchesNothingMovesAsBulletWouldMoveIt) {
     for (const Case& c : cases) {
         Rigidbody* bodies[2];
         for (int i = 0; i < 2; ++i) {
-            Object& o = Ball(i == 0 ? "in Bullet" : "drifting", {0, 5, 0}, 0.1f, true);
+            Object& o = Ball(i == 0 ? "in Bullet" : "drifting", {0, 500, 0}, 0.1f, true);
             bodies[i] = o.GetComponent<Rigidbody>();
             bodies[i]->useGravity = c.gravity;
             bodies[i]->drag = c.drag;
@@ -204,6 +204,37 @@ TEST_F(RigidbodyTest, ABodyThatTouchesNothingMovesAsBulletWouldMoveIt) {
             EXPECT_GT(bodies[1]->transform().Position().z, 300.0f) << "it keeps flying";
         }
         for (Rigidbody* rb : bodies) scene().Destroy(rb->object());
+        scene().Sweep();
+    }
+}
+
+TEST_F(RigidbodyTest, ABodyThatFallsOutOfTheWorldRestsThereUntilMovedOrPushed) {
+    world().fallLimit = -10.0f;
+    for (const bool solid : {true, false}) {  // in Bullet's world, and drifting outside it
+        Rigidbody& rb = Free(solid ? "case" : "ended bullet", {0, 0, 0});
+        rb.useGravity = true;
+        PhysicsSteps(1);
+        if (!solid) rb.object().GetComponent<Collider>()->SetEnabled(false);
+        int steps = 0;
+        while (rb.transform().Position().y >= -10.0f && steps < 200) {
+            PhysicsSteps(1);
+            ++steps;
+        }
+        ASSERT_LT(steps, 200) << "it falls";
+        const Vec3 rest = rb.transform().Position();
+        PhysicsSteps(20);
+        EXPECT_EQ(rb.transform().Position(), rest) << (solid ? "solid" : "drifting");
+        EXPECT_EQ(rb.Velocity(), Vec3(0));
+        // Brought back by code, it falls again; pushed, it moves.
+        rb.transform().SetPosition({0, 0, 0});
+        PhysicsSteps(5);
+        EXPECT_LT(rb.transform().Position().y, -0.01f);
+        while (rb.transform().Position().y >= -10.0f) PhysicsSteps(1);
+        PhysicsSteps(1);
+        rb.AddForce({0, 0, 500});
+        PhysicsSteps(2);
+        EXPECT_GT(rb.transform().Position().z, rest.z + 0.1f) << "a push wakes it";
+        scene().Destroy(rb.object());
         scene().Sweep();
     }
 }
