@@ -11,7 +11,9 @@ namespace rs {
 // "waiting", "running", "won" or "failed" ("none" when the scene has no game manager).
 const char* PhaseOf(const Engine& engine);
 nlohmann::json GameStateSummary(const Engine& engine);
-// One level's line in the --levels summary.
-nlohmann::json LevelSummary(const Engine& engine);
+// One level's line in the --levels summary, as it stands at its end: the level, its scene, the
+// seconds it took (added by the caller), shots, the coins it earned since `coinsAtStart`, the doors
+// taken (open ones passed), the gun's cylinders, the finale row reached and the high score.
+nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart);
 
 }  // namespace rs

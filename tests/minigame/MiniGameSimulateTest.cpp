@@ -37,7 +37,7 @@ TEST(MiniGameSimulateTest, ShootingTheBlockFillsTheMiniGameAndEnteringItAddsCyli
 
     // The whole level: the bot shoots the cases and runs into the mini game.
     const auto fresh = test::FreshDataDir("minigame-whole");
-    const json after = Simulate(fresh, "--levels 1");
+    const json after = Simulate(fresh, "");
     const json& entered = after["miniGame"];
     ASSERT_TRUE(entered.is_object());
     EXPECT_TRUE(entered["entered"].get<bool>());
