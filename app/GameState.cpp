@@ -102,6 +102,7 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     nlohmann::json s;
     s["scene"] = engine.ActiveSceneIndex();
     s["phase"] = PhaseOf(engine);
+    s["paused"] = engine.ActiveScene() && engine.ActiveScene()->Paused();
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : Services::Prefs().All()) {
         if (e.kind == PrefKind::Float) {

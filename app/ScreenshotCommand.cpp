@@ -2,16 +2,14 @@
 #ifdef RUNSHOT_HAS_WINDOW
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
+#include "app/ThrowawayFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/render/ScreenLayout.h"
@@ -36,33 +34,12 @@ struct ScreenshotOptions {
     StoredValues stored;
 };
 
-// A data folder of its own for a screenshot that is given none, removed when it is done: the
-// picture starts from fresh progress and leaves the player's alone.
-class ThrowawayDataFolder {
-  public:
-    ThrowawayDataFolder() {
-        std::error_code ec;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(ec) / "runshot-screenshot-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ThrowawayDataFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ThrowawayDataFolder(const ThrowawayDataFolder&) = delete;
-    ThrowawayDataFolder& operator=(const ThrowawayDataFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     AppOptions shared = given;
-    std::unique_ptr<ThrowawayDataFolder> throwaway;
+    std::unique_ptr<ThrowawayFolder> throwaway;
     if (shared.dataDir.empty()) {
-        throwaway = std::make_unique<ThrowawayDataFolder>();
+        // The picture starts from fresh progress and leaves the player's alone.
+        throwaway = std::make_unique<ThrowawayFolder>("runshot-screenshot");
         if (throwaway->Path().empty()) {
             std::fprintf(stderr, "runshot: no temporary data folder could be made (use --data-dir)\n");
             return 1;
@@ -105,11 +82,11 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
         return 1;
     }
     // The frames are played like a headless run: a script's inputs or the player bot.
-    std::vector<ScriptEvent> events;
-    if (!o.script.empty() && !LoadScriptFile(o.script, events)) return 2;
+    Script script;
+    if (!o.script.empty() && !LoadScriptFile(o.script, script)) return 2;
     SimulationOptions play;
     play.autoplay = o.autoplay;
-    Simulation sim(engine, play, std::move(events));
+    Simulation sim(engine, play, std::move(script.events));
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < o.frames; ++i) {
         sim.Frame();

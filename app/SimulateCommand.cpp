@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -16,7 +17,10 @@
 #include "app/LevelTable.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
+#include "app/ThrowawayFolder.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/services/Services.h"
 
 namespace rs {
@@ -30,6 +34,7 @@ struct SimulateArgs {
     SimulationOptions options;
     StoredValues stored;
     long long seed = -1;
+    std::string replayFile;
 };
 
 // A finite number no larger than `largest`, the whole text (not inf, not nan).
@@ -51,10 +56,41 @@ bool WriteState(const std::string& file, const nlohmann::json& state) {
     return false;
 }
 
-int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
+// What a replay needs beyond the script: a data folder of its own (unless one is given), so the
+// recorded progress never lands on the player's, and the recorded tuning as a file.
+struct ReplayFolder {
+    std::unique_ptr<ThrowawayFolder> folder;
+
+    // False (with a message) when the folder or the tuning file cannot be made.
+    bool Prepare(const Script& script, AppOptions& shared) {
+        const bool needsTuning = script.tuning.is_object() && shared.tuningFile.empty();
+        if (!shared.dataDir.empty() && !needsTuning) return true;
+        folder = std::make_unique<ThrowawayFolder>("runshot-replay");
+        if (folder->Path().empty()) {
+            std::fprintf(stderr, "simulate: no temporary folder could be made for the replay\n");
+            return false;
+        }
+        if (shared.dataDir.empty()) shared.dataDir = folder->Path() + "/data";
+        if (needsTuning) {
+            shared.tuningFile = folder->Path() + "/tuning.json";
+            std::ofstream out(shared.tuningFile);
+            out << script.tuning.dump(2) << "\n";
+            if (!out) {
+                std::fprintf(stderr, "simulate: could not write the recorded tuning\n");
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     SimulationOptions& o = args.options;
-    std::vector<ScriptEvent> script;
-    if (!o.scriptFile.empty() && !LoadScriptFile(o.scriptFile, script)) return 2;
+    AppOptions shared = given;
+    const bool replay = !args.replayFile.empty();
+    Script script;
+    const std::string& scriptFile = replay ? args.replayFile : o.scriptFile;
+    if (!scriptFile.empty() && !LoadScriptFile(scriptFile, script)) return 2;
     const std::string stateOut = std::exchange(o.stateOut, std::string());
     if (!stateOut.empty()) {
         const std::filesystem::path folder = std::filesystem::absolute(stateOut).parent_path();
@@ -65,16 +101,26 @@ int RunSimulate(SimulateArgs& args, const AppOptions& shared) {
             return 2;
         }
     }
-    if (args.seed >= 0) {
-        o.seed = static_cast<std::uint64_t>(args.seed);
-        o.seeded = true;
-    }
+    ReplayFolder replayFolder;
+    if (replay && !replayFolder.Prepare(script, shared)) return 1;
     Engine engine;
     GameSetup setup(engine, shared);
     if (!setup.Ready()) return 1;
+    // The stored progress the script started from, then what the command line says on top.
+    if (replay && !given.dataDir.empty() && !Services::Prefs().All().empty())
+        std::fprintf(stderr,
+                     "simulate: the data folder already holds progress; the replay may not end where the "
+                     "recording did\n");
+    WriteScriptPrefs(script.prefs);
     if (!WriteStoredValues(args.stored, "simulate")) return 2;
-    if (!setup.StartFirstScene()) return 1;
-    Simulation sim(engine, o, std::move(script));
+    if (script.screen.x > 0) Input::SetScreenSize(script.screen);
+    if (args.seed >= 0)
+        Random::InitState(static_cast<std::uint64_t>(args.seed));
+    else if (script.seed)
+        Random::InitState(*script.seed);
+    if (script.scene >= 0 ? !engine.LoadSceneNow(script.scene) : !setup.StartFirstScene()) return 1;
+    if (replay) o.frames = script.frames;
+    Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
     // The table goes to stderr, so stdout stays the one JSON object.
@@ -111,10 +157,21 @@ const AppCommandRegistration kSimulate{AppCommand{
                "Simulated seconds to run, above 0 and at most 86400 (default: until the level is won, "
                "and a second; a run that wins nothing in 900 s per level asked stops with exit code 3)")
             ->check(CLI::Validator(CheckSeconds, "SECONDS"));
-        sub.add_option("--seed", args->seed, "Seed of the random numbers");
+        sub.add_option("--seed", args->seed, "Seed of the random numbers (instead of a script's own)");
         AddStoredValueOptions(sub, args->stored);
-        sub.add_option("--script", o.scriptFile, "JSON list of timed inputs")->check(CLI::ExistingFile);
-        sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next");
+        CLI::Option* script =
+            sub.add_option("--script", o.scriptFile,
+                           "Script of inputs: a JSON list of timed inputs, or an object with its inputs in "
+                           "\"events\" and the \"seed\" and \"prefs\" it starts from")
+                ->check(CLI::ExistingFile);
+        CLI::Option* replay =
+            sub.add_option("--replay", args->replayFile,
+                           "Play back a recording of `runshot play --record` to the frame, from the seed, "
+                           "stored progress and tuning it started with, in a data folder of its own unless "
+                           "--data-dir is given")
+                ->check(CLI::ExistingFile)
+                ->excludes(script);
+        sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next")->excludes(replay);
         CLI::Option* levels =
             sub.add_option("--levels", o.levels,
                            "With --autoplay: levels to play in a row, 1 to 10000, going on to the next after "

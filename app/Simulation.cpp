@@ -3,80 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/GameState.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/io/JsonFile.h"
 #include "platform/render/Button.h"
 #include "platform/services/Services.h"
 
 namespace rs {
-
-bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
-    nlohmann::json j;
-    std::string why;
-    if (!JsonFile::Parse(text, j, why)) {
-        error = "the script is not valid JSON (" + why + ")";
-        return false;
-    }
-    if (!j.is_array()) {
-        error = "the script must be a list of timed inputs";
-        return false;
-    }
-    out.clear();
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const auto& e = j[i];
-        const std::string where = "script entry " + std::to_string(i) + ": ";
-        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
-            error = where + "needs a time \"t\" of zero or more seconds";
-            return false;
-        }
-        ScriptEvent ev;
-        ev.t = e["t"].get<double>();
-        if (e.contains("tap") && e["tap"].is_string()) {
-            ev.tap = e["tap"].get<std::string>();
-        } else if (e.contains("key") && e["key"].is_string() && e["key"].get<std::string>().size() == 1) {
-            ev.key = e["key"].get<std::string>();
-        } else if (e.contains("drag") && e["drag"].is_object()) {
-            const auto& d = e["drag"];
-            if (!d.contains("from") || !d.contains("to") || !d["from"].is_number() || !d["to"].is_number()) {
-                error = where + "a drag needs \"from\" and \"to\" (viewport x)";
-                return false;
-            }
-            ev.drag = true;
-            ev.from = d["from"].get<float>();
-            ev.to = d["to"].get<float>();
-            ev.seconds = d.contains("seconds") && d["seconds"].is_number()
-                             ? std::max(0.0, d["seconds"].get<double>())
-                             : 0.0;
-        } else {
-            error = where + "needs one of \"tap\" (a button action), \"key\" (one letter) or \"drag\"";
-            return false;
-        }
-        out.push_back(std::move(ev));
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
-    return true;
-}
-
-bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out) {
-    std::string text, error;
-    if (!JsonFile::ReadText(file, text, error, kMaxScriptBytes)) {
-        std::fprintf(stderr, "cannot read the script %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    if (!ReadScript(text, out, error)) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    return true;
-}
 
 Simulation::Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script)
     : engine_(engine), options_(std::move(options)), script_(std::move(script)), bot_(engine) {}
@@ -93,15 +29,22 @@ bool Simulation::Tap(const std::string& action) {
 }
 
 void Simulation::PlayScript() {
-    while (nextEvent_ < script_.size() && script_[nextEvent_].t <= time_ + 1e-9) {
+    const auto due = [this](const ScriptEvent& e) {
+        return e.frame >= 0 ? e.frame <= frame_ : e.t <= time_ + 1e-9;
+    };
+    while (nextEvent_ < script_.size() && due(script_[nextEvent_])) {
         const ScriptEvent& e = script_[nextEvent_++];
-        if (!e.tap.empty()) {
+        if (e.pointer != ScriptEvent::Pointer::None) {
+            Input::FeedPointerViewport(e.pointer != ScriptEvent::Pointer::Up, e.at);
+        } else if (e.screen.x > 0) {
+            Input::SetScreenSize(e.screen);
+        } else if (!e.tap.empty()) {
             Tap(e.tap);
         } else if (!e.key.empty()) {
             Input::FeedKey(static_cast<char>(std::toupper(static_cast<unsigned char>(e.key[0]))));
         } else if (e.drag) {
             dragging_ = true;
-            dragStart_ = e.t;
+            dragStart_ = e.When();
             dragSeconds_ = e.seconds;
             dragFrom_ = e.from;
             dragTo_ = e.to;
@@ -162,6 +105,7 @@ void Simulation::Frame() {
 }
 
 bool Simulation::Done() const {
+    if (options_.frames >= 0) return frame_ >= options_.frames;
     if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
     if (Stuck()) return true;
     if (levelsWon_ < LevelsWanted() || wonAt_ < 0) return false;
@@ -172,12 +116,11 @@ bool Simulation::Done() const {
 }
 
 bool Simulation::Stuck() const {
-    return options_.seconds < 0 && levelsWon_ < LevelsWanted() &&
+    return options_.frames < 0 && options_.seconds < 0 && levelsWon_ < LevelsWanted() &&
            time_ >= kSecondsPerLevelCap * LevelsWanted();
 }
 
 nlohmann::json Simulation::Run() {
-    if (options_.seeded) Random::InitState(options_.seed);
     while (!Done()) Frame();
     nlohmann::json state = State();
     if (!options_.stateOut.empty()) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ScriptFile.h"
 #include "game/bot/PlayerBot.h"
 #include "platform/core/Engine.h"
 
@@ -15,6 +16,7 @@ namespace rs {
 
 struct SimulationOptions {
     double seconds = -1.0;  // < 0: until the level is won and a further second
+    long frames = -1;       // >= 0: exactly this many frames (a replay), whatever else happens
     std::string scriptFile;
     bool autoplay = false;
     int levels = 1;
@@ -22,26 +24,7 @@ struct SimulationOptions {
     // on its start screen); otherwise the run ends a second after the last win.
     bool goOnAfterLast = false;
     std::string stateOut;
-    std::uint64_t seed = 1;
-    bool seeded = false;
 };
-
-// One timed input of a script.
-struct ScriptEvent {
-    double t = 0;
-    std::string tap;  // a button's action: "start", "next", "buy:0".."buy:3"
-    std::string key;  // a development key: "N", "R", "G", ...
-    bool drag = false;
-    float from = 0.5f, to = 0.5f;
-    double seconds = 0;
-};
-
-inline constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
-
-// Reads a script: a JSON list of {"t": .., "tap"|"key"|"drag": ..}. Answers false with the reason.
-bool ReadScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
-// Reads a script file; prints why to stderr and answers false when it cannot.
-bool LoadScriptFile(const std::string& file, std::vector<ScriptEvent>& out);
 
 class Simulation {
   public:
@@ -52,6 +35,8 @@ class Simulation {
     nlohmann::json State() const;
     // One frame with the script's or the autoplayer's input.
     void Frame();
+    // Frames run so far: the number of the next one.
+    long FrameIndex() const { return frame_; }
     // A run without --seconds that has not won what it was asked after this many simulated seconds
     // per level is stuck: it stops, and the command says so and fails.
     static constexpr double kSecondsPerLevelCap = 900.0;

@@ -142,6 +142,7 @@ void GameManager::StartGame() {
     if (CameraRigManager::instance) CameraRigManager::instance->SetCam(1);
     Services::Events().LevelStarted(Prefs().GetInt("Level"));
     if (startCanvas) startCanvas->SetActive(false);
+    coinsAtStart = Prefs().GetFloat("Coin");
     if (inGameCanvas) inGameCanvas->SetActive(true);
     started = true;
     if (ShootingScript* gun = ShootingScript::instance) {

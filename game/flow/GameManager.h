@@ -41,6 +41,9 @@ class GameManager : public Behaviour {
     std::vector<Material> bulletTipColors;
     TextAsset _defaultGameSpecs;
     GameSpecs _gameSpecs;
+    // The stored coin balance when the level started (after the start screen's purchases): what
+    // the level has earned is the balance now less this.
+    float coinsAtStart = 0;
 
     void Awake() override;
     void Start() override;

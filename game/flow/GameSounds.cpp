@@ -119,6 +119,15 @@ SoundRecipe WinRecipe() {
     return r;
 }
 
+// A cartoon bump: a dull thud of low-passed noise and a sine falling from 200 to 70 Hz, then a
+// rubbery "boing", a triangle wobbling up from 260 to 420 Hz as it fades. 380 ms.
+SoundRecipe BumpRecipe() {
+    return {{Filtered(Tone(Wave::Noise, 0, 0.08f, 1200, 400, 0.02f, 0.8f), 900, 250),
+             Tone(Wave::Sine, 0, 0.22f, 200, 70, 0.06f, 1.0f),
+             Rising(Tone(Wave::Triangle, 0.05f, 0.33f, 260, 420, 0.09f, 0.55f), 0.02f)},
+            0.45f};
+}
+
 const std::array<GameSounds::Cue, kGameSoundCount>& Cues() {
     static const std::array<GameSounds::Cue, kGameSoundCount> cues{{
         {"shot", 0.55f, 0.06f, ShotRecipe()},
@@ -128,6 +137,7 @@ const std::array<GameSounds::Cue, kGameSoundCount>& Cues() {
         {"gate", 0.8f, 0.0f, GateRecipe()},
         {"barrel", 0.85f, 0.05f, BarrelRecipe()},
         {"win", 0.9f, 0.0f, WinRecipe()},
+        {"bump", 0.85f, 0.04f, BumpRecipe()},
     }};
     return cues;
 }

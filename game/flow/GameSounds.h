@@ -12,8 +12,8 @@
 
 namespace rs {
 
-enum class GameSound { Shot, Hit, Coin, DoorTaken, GateTaken, BarrelBroken, Win };
-inline constexpr int kGameSoundCount = 7;
+enum class GameSound { Shot, Hit, Coin, DoorTaken, GateTaken, BarrelBroken, Win, Bump };
+inline constexpr int kGameSoundCount = 8;
 
 class GameSounds {
   public:

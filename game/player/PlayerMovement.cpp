@@ -3,6 +3,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraRigManager.h"
+#include "game/player/RunnerHitFeedback.h"
 #include "game/weapon/ObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -29,6 +30,7 @@ void PlayerMovement::Awake() {
     }
     mainCam = Camera::Main();
     SetMovementValues(0);
+    hitFeedback_ = object().GetComponent<RunnerHitFeedback>();
 }
 
 void PlayerMovement::OnDestroy() {
@@ -75,6 +77,8 @@ void PlayerMovement::SidewaysStep() {
 }
 
 Routine PlayerMovement::Jump() {
+    // Whoever knocks the runner back (an obstacle, a barrel on the track), it shows.
+    if (hitFeedback_) hitFeedback_->Play();
     Transform& t = transform();
     const Vec3 p = t.Position();
     Tweens::MoveY(t, p.y + 1.0f, 0.3f).SetEase(Ease::Linear);
@@ -93,6 +97,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
         if (!jumping) {
             StartRoutine(Jump());
             jumping = true;
+            Services::Haptic().Medium();
         }
     } else if (o.CompareTag(Tags::Money)) {
         const Vec3 at = o.transform().Position();

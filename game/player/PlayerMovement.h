@@ -8,6 +8,7 @@
 namespace rs {
 
 class Camera;
+class RunnerHitFeedback;
 
 // Drives the runner: forward on its own while the level runs, sideways by a one-finger drag that
 // also tilts the visible body; obstacles knock it back with a short hop; its trigger contacts
@@ -43,6 +44,8 @@ class PlayerMovement : public Behaviour {
 
   private:
     void SidewaysStep();
+
+    RunnerHitFeedback* hitFeedback_ = nullptr;  // on the runner, if it has one
 };
 
 }  // namespace rs

@@ -71,10 +71,14 @@ bool Engine::LoadSceneNow(int index) {
 }
 
 void Engine::Frame(float dt) {
-    Time::BeginFrame(dt);
-    Input::BeginFrame();
     Scene* s = active_.get();
-    if (s) {
+    const bool paused = s && s->Paused();
+    Time::BeginFrame(paused ? 0.0f : dt);
+    Input::BeginFrame();
+    if (s && paused) {
+        s->RunPausedFrame();
+        s->Sweep();
+    } else if (s) {
         s->RunFirstFrames();
         fixedAccumulator_ += dt;
         while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {

@@ -47,7 +47,8 @@ class Engine {
     void OnSceneFailed(std::function<void(int index)> hook) { failedHooks_.push_back(std::move(hook)); }
 
     // One frame of dt seconds: input, first frames, fixed physics steps, per-frame, routines,
-    // tweens, after-movement, scene change. Drawing is the window's business.
+    // tweens, after-movement, scene change. Drawing is the window's business. A paused scene
+    // (Scene::SetPaused) gets only the input and its modules' WhilePaused; a load still happens.
     void Frame(float dt);
     std::int64_t LoadCount() const { return loads_; }
 

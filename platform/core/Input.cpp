@@ -9,11 +9,13 @@ struct State {
     bool fedDown = false;
     bool pressedSinceFrame = false;  // a press and release inside one frame still counts as a tap
     Vec2 fedPos{0, 0};
+    Vec2 fedViewport{0, 0};
     bool wasDown = false;
     bool down = false;
     bool went = false;
     bool up = false;
     Vec2 pos{0, 0};
+    Vec2 viewport{0, 0};
     std::bitset<256> keysFed;
     std::bitset<256> keysDown;
     bool multiTouch = true;
@@ -37,8 +39,7 @@ Vec2 Input::PointerPosition() {
     return S().pos;
 }
 Vec2 Input::PointerViewport() {
-    const Vec2 s = S().screen;
-    return {s.x > 0 ? S().pos.x / s.x : 0.0f, s.y > 0 ? S().pos.y / s.y : 0.0f};
+    return S().viewport;
 }
 bool Input::KeyDown(Key key) {
     return S().keysDown.test(static_cast<unsigned>(key) & 0xFFu);
@@ -61,9 +62,13 @@ void Input::FeedPointer(bool down, Vec2 screenPosition) {
     if (down && !s.fedDown) s.pressedSinceFrame = true;
     s.fedDown = down;
     s.fedPos = screenPosition;
+    s.fedViewport = {s.screen.x > 0 ? screenPosition.x / s.screen.x : 0.0f,
+                     s.screen.y > 0 ? screenPosition.y / s.screen.y : 0.0f};
 }
 void Input::FeedPointerViewport(bool down, Vec2 viewport) {
-    FeedPointer(down, viewport * S().screen);
+    State& s = S();
+    FeedPointer(down, viewport * s.screen);
+    s.fedViewport = viewport;  // exactly as fed: a recorded position plays back to the same bits
 }
 void Input::FeedKey(Key key) {
     S().keysFed.set(static_cast<unsigned>(key) & 0xFFu);
@@ -76,6 +81,7 @@ void Input::BeginFrame() {
     s.down = s.fedDown || s.went;
     s.up = s.wasDown && !s.down;
     s.pos = s.fedPos;
+    s.viewport = s.fedViewport;
     s.wasDown = s.down;
     s.pressedSinceFrame = false;
     s.keysDown = s.keysFed;

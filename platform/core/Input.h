@@ -23,7 +23,7 @@ class Input {
     static bool PointerHeld();      // is down this frame
     static bool PointerUp();        // was released this frame
     static Vec2 PointerPosition();  // screen pixels
-    static Vec2 PointerViewport();  // 0..1 across the screen
+    static Vec2 PointerViewport();  // 0..1 across the screen (as fed, when fed in viewport units)
     static bool KeyDown(Key key);   // went down this frame
     static bool KeyDown(char key) { return KeyDown(static_cast<Key>(key)); }
     static Vec2 ScreenSize();

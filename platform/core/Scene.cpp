@@ -250,6 +250,10 @@ void Scene::LateUpdateAll(float dt) {
     for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
 }
 
+void Scene::RunPausedFrame() {
+    for (auto& [k, m] : modules_) m->WhilePaused();
+}
+
 void Scene::Sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;

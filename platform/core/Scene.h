@@ -107,6 +107,14 @@ class Scene {
     void LateUpdateAll(float dt);   // step 7
     void Sweep();                   // end of frame: removes destroyed objects and components
 
+    // A paused scene's frames run none of steps 2 to 7: no first frames, no physics step, no
+    // per-frame or after-movement call, no routine or tween advance; frame time reads 0. Input is
+    // still sampled and the modules' WhilePaused runs (a click still presses a button, so a
+    // resume control works). A scene starts unpaused and the pause dies with it.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+    void RunPausedFrame();
+
     bool CanWake() const { return wakeBlock_ == 0; }
     std::size_t BehaviourCount() const { return static_cast<std::size_t>(behaviourCount_); }
 
@@ -138,6 +146,7 @@ class Scene {
     int wakeBlock_ = 0;
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace rs

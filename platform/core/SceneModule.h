@@ -12,6 +12,9 @@ class SceneModule {
     virtual void FixedStep(float /*step*/) {}      // frame step 3, once per fixed step
     virtual void Advance(float /*dt*/) {}          // frame step 6 (tweens)
     virtual void AfterLateUpdate(float /*dt*/) {}  // after frame step 7 (camera rig)
+    // A frame of a paused scene: none of the steps above run; only what lets the player act on
+    // the screen (a button under a click) does.
+    virtual void WhilePaused() {}
     virtual void OnObjectDestroyed(Object& /*object*/) {}
     virtual void OnSceneTeardown() {}  // before the objects are destroyed
 };

@@ -20,7 +20,8 @@ class VirtualCamera;
 
 // The scene's drawable and simulated components, registered as they are attached and dropped as
 // they go, so that drawing and simulation never search the scene. Advance (frame step 6) simulates
-// particles, trails and animators and presses the button under a click.
+// particles, trails and animators and presses the button under a click (also while the scene is
+// paused).
 class RenderWorld : public SceneModule {
   public:
     explicit RenderWorld(Scene& scene);
@@ -49,6 +50,8 @@ class RenderWorld : public SceneModule {
     bool TearingDown() const { return tearingDown_; }
 
     void Advance(float dt) override;
+    // Paused, nothing moves or fades, but the button under a click is still pressed.
+    void WhilePaused() override { PressButtons(); }
     void OnSceneTeardown() override { tearingDown_ = true; }
 
     Scene& scene() const { return scene_; }

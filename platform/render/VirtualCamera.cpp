@@ -26,10 +26,11 @@ Vec3 VirtualCamera::DesiredPosition() const {
 Quat VirtualCamera::DesiredRotation() const {
     if (!lookAt) return transform().Rotation();
     const Vec3 from = DesiredPosition();
-    const Vec3 dir = lookAt->Position() - from;
+    const Vec3 target = lookAt->Position() + lookAtOffset;
+    const Vec3 dir = target - from;
     if (glm::length(dir) < 1e-5f) return transform().Rotation();
     // The rotation that carries +z to the direction with +y kept up (left-handed look-at).
-    const Mat4 view = glm::lookAtLH(from, lookAt->Position(), Vec3(0, 1, 0));
+    const Mat4 view = glm::lookAtLH(from, target, Vec3(0, 1, 0));
     return glm::conjugate(glm::quat_cast(glm::mat3(view)));
 }
 
@@ -38,6 +39,7 @@ RS_REGISTER_COMPONENT(VirtualCamera) {
         .Field("follow", &VirtualCamera::follow)
         .Field("lookAt", &VirtualCamera::lookAt)
         .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
         .Field("fieldOfView", &VirtualCamera::fieldOfView);
 }
 

@@ -118,7 +118,7 @@ TEST_F(GameSoundsPlayTest, RepeatedShotsVaryTheirPitchALittleWithoutTouchingTheG
                     0.5f * GameSounds::CueFor(GameSound::Coin).volume);
 
     GameSounds::Play(static_cast<GameSound>(kGameSoundCount));
-    EXPECT_TRUE(Log::Contains("there is no game sound 7"));
+    EXPECT_TRUE(Log::Contains("there is no game sound " + std::to_string(kGameSoundCount)));
     EXPECT_EQ(Services::Sound().Recent().size(), 51u);
 }
 

@@ -1,5 +1,7 @@
-// The shipped finish sequence as the player sees it: from the run view to the finish view and the
-// win screen, the camera never looks through the finish arches, and the runner stays in frame.
+// The shipped finish sequence as the player sees it: from the run view to the high finish view
+// over the finale and the win screen, the camera never enters an arch, nothing close up fills the
+// screen, and the runner stays in frame, never wholly hidden (passing under the finish banner, the
+// high view loses the runner's head or feet behind it for a moment, never all of the runner).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +69,12 @@ bool Crosses(const Vec3& a, const Vec3& b, const Box& box) {
     return true;
 }
 
-TEST(FinishCameraTest, TheFinishViewNeverLooksThroughTheArchesAndKeepsTheRunnerInFrame) {
+// Whether the point lies inside the box.
+bool Inside(const Vec3& p, const Box& box) {
+    return glm::all(glm::greaterThanEqual(p, box.lo)) && glm::all(glm::lessThanEqual(p, box.hi));
+}
+
+TEST(FinishCameraTest, TheFinishViewNeverEntersTheArchesAndKeepsTheRunnerInFrame) {
     struct Case {
         float lane, speed;
         Vec2 window;
@@ -111,12 +118,16 @@ TEST(FinishCameraTest, TheFinishViewNeverLooksThroughTheArchesAndKeepsTheRunnerI
             ASSERT_NE(cam, nullptr);
             const Vec3 eye = cam->transform().Position();
             const Vec3 feet = runner.Position();
-            for (const float height : {0.3f, 0.95f, 1.7f})
-                for (const Box& box : boxes)
-                    ASSERT_FALSE(Crosses(eye, feet + Vec3(0, height, 0), box))
-                        << "frame " << frames << ": the view of the runner at height " << height
-                        << " passes through " << box.name << " from " << eye.x << ", " << eye.y << ", "
-                        << eye.z;
+            int seen = 0;
+            for (const float height : {0.3f, 0.95f, 1.7f}) {
+                bool hidden = false;
+                for (const Box& box : boxes) hidden = hidden || Crosses(eye, feet + Vec3(0, height, 0), box);
+                seen += !hidden;
+            }
+            ASSERT_GT(seen, 0) << "frame " << frames << ": the runner is wholly hidden behind an arch from "
+                               << eye.x << ", " << eye.y << ", " << eye.z;
+            for (const Box& box : boxes)
+                ASSERT_FALSE(Inside(eye, box)) << "frame " << frames << ": the camera is inside " << box.name;
             // Nothing close up fills the middle of the screen either.
             const Vec3 ahead = eye + cam->transform().Forward() * 4.0f;
             for (const Box& box : boxes)

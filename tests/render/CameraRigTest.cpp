@@ -107,6 +107,10 @@ TEST_F(CameraRigTest, FollowAndLookAtPlaceTheCamera) {
     EXPECT_NEAR(glm::distance(cam.transform().Position(), Vec3(2, 5, 12)), 0.0f, 1e-4f);
     const Vec3 toRunner = glm::normalize(Vec3(0, -5, 8));
     EXPECT_NEAR(glm::dot(cam.transform().Forward(), toRunner), 1.0f, 1e-4f);
+    // A look-at offset aims at a point beside the target, in world axes.
+    v.lookAtOffset = {0, 1, 4};
+    Step();
+    EXPECT_NEAR(glm::dot(cam.transform().Forward(), glm::normalize(Vec3(0, -4, 12))), 1.0f, 1e-4f);
     // An inactive virtual camera is never live: none left, the camera stays.
     v.object().SetActive(false);
     Step();

@@ -16,11 +16,14 @@ struct CommandResult {
     std::string output;
 };
 
-// What the command printed on stdout, and with `withErrors` on stderr too.
-inline CommandResult RunRunshot(const std::string& args, bool withErrors = false) {
+// What the command printed on stdout, and with `withErrors` on stderr too. `environment`: variables
+// set for the command alone ("XDG_DATA_HOME=/tmp/x").
+inline CommandResult RunRunshot(const std::string& args, bool withErrors = false,
+                                const std::string& environment = "") {
     CommandResult r;
-    FILE* p = popen(
-        (std::string(RUNSHOT_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+    const std::string prefix = environment.empty() ? "" : "env " + environment + " ";
+    FILE* p =
+        popen((prefix + RUNSHOT_BINARY + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     std::size_t n;

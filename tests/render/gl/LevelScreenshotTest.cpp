@@ -130,7 +130,7 @@ TEST_F(LevelScreenshotTest, LevelOneShowsTheTrackTheRunnerItsGunAndTheTopBarInIt
             int x, y;
             bool (*ok)(const Rgb&);
         } probes[] = {
-            {"sky", mid, 100, [](const Rgb& c) { return c.b > 230 && c.b > c.r; }},
+            {"sky", mid, 160, [](const Rgb& c) { return c.b > 230 && c.b > c.r; }},  // below the progress bar
             {"pale track deck", mid - 150, 880, White},
             {"blue runner", mid, 780, [](const Rgb& c) { return c.b > 180 && c.r < 100; }},
             {"the gun's slate drum", mid, 680,

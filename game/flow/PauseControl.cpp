@@ -1,0 +1,46 @@
+#include "game/flow/PauseControl.h"
+
+#include "game/flow/GameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
+#include "platform/render/Button.h"
+
+namespace rs {
+
+void PauseControl::Awake() {
+    Button::Bind(&object(), "pause", [this] { Pause(); });
+    Button::Bind(&object(), "resume", [this] { Resume(); });
+    if (_pauseScreen) _pauseScreen->SetActive(false);
+}
+
+void PauseControl::Pause() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->started || Paused()) return;
+    scene().SetPaused(true);
+    if (_pauseScreen) _pauseScreen->SetActive(true);
+}
+
+void PauseControl::Resume() {
+    if (!Paused()) return;
+    scene().SetPaused(false);
+    if (_pauseScreen) _pauseScreen->SetActive(false);
+}
+
+bool PauseControl::Paused() const {
+    return scene().Paused();
+}
+
+RS_REGISTER_COMPONENT(PauseControl) {
+    type.Field("_pauseScreen", &PauseControl::_pauseScreen).Rule([](const PauseControl& p, SetupReport& r) {
+        r.Require(Button::FindIn(&p.object(), "pause") != nullptr, "",
+                  "the pause control needs a button with the action \"pause\" on it or below it");
+        r.Require(p._pauseScreen != nullptr, "_pauseScreen", "the pause control needs its pause screen");
+        r.Require(p._pauseScreen && Button::FindIn(p._pauseScreen, "resume") != nullptr, "_pauseScreen",
+                  "the pause screen needs a button with the action \"resume\"");
+        r.Require(!p._pauseScreen || p._pauseScreen->transform().IsChildOf(p.transform()), "_pauseScreen",
+                  "the pause screen belongs under the pause control, which binds its button");
+    });
+}
+
+}  // namespace rs

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Object.h"
+
+namespace rs {
+
+// The in-run screen's pause control: its "pause" button stops the whole level where it stands
+// (no movement, shots, routines, tweens or physics) and shows the pause screen, whose "resume"
+// button goes on from there. Only a running level pauses.
+class PauseControl : public Behaviour {
+  public:
+    Object* _pauseScreen = nullptr;  // shown while paused; holds the "resume" button
+
+    void Awake() override;
+
+    void Pause();
+    void Resume();
+    bool Paused() const;
+};
+
+}  // namespace rs

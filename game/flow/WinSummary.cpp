@@ -1,0 +1,81 @@
+#include "game/flow/WinSummary.h"
+
+#include "game/finale/FinishManager.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/io/FieldRegistry.h"
+#include "platform/io/SetupReport.h"
+#include "platform/render/ScreenText.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tweens.h"
+
+namespace rs {
+
+WinSummary* WinSummary::instance = nullptr;
+
+void WinSummary::Awake() {
+    instance = this;
+    number_.reserve(24);
+    text_.reserve(32);
+    if (_rowLine && finaleRow < 0) _rowLine->SetActive(false);
+}
+
+void WinSummary::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void WinSummary::Update() {
+    const GameManager* gm = GameManager::instance;
+    if (counted_ || !gm || gm->Phase() != GamePhase::Won) return;
+    counted_ = true;
+    // The finale's barrel that stopped the runner, when one did (a win at the hard finish has none).
+    if (finaleRow < 0 && FinishManager::instance)
+        if (const int row = FinishManager::instance->StoppedRow(); row >= 0) ShowRow(row);
+    coinsEarned = Services::Prefs().GetFloat("Coin") - gm->coinsAtStart;
+    ShowCoins(0);
+    shown_ = 0;
+    Tweens::Float(
+        &shown_, &object(), [this] { return shown_; },
+        [this](float v) {
+            shown_ = v;
+            ShowCoins(v);
+        },
+        coinsEarned, countUpTime)
+        .SetDelay(countUpDelay)
+        .SetEase(Ease::OutCubic);
+}
+
+void WinSummary::ShowCoins(float shown) {
+    if (!_coinsText) return;
+    FormatWhole(shown, number_);
+    text_.assign(shown < 0 ? "" : "+");
+    text_ += number_;
+    _coinsText->SetText(text_);
+}
+
+void WinSummary::ShowRow(int row) {
+    finaleRow = row;
+    if (_rowText) {
+        text_.assign("ROW ");
+        text_ += std::to_string(row);
+        _rowText->SetText(text_);
+    }
+    if (_rowLine) _rowLine->SetActive(true);
+}
+
+RS_REGISTER_COMPONENT(WinSummary) {
+    type.Field("_coinsText", &WinSummary::_coinsText)
+        .Field("_rowText", &WinSummary::_rowText)
+        .Field("_rowLine", &WinSummary::_rowLine)
+        .Field("countUpDelay", &WinSummary::countUpDelay)
+        .Field("countUpTime", &WinSummary::countUpTime)
+        .Rule([](const WinSummary& w, SetupReport& r) {
+            r.Require(w._coinsText != nullptr, "_coinsText",
+                      "the win screen needs a text for the coins earned");
+            r.Require(w._rowText != nullptr, "_rowText", "the win screen needs a text for the finale row");
+            r.Require(w.countUpDelay >= 0 && w.countUpTime > 0, "countUpTime",
+                      "the count-up needs a delay of zero or more and a time above zero");
+        });
+}
+
+}  // namespace rs

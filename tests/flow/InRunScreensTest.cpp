@@ -1,0 +1,162 @@
+// The shipped in-run and win screens on level 1: the progress bar follows the runner to the finish
+// line, the pause control stops the whole level and the resume control goes on from there, the
+// first level's drag hint stays until the first drag, and the win screen counts the coins the
+// level earned and shows the finale row that stopped the runner.
+#include <gtest/gtest.h>
+
+#include "game/finale/FinishManager.h"
+#include "game/flow/DragHint.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelProgressBar.h"
+#include "game/flow/PauseControl.h"
+#include "game/flow/WinSummary.h"
+#include "game/player/PlayerMovement.h"
+#include "game/weapon/ShootingScript.h"
+#include "platform/render/Button.h"
+#include "platform/render/Image.h"
+#include "platform/render/ScreenText.h"
+#include "platform/tween/Tweens.h"
+#include "support/ShippedLevel.h"
+
+namespace rs {
+namespace {
+
+class InRunScreensTest : public ::testing::Test {
+  protected:
+    void Start() {
+        ASSERT_TRUE(level.Open(1));
+        GameManager::instance->StartGame();
+        level.Step();
+    }
+    Button& Control(const char* action) {
+        Button* b = Button::FindByAction(level.scene(), action);
+        EXPECT_NE(b, nullptr) << action;
+        return *b;
+    }
+    float RunnerZ() { return PlayerMovement::instance->transform().Position().z; }
+
+    test::ShippedLevel level;
+};
+
+TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
+    Start();
+    auto* bar = level.scene().FindObjectOfType<LevelProgressBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->_levelText->text, "1");
+    EXPECT_EQ(bar->_nextText->text, "2");
+    float finish = 0;
+    for (const auto& o : level.scene().Objects())
+        if (o->CompareTag("Finish")) finish = o->transform().Position().z;
+    const float start = RunnerZ();
+    const float full = bar->FullWidth();
+    EXPECT_GT(full, 300.0f);
+    level.StepSeconds(10);
+    bar = level.scene().FindObjectOfType<LevelProgressBar>();
+    EXPECT_NEAR(bar->progress, (RunnerZ() - start) / (finish - start), 1e-3f);
+    EXPECT_GT(bar->progress, 0.1f);
+    // The bar is laid out full; the fill's width follows the share from its left end.
+    EXPECT_NEAR(bar->_fill->size.x, full * bar->progress, 0.5f);
+    PlayerMovement::instance->transform().SetPosition({0, 0, finish + 5});
+    level.Step();
+    EXPECT_FLOAT_EQ(bar->progress, 1.0f);
+    EXPECT_FLOAT_EQ(bar->_fill->size.x, full);
+}
+
+TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
+    Start();
+    level.StepSeconds(3);
+    ShootingScript& gun = *ShootingScript::instance;
+    auto* control = level.scene().FindObjectOfType<PauseControl>();
+    ASSERT_NE(control, nullptr);
+    Object* pauseScreen = control->_pauseScreen;
+    ASSERT_NE(pauseScreen, nullptr);
+    EXPECT_FALSE(pauseScreen->ActiveInHierarchy());
+    Control("pause").Press();
+    EXPECT_TRUE(level.scene().Paused());
+    EXPECT_TRUE(pauseScreen->ActiveInHierarchy());
+    const float z = RunnerZ();
+    const auto shots = gun.shotsFired;
+    const int tweens = Tweens::RunningCount(level.scene());
+    level.StepSeconds(5);
+    EXPECT_FLOAT_EQ(RunnerZ(), z) << "the runner waits";
+    EXPECT_EQ(gun.shotsFired, shots) << "the gun's firing routine waits";
+    EXPECT_EQ(Tweens::RunningCount(level.scene()), tweens) << "no tween ends while paused";
+    Control("resume").Press();
+    EXPECT_FALSE(level.scene().Paused());
+    EXPECT_FALSE(pauseScreen->ActiveInHierarchy());
+    level.StepSeconds(2);
+    EXPECT_NEAR(RunnerZ(), z + 8.0f, 0.2f) << "two seconds of running on from where it stood";
+    EXPECT_GT(gun.shotsFired, shots);
+
+    // After the win there is nothing to pause.
+    GameManager::instance->WinGame();
+    control->Pause();
+    EXPECT_FALSE(level.scene().Paused());
+}
+
+TEST_F(InRunScreensTest, TheDragHintStaysThroughTapsAndGoesWithTheFirstDrag) {
+    Start();
+    auto* hint = level.scene().FindObjectOfType<DragHint>();
+    ASSERT_NE(hint, nullptr) << "shown on level 1";
+    const float x0 = hint->_hand->LocalPosition().x;
+    level.StepSeconds(0.4);
+    EXPECT_GT(std::abs(hint->_hand->LocalPosition().x - x0), 50.0f) << "the hand slides";
+    Input::FeedPointerViewport(true, {0.5f, 0.5f});  // a tap
+    level.Step(3);
+    Input::FeedPointerViewport(false, {0.5f, 0.5f});
+    level.Step();
+    EXPECT_TRUE(hint->object().ActiveInHierarchy());
+    Input::FeedPointerViewport(true, {0.5f, 0.5f});  // a drag
+    level.Step();
+    for (int i = 1; i <= 5; ++i) {
+        Input::FeedPointerViewport(true, {0.5f + 0.02f * float(i), 0.5f});
+        level.Step();
+    }
+    EXPECT_FALSE(hint->object().ActiveInHierarchy());
+}
+
+TEST(DragHintLevelTest, LaterLevelsShowNoHint) {
+    test::ShippedLevel level;
+    Services::Prefs().SetInt("Level", 2);
+    ASSERT_TRUE(level.Open(1));
+    GameManager::instance->StartGame();
+    level.Step();
+    EXPECT_EQ(level.scene().FindObjectOfType<DragHint>(), nullptr);
+}
+
+TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsTheLevelEarned) {
+    Services::Prefs().SetFloat("Coin", 500);
+    ASSERT_TRUE(level.Open(1));
+    Services::Prefs().SetFloat("Coin", 440);  // spent in the shop before the start
+    GameManager::instance->StartGame();
+    level.Step();
+    GameManager& gm = *GameManager::instance;
+    gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
+    gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
+    level.Step();
+    gm.WinGame();  // not at a barrel: no row to show
+    level.StepSeconds(2.2);
+    WinSummary& summary = *WinSummary::instance;
+    EXPECT_EQ(summary.coinsEarned, 20.0f) << "the level's pickups, not the shop's spending";
+    EXPECT_EQ(summary._coinsText->text, "+20");
+    ASSERT_NE(summary._rowLine, nullptr);
+    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy());
+}
+
+TEST_F(InRunScreensTest, TheWinScreenShowsTheFinaleRowThatStoppedTheRunner) {
+    Start();  // straight down the middle: the gun wears the rows down until one stops the runner
+    for (int i = 0; i < 60 * 150 && GameManager::instance->Phase() != GamePhase::Won; ++i) level.Step();
+    ASSERT_EQ(GameManager::instance->Phase(), GamePhase::Won);
+    ASSERT_NE(FinishManager::instance, nullptr);
+    const int row = FinishManager::instance->StoppedRow();
+    ASSERT_GE(row, 0) << "a finale barrel stopped the runner";
+    WinSummary& summary = *WinSummary::instance;
+    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy()) << "hidden until the win";
+    level.StepSeconds(2.2);
+    EXPECT_EQ(summary.finaleRow, row);
+    EXPECT_TRUE(summary._rowLine->ActiveInHierarchy());
+    EXPECT_EQ(summary._rowText->text, "ROW " + std::to_string(row));
+}
+
+}  // namespace
+}  // namespace rs
