@@ -139,6 +139,15 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     return s;
 }
 
+int UpgradesBought(const Engine& engine) {
+    const Scene* scene = engine.ActiveScene();
+    const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
+    int bought = 0;
+    if (shop)
+        for (int i = 0; i < static_cast<int>(shop->upgrades.size()); ++i) bought += shop->PurchasesOf(i);
+    return bought;
+}
+
 nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     nlohmann::json l;
     l["scene"] = engine.ActiveSceneIndex();

@@ -15,5 +15,7 @@ nlohmann::json GameStateSummary(const Engine& engine);
 // seconds it took (added by the caller), shots, the coins it earned since `coinsAtStart`, the doors
 // taken (open ones passed), the gun's cylinders, the finale row reached and the high score.
 nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart);
+// Shop purchases made so far, all slots together (0 in a scene without a shop).
+int UpgradesBought(const Engine& engine);
 
 }  // namespace rs

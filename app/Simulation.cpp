@@ -75,6 +75,7 @@ void Simulation::Autoplay() {
 void Simulation::RecordLevelEnd() {
     nlohmann::json level = LevelSummary(engine_, coinsAtStart_);
     level["seconds"] = std::round((time_ - levelStart_) * 100.0) / 100.0;
+    level["bought"] = boughtAtStart_;
     levels_.push_back(std::move(level));
 }
 
@@ -88,11 +89,15 @@ void Simulation::Frame() {
         lastLoad_ = engine_.LoadCount();
         levelStart_ = time_;
         if (levelsWon_ > 0) loadedAfterWin_ = true;
+        upgradesAtLoad_ = UpgradesBought(engine_);
     }
     const GameManager* gm = GameManager::instance;
     const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
     if (gm && (!hadPhase_ || phase != lastPhase_)) {
-        if (phase == GamePhase::Running) coinsAtStart_ = Services::Prefs().GetFloat("Coin");
+        if (phase == GamePhase::Running) {
+            coinsAtStart_ = Services::Prefs().GetFloat("Coin");
+            boughtAtStart_ = UpgradesBought(engine_) - upgradesAtLoad_;
+        }
         if (phase == GamePhase::Won || phase == GamePhase::Failed) {
             loadedAfterWin_ = false;
             ++levelsWon_;

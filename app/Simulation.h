@@ -77,6 +77,9 @@ class Simulation {
     double wonAt_ = -1;
     bool loadedAfterWin_ = false;
     float coinsAtStart_ = 0;
+    // Shop purchases when the scene loaded, and those made on its start screen.
+    int upgradesAtLoad_ = 0;
+    int boughtAtStart_ = 0;
     nlohmann::json levels_ = nlohmann::json::array();
 };
 

@@ -51,8 +51,10 @@ float DoorBotSense::Gain(DoorType kind, float amount, const ShootingScript& gun)
             return share(gun.currentRange,
                          std::max(2.0f, gun.currentRange + gun.rangeIncreaseAmount * amount));
         case DoorType::FirePower:
+            // Past twice the power, the collectables fall about as fast as they can.
             return kPowerShare *
-                   share(gun.power, std::max(0.5f, gun.power + gun.powerIncreaseAmount * amount));
+                   std::min(1.0f,
+                            share(gun.power, std::max(0.5f, gun.power + gun.powerIncreaseAmount * amount)));
         case DoorType::SpreadShot:
             return gun.SpreadShotUnlocked ? 0.0f : 1.0f;
     }

@@ -24,7 +24,7 @@ class DoorBotSense : public BotSense {
     // twice the gun's): with the runner's other weights, a coin is 1 and an obstacle -100.
     static constexpr float kWorthOfDouble = 50.0f;
     // The part of a player's interest in the gun's power stat: it only counts against the final
-    // collectables, whose coins are a side reward.
+    // collectables, whose coins are a side reward (and only up to twice the power).
     static constexpr float kPowerShare = 0.1f;
 
     void Find(Scene& scene) override;

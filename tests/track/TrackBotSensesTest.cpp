@@ -37,6 +37,7 @@ TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
         {DoorType::FireRange, -2, 0, 20, false, 0.1f},    // +2 points: 0.2 % longer on each target
         {DoorType::FirePower, -8, 0, 20, false, -2},      // -4 points: the collectables' share of 40 % less
         {DoorType::FirePower, -30, 0, 20, false, -2.5f},  // power stays at least 0.5
+        {DoorType::FirePower, 40, 0, 20, false, 5},       // +44 points: more than twice counts as twice
         {DoorType::FireRate, 3, 0, 4, false, 3},
         {DoorType::FireRate, 8, 3, 20, false, 9},      // opens on the third, the fourth adds one
         {DoorType::FireRate, 20, 5, 20, false, 0},     // stays locked: nothing
