@@ -1,5 +1,6 @@
 #include "app/GameState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/FinaleState.h"
@@ -138,15 +139,36 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     return s;
 }
 
-nlohmann::json LevelSummary(const Engine& engine) {
+int UpgradesBought(const Engine& engine) {
+    const Scene* scene = engine.ActiveScene();
+    const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
+    int bought = 0;
+    if (shop)
+        for (int i = 0; i < static_cast<int>(shop->upgrades.size()); ++i) bought += shop->PurchasesOf(i);
+    return bought;
+}
+
+nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     nlohmann::json l;
     l["scene"] = engine.ActiveSceneIndex();
     l["level"] = Services::Prefs().GetInt("Level");
     l["phase"] = PhaseOf(engine);
-    l["coins"] = Round(Services::Prefs().GetFloat("Coin"), 100.0);
-    if (ShootingScript* gun = ShootingScript::instance) l["shots"] = gun->shotsFired;
+    const float coins = Services::Prefs().GetFloat("Coin");
+    l["coins"] = Round(coins, 100.0);
+    l["coinsEarned"] = Round(coins - coinsAtStart, 100.0);
+    int doorsTaken = 0;
+    if (const Scene* scene = engine.ActiveScene())
+        for (const SingleDoorScript* d : scene->FindObjectsOfType<SingleDoorScript>(true))
+            doorsTaken += d->Passed() && !d->locked;
+    l["doorsTaken"] = doorsTaken;
+    if (ShootingScript* gun = ShootingScript::instance) {
+        l["shots"] = gun->shotsFired;
+        l["cylinders"] = std::count_if(gun->basesInside.begin(), gun->basesInside.end(),
+                                       [](const BulletCase* c) { return c != nullptr; });
+    }
     if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
     l["finaleRow"] = FinaleRowReached();
+    l["highScore"] = Services::Prefs().GetInt("HighScore");
     return l;
 }
 

@@ -11,8 +11,12 @@ namespace rs {
 // "waiting", "running", "won" or "failed" ("none" when the scene has no game manager).
 const char* PhaseOf(const Engine& engine);
 nlohmann::json GameStateSummary(const Engine& engine);
-// One level's line in the --levels summary.
-nlohmann::json LevelSummary(const Engine& engine);
+// One level's line in the --levels summary, as it stands at its end: the level, its scene, the
+// seconds it took (added by the caller), shots, the coins it earned since `coinsAtStart`, the doors
+// taken (open ones passed), the gun's cylinders, the finale row reached and the high score.
+nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart);
+// Shop purchases made so far, all slots together (0 in a scene without a shop).
+int UpgradesBought(const Engine& engine);
 // The stored progress ("Coin", "Level", "LevelPref") as the summary's prefs give it, and the scene.
 nlohmann::json StoredProgress(const Engine& engine);
 

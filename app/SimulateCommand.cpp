@@ -14,6 +14,7 @@
 
 #include "app/AppCommand.h"
 #include "app/GameSetup.h"
+#include "app/LevelTable.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
 #include "app/ThrowawayFolder.h"
@@ -122,6 +123,8 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
+    // The table goes to stderr, so stdout stays the one JSON object.
+    if (o.autoplay && state.contains("levels")) std::fputs(LevelTable(state["levels"]).c_str(), stderr);
     if (!stateOut.empty() && !WriteState(stateOut, state)) return 1;
     if (sim.Stuck()) {
         std::fprintf(
@@ -169,15 +172,22 @@ const AppCommandRegistration kSimulate{AppCommand{
                 ->check(CLI::ExistingFile)
                 ->excludes(script);
         sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next")->excludes(replay);
-        sub.add_option("--levels", o.levels, "With --autoplay: levels to play in a row, 1 to 10000")
-            ->check(CLI::Range(1, kMaxLevels));
+        CLI::Option* levels =
+            sub.add_option("--levels", o.levels,
+                           "With --autoplay: levels to play in a row, 1 to 10000, going on to the next after "
+                           "the last (the run ends on its start screen; without --levels it ends on the one "
+                           "level's win screen); a table of the levels goes to stderr")
+                ->check(CLI::Range(1, kMaxLevels));
         sub.add_flag("--progress", o.progress,
                      "Print a JSON line to stderr as each level starts and is won: the scene, the stored "
                      "Coin, Level and LevelPref, and the resident memory (residentKiB)");
         sub.add_option("--state-out", o.stateOut,
                        "Also write the final state to this file (its folder must exist)");
         // The shared options (data dir, tuning) are read when the command runs.
-        return [args, &shared]() -> int { return RunSimulate(*args, shared); };
+        return [args, levels, &shared]() -> int {
+            args->options.goOnAfterLast = args->options.autoplay && levels->count() > 0;
+            return RunSimulate(*args, shared);
+        };
     }}};
 
 }  // namespace

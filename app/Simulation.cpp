@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Button.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 
@@ -66,7 +67,7 @@ void Simulation::PlayScript() {
 }
 
 void Simulation::Autoplay() {
-    const BotAction a = bot_.Act(time_, levelsWon_ < options_.levels);
+    const BotAction a = bot_.Act(time_, levelsWon_ < options_.levels || options_.goOnAfterLast);
     constexpr float kFingerY = 0.3f;
     if (a.pointer != BotAction::Pointer::Idle)
         Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, kFingerY});
@@ -74,8 +75,9 @@ void Simulation::Autoplay() {
 }
 
 void Simulation::RecordLevelEnd() {
-    nlohmann::json level = LevelSummary(engine_);
+    nlohmann::json level = LevelSummary(engine_, coinsAtStart_);
     level["seconds"] = std::round((time_ - levelStart_) * 100.0) / 100.0;
+    level["bought"] = boughtAtStart_;
     levels_.push_back(std::move(level));
 }
 
@@ -89,11 +91,18 @@ void Simulation::Frame() {
         lastLoad_ = engine_.LoadCount();
         levelStart_ = time_;
         ReportProgress("start");
+        if (levelsWon_ > 0) loadedAfterWin_ = true;
+        upgradesAtLoad_ = UpgradesBought(engine_);
     }
     const GameManager* gm = GameManager::instance;
     const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
     if (gm && (!hadPhase_ || phase != lastPhase_)) {
+        if (phase == GamePhase::Running) {
+            coinsAtStart_ = Services::Prefs().GetFloat("Coin");
+            boughtAtStart_ = UpgradesBought(engine_) - upgradesAtLoad_;
+        }
         if (phase == GamePhase::Won || phase == GamePhase::Failed) {
+            loadedAfterWin_ = false;
             ++levelsWon_;
             wonAt_ = time_;
             RecordLevelEnd();
@@ -132,7 +141,11 @@ bool Simulation::Done() const {
     if (options_.frames >= 0) return frame_ >= options_.frames;
     if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
     if (Stuck()) return true;
-    return levelsWon_ >= LevelsWanted() && wonAt_ >= 0 && time_ - wonAt_ >= 1.0;
+    if (levelsWon_ < LevelsWanted() || wonAt_ < 0) return false;
+    // Going on: the next level's start screen is up (or the win screen would not let the bot on).
+    if (options_.goOnAfterLast)
+        return (loadedAfterWin_ && time_ - levelStart_ >= kStartScreenSeconds) || time_ - wonAt_ >= kGoOnCap;
+    return time_ - wonAt_ >= 1.0;
 }
 
 bool Simulation::Stuck() const {

@@ -20,6 +20,9 @@ struct SimulationOptions {
     std::string scriptFile;
     bool autoplay = false;
     int levels = 1;
+    // With autoplay: after the last level asked, go on to the next as a player would (the run ends
+    // on its start screen); otherwise the run ends a second after the last win.
+    bool goOnAfterLast = false;
     std::string stateOut;
     // Prints a line to stderr as each level starts and is won (StoredProgress, and memory).
     bool progress = false;
@@ -39,6 +42,11 @@ class Simulation {
     // A run without --seconds that has not won what it was asked after this many simulated seconds
     // per level is stuck: it stops, and the command says so and fails.
     static constexpr double kSecondsPerLevelCap = 900.0;
+    // Going on after the last level: a win screen that loads nothing in this long ends the run.
+    static constexpr double kGoOnCap = 10.0;
+    // and the next level's start screen shows this long at the end (less than the bot waits there
+    // before it shops, so the run ends on the screen as the level opens).
+    static constexpr double kStartScreenSeconds = 0.25;
     bool Stuck() const;
     int LevelsWon() const { return levelsWon_; }
     int LevelsWanted() const { return options_.autoplay ? std::max(1, options_.levels) : 1; }
@@ -70,6 +78,11 @@ class Simulation {
     double levelStart_ = 0;
     int levelsWon_ = 0;
     double wonAt_ = -1;
+    bool loadedAfterWin_ = false;
+    float coinsAtStart_ = 0;
+    // Shop purchases when the scene loaded, and those made on its start screen.
+    int upgradesAtLoad_ = 0;
+    int boughtAtStart_ = 0;
     nlohmann::json levels_ = nlohmann::json::array();
 };
 

@@ -22,7 +22,7 @@ struct BotTarget {
 // Where the runner is and how far ahead the bot looks.
 struct BotView {
     Vec3 runner{0, 0, 0};
-    float behind = 0.5f;     // targets this far behind the runner still count (they are beside it)
+    float behind = 0.8f;     // targets this far behind the runner still count (they are beside it)
     float lookAhead = 9.0f;  // and this far ahead
     bool Sees(const Vec3& p) const { return p.z > runner.z - behind && p.z < runner.z + lookAhead; }
 };

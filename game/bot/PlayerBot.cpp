@@ -6,14 +6,16 @@
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/services/Services.h"
 
 namespace rs {
 namespace {
 constexpr float kLaneStep = 0.4f;  // world units between candidate lanes
 constexpr float kRunnerHalfWidth = 0.45f;
-constexpr float kMovePenalty = 0.15f;  // per world unit away from where the runner is
-constexpr float kEdge = 0.08f;         // a finger this near the screen's edge is lifted and set again
+constexpr float kMovePenalty = 0.15f;    // per world unit away from where the runner is
+constexpr float kEdge = 0.08f;           // a finger this near the screen's edge is lifted and set again
+constexpr float kBesideSeconds = 0.15f;  // a target beside the runner counts where it will be this soon
 }  // namespace
 
 PlayerBot::PlayerBot(Engine& engine) : engine_(engine) {
@@ -63,10 +65,23 @@ float PlayerBot::ChooseLane(const PlayerMovement& runner) {
     Lanes(runner.xClamp, lanes_);
     float best = view.runner.x;
     float bestScore = -1e30f;
+    // Heading for a lane, the runner gets there at its sideways pace: a target counts where the
+    // runner will be when it reaches the target's z, so a lane past an obstacle close ahead is not
+    // taken through it. Of two things to keep clear of, the nearer matters more: the bot can still
+    // steer round the farther one once the nearer is behind.
+    const float forward = runner.forwardMovementSpeed;
+    const float sideways = kMaxWorldStep / Time::kHeadlessFrame;
     for (const float lane : lanes_) {
         float score = -kMovePenalty * std::abs(lane - view.runner.x);
-        for (const BotTarget& t : targets_)
-            if (std::abs(t.position.x - lane) < t.halfWidth + kRunnerHalfWidth) score += t.weight;
+        for (const BotTarget& t : targets_) {
+            const float ahead = t.position.z - view.runner.z;
+            const float seconds = forward > 1e-4f ? std::max(ahead / forward, kBesideSeconds) : 1e4f;
+            const float reach = sideways * seconds;
+            const float x = view.runner.x + Clamp(lane - view.runner.x, -reach, reach);
+            if (std::abs(t.position.x - x) >= t.halfWidth + kRunnerHalfWidth) continue;
+            const float nearness = 1.0f - Clamp(ahead / view.lookAhead, 0.0f, 1.0f);
+            score += t.weight < 0.0f ? t.weight * (1.0f + nearness) : t.weight;
+        }
         if (score > bestScore) {
             bestScore = score;
             best = lane;

@@ -2,6 +2,7 @@
 // can wear down the furthest before the runner reaches them (the weakest column when it can break
 // none), so that it stops at as high a row as it can. An unbroken barrel standing on the track
 // knocks the runner back: keep clear of it.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -53,7 +54,7 @@ class FinaleSense : public BotSense {
         const float speed = std::max(0.1f, runner->forwardMovementSpeed);
         const float rate = GunDamagePerSecond(*gun);
         int bestColumn = -1, bestRow = -1;
-        float bestLeft = 0.0f, bestX = 0.0f;
+        float bestLeft = 0.0f, bestX = 0.0f, bestAhead = 0.0f;
         bool looking = false;
         for (int c = 0; c < FinalVarilParent::kColumns; ++c) {
             // Walk the column's unbroken barrels ahead: the runner stops at the first whose power
@@ -90,10 +91,13 @@ class FinaleSense : public BotSense {
                 bestRow = stopRow;
                 bestLeft = left;
                 bestX = x;
+                bestAhead = firstAhead;
             }
         }
         if (bestColumn < 0 || !looking) return;
-        out.push_back({Vec3(bestX, view.runner.y, view.runner.z + 1.0f), kAimReach, kColumnWeight});
+        // The column's first barrel ahead is where the runner has to be in it by.
+        out.push_back({Vec3(bestX, view.runner.y, view.runner.z + std::max(1.0f, bestAhead)), kAimReach,
+                       kColumnWeight});
     }
 };
 

@@ -41,6 +41,26 @@ float DoorBotSense::HitsBefore(const ShootingScript& gun, float distance, float 
     return std::floor(seconds / cycle * cylinders * perShot);
 }
 
+float DoorBotSense::Gain(DoorType kind, float amount, const ShootingScript& gun) {
+    // The bounds are the gun's own (ShootingScript's door upgrades).
+    auto share = [](float before, float after) { return before > 1e-4f ? after / before - 1.0f : 0.0f; };
+    switch (kind) {
+        case DoorType::FireRate:
+            return share(gun.fireRate, std::max(0.5f, gun.fireRate + gun.rateIncreaseAmount * amount));
+        case DoorType::FireRange:
+            return share(gun.currentRange,
+                         std::max(2.0f, gun.currentRange + gun.rangeIncreaseAmount * amount));
+        case DoorType::FirePower:
+            // Past twice the power, the collectables fall about as fast as they can.
+            return kPowerShare *
+                   std::min(1.0f,
+                            share(gun.power, std::max(0.5f, gun.power + gun.powerIncreaseAmount * amount)));
+        case DoorType::SpreadShot:
+            return gun.SpreadShotUnlocked ? 0.0f : 1.0f;
+    }
+    return 0.0f;
+}
+
 float DoorBotSense::Worth(const SingleDoorScript& door, const ShootingScript& gun, float distance,
                           float speed) {
     float hits = HitsBefore(gun, distance, speed);
@@ -48,8 +68,7 @@ float DoorBotSense::Worth(const SingleDoorScript& door, const ShootingScript& gu
         if (hits < static_cast<float>(door.lockPower)) return 0.0f;
         hits -= static_cast<float>(door.lockPower);
     }
-    if (door._doorType == DoorType::SpreadShot) return gun.SpreadShotUnlocked ? 0.0f : kSpreadWorth;
-    return door.amount + hits * MeanBulletPower(gun);
+    return kWorthOfDouble * Gain(door._doorType, door.amount + hits * MeanBulletPower(gun), gun);
 }
 
 void DoorBotSense::Find(Scene& scene) {

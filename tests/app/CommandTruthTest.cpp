@@ -15,11 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-// Runs the command with stderr kept, and a timeout a hang cannot pass (exit code 124): generous, so
-// that a slow sanitizer build on a busy machine never trips it.
-test::CommandResult RunShot(const std::string& args, const std::string& env = "") {
+// Runs the command with stderr kept (or dropped), and a timeout a hang cannot pass (exit code 124):
+// generous, so that a slow sanitizer build on a busy machine never trips it.
+test::CommandResult RunShot(const std::string& args, const std::string& env = "", bool withErrors = true) {
     test::CommandResult r;
-    const std::string command = env + " timeout 240 " + RUNSHOT_BINARY + " " + args + " 2>&1";
+    const std::string command =
+        env + " timeout 240 " + RUNSHOT_BINARY + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -68,7 +69,9 @@ TEST(CommandTruthTest, SimulateRefusesOptionsItCannotHonour) {
 TEST(CommandTruthTest, AutoplayPlaysEveryLevelAskedAndAStuckRunFailsAtItsStatedCap) {
     const auto data = test::FreshDataDir("levels");
     // Fourteen levels of a minute or more: well past 900 simulated seconds in all.
-    const auto played = RunShot("--data-dir " + data.string() + " simulate --autoplay --levels 14");
+    // (Its table of levels goes to stderr; the state on stdout is read.)
+    const auto played =
+        RunShot("--data-dir " + data.string() + " simulate --autoplay --levels 14", "", false);
     ASSERT_EQ(played.exitCode, 0) << played.output.substr(0, 2000);
     const json state = json::parse(played.output, nullptr, false);
     ASSERT_TRUE(state.contains("levels")) << played.output.substr(0, 2000);

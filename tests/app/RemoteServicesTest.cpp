@@ -44,8 +44,8 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
     });
     const auto data = test::FreshDataDir("delivery");
     const std::string dir = "--data-dir " + data.string();
-    const auto played = test::RunRunshot(dir + " --analytics-url " + server.Url("/events") +
-                                         " simulate --autoplay --levels 1 --seed 3");
+    const auto played =
+        test::RunRunshot(dir + " --analytics-url " + server.Url("/events") + " simulate --autoplay --seed 3");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     {
         std::lock_guard lock(mutex);
@@ -59,8 +59,7 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
     // next run that reaches it.
     const std::string down =
         "http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort()) + "/events";
-    ASSERT_EQ(test::RunRunshot(dir + " --analytics-url " + down + " simulate --autoplay --levels 1 --seed 3")
-                  .exitCode,
+    ASSERT_EQ(test::RunRunshot(dir + " --analytics-url " + down + " simulate --autoplay --seed 3").exitCode,
               0);
     events = test::RunRunshot(dir + " events --pending");
     EXPECT_EQ(std::count(events.output.begin(), events.output.end(), '\n'), 2) << events.output;

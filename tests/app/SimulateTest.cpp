@@ -53,7 +53,11 @@ TEST(SimulateTest, TheAutoplayerPlaysLevelsInOrder) {
         EXPECT_EQ(s["levels"][i]["level"], i + 1);
         EXPECT_GT(s["levels"][i]["shots"].get<int>(), 10);
     }
-    EXPECT_EQ(s["prefs"]["LevelPref"], 3);
+    // After the third level the bot goes on: the run ends on the fourth level's start screen.
+    EXPECT_EQ(s["prefs"]["LevelPref"], 4);
+    EXPECT_EQ(s["prefs"]["Level"], 4);
+    EXPECT_EQ(s["scene"], 4);
+    EXPECT_EQ(s["phase"], "waiting");
     EXPECT_EQ(s["prefs"]["StartPower"], 1.0 + 0.5 * s["prefs"].value("PowerLevel", 0))
         << "the first gun stores 1; each bullet-power purchase on a start screen adds 0.5";
 }

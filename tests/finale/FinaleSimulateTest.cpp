@@ -48,9 +48,9 @@ TEST(FinaleSimulateTest, AStrongerGunStopsInAHigherRow) {
 }
 
 TEST(FinaleSimulateTest, TheStateListsTrackBarrelsAndCollectables) {
-    const auto data = FreshDataDir("level2");
-    const json s = Simulate(data, "simulate --seconds 1 --set-int LevelPref=2");
-    ASSERT_EQ(s["scene"], 2);
+    const auto data = FreshDataDir("level4");
+    const json s = Simulate(data, "simulate --seconds 1 --set-int LevelPref=4");
+    ASSERT_EQ(s["scene"], 4);
     ASSERT_FALSE(s["trackBarrels"].empty());
     for (const json& b : s["trackBarrels"]) {
         EXPECT_GT(b["power"].get<double>(), 0.0);

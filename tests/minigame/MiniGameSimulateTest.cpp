@@ -2,6 +2,7 @@
 // level 1, its parts ride the conveyor into the mini game, and the cases join the gun.
 #include <gtest/gtest.h>
 
+#include "support/FixtureAssets.h"
 #include "support/RunCommand.h"
 
 namespace rs {
@@ -37,7 +38,7 @@ TEST(MiniGameSimulateTest, ShootingTheBlockFillsTheMiniGameAndEnteringItAddsCyli
 
     // The whole level: the bot shoots the cases and runs into the mini game.
     const auto fresh = test::FreshDataDir("minigame-whole");
-    const json after = Simulate(fresh, "--levels 1");
+    const json after = Simulate(fresh, "");
     const json& entered = after["miniGame"];
     ASSERT_TRUE(entered.is_object());
     EXPECT_TRUE(entered["entered"].get<bool>());
@@ -50,8 +51,10 @@ TEST(MiniGameSimulateTest, ShootingTheBlockFillsTheMiniGameAndEnteringItAddsCyli
 }
 
 TEST(MiniGameSimulateTest, ALevelWithoutAMiniGameSaysSo) {
+    // Every shipped level has one: a level of the tests' own without.
+    const test::FixtureAssets assets({"route"});
     const auto data = test::FreshDataDir("no-minigame");
-    const json s = Simulate(data, "--seconds 1 --set-int LevelPref=2 --set-int Level=2");
+    const json s = Simulate(data, "--seconds 1 --set-int Level=2");
     EXPECT_TRUE(s["miniGame"].is_null());
     EXPECT_TRUE(s["blocks"].empty());
 }

@@ -8,6 +8,7 @@
 #include "game/scenery/SkyboxManager.h"
 #include "game/scenery/TextureMover.h"
 #include "platform/io/AssetPaths.h"
+#include "platform/io/SceneList.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -123,12 +124,16 @@ TEST_F(SceneryTest, ATextureMoverScrollsWithoutWrapping) {
     EXPECT_FLOAT_EQ(r.materials[0].offset.x, 0.0f);
 }
 
-// The shipped levels: where a conveyor shows, it runs under the line the block parts jump to, the
-// whole way from the blocks to the mini game's collector.
+// The shipped levels (each has a block zone): where a conveyor shows, it runs under the line the
+// block parts jump to, the whole way from the blocks to the mini game's collector.
 TEST(ShippedSceneryTest, TheConveyorRunsWhereTheBlockPartsRide) {
     Services::InstallInMemory();
     const AssetPaths paths = AssetPaths::FromEnvironment();
-    for (const char* name : {"level1", "level3", "level5", "level6", "level7"}) {
+    std::vector<std::string> errors;
+    std::vector<std::string> levels = ReadSceneList(paths, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    levels.erase(levels.begin());  // the boot scene has no track
+    for (const std::string& name : levels) {
         SCOPED_TRACE(name);
         Scene scene(name, -1);
         scene.BlockWaking();

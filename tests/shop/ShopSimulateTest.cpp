@@ -44,10 +44,10 @@ TEST(ShopSimulateTest, BuyingEachSlotOnceUpgradesTheGunAtOnceAndTheNextLevelsGun
     EXPECT_EQ(s["gun"]["currentRange"], 20.25);
     EXPECT_EQ(s["gun"]["cylinders"], json::array({json::array({1.5, 1.5, 1.5, 1.5, 1.5, 1.5})}));
     EXPECT_EQ(s["shop"], json::parse(R"([
-        {"name": "Power", "level": 2, "price": 115, "affordable": true},
-        {"name": "Rate", "level": 2, "price": 100, "affordable": true},
-        {"name": "Range", "level": 2, "price": 100, "affordable": true},
-        {"name": "Income", "level": 2, "price": 130, "affordable": true}])"));
+        {"name": "Power", "level": 2, "price": 125, "affordable": true},
+        {"name": "Rate", "level": 2, "price": 110, "affordable": true},
+        {"name": "Range", "level": 2, "price": 110, "affordable": true},
+        {"name": "Income", "level": 2, "price": 140, "affordable": true}])"));
 
     // The next level (the N key) builds its gun from what was stored: 0.01 per rate purchase.
     const std::string next = Script(data, "next.json", R"([{"t": 0.2, "key": "N"}])");
@@ -64,11 +64,11 @@ TEST(ShopSimulateTest, ATapOnASlotThePlayerCannotAffordIsARefusedPurchase) {
     const std::string taps = Script(data, "taps.json", R"([
         {"t": 0.2, "tap": "buy:0"}, {"t": 0.3, "tap": "buy:1"}, {"t": 0.4, "tap": "buy:1"}])");
     const json s = Simulate(data, "--set-float Coin=55 --seconds 1 --script " + taps);
-    EXPECT_EQ(s["prefs"]["Coin"], 5) << "power (60) refused, rate (50) bought, the next rate (100) refused";
+    EXPECT_EQ(s["prefs"]["Coin"], 5) << "power (60) refused, rate (50) bought, the next rate (110) refused";
     EXPECT_FALSE(s["prefs"].contains("PowerLevel"));
     EXPECT_EQ(s["prefs"]["RateLevel"], 1);
     EXPECT_EQ(s["shop"][0]["affordable"], false);
-    EXPECT_EQ(s["shop"][1]["price"], 100);
+    EXPECT_EQ(s["shop"][1]["price"], 110);
 }
 
 TEST(ShopSimulateTest, TheBotBuysUpgradesBetweenLevelsAndGrowsStronger) {

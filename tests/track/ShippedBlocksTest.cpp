@@ -1,8 +1,9 @@
-// The shipped levels' blocks and mini games: where they stand, how many layers, and whether the
-// parts of a block shot at the last moment still reach the mini game well before the runner does.
+// The shipped levels' blocks and mini games: every level has a block zone and a mini game after
+// it, each block's parts ride into the first collector ahead of them, and the parts of a block shot
+// at the last moment still reach that mini game well before the runner does.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include "game/flow/GameManager.h"
 #include "game/minigame/CollectablePieceCollector.h"
@@ -12,6 +13,7 @@
 #include "game/track/CollectablePosition.h"
 #include "platform/core/Scene.h"
 #include "platform/io/AssetPaths.h"
+#include "platform/io/SceneList.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/services/Services.h"
 
@@ -25,45 +27,61 @@ constexpr float kTimeToShoot = 3.0f;  // the cases must stand this long before t
 TEST(ShippedBlocksTest, BlocksFeedTheMiniGameBeforeTheRunnerArrives) {
     Services::InstallInMemory();
     const AssetPaths paths = AssetPaths::FromEnvironment();
-    // Layers of each level's blocks, in order: level 1 teaches with a small one, levels 5 and 7
-    // offer the seven-layer block of the spread shot.
-    const std::map<std::string, std::vector<int>> expected = {
-        {"level1", {2}}, {"level2", {}},     {"level3", {3, 4}}, {"level4", {}},
-        {"level5", {7}}, {"level6", {3, 5}}, {"level7", {4, 7}}};
-    for (const auto& [name, layers] : expected) {
+    std::vector<std::string> errors;
+    std::vector<std::string> levels = ReadSceneList(paths, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    levels.erase(levels.begin());  // the boot scene has no track
+    int longest = 0;
+    for (const std::string& name : levels) {
         SCOPED_TRACE(name);
         Scene scene(name, -1);
         scene.BlockWaking();
         const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
         ASSERT_TRUE(r.ok) << r.errors.front();
         const std::vector<CollectablePosition*> blocks = scene.FindObjectsOfType<CollectablePosition>(true);
-        std::vector<int> found;
-        for (const CollectablePosition* b : blocks) found.push_back(b->collectableLength);
-        EXPECT_EQ(found, layers);
-        const MiniGameMain* mg = scene.FindObjectOfType<MiniGameMain>(true);
-        EXPECT_EQ(mg != nullptr, !layers.empty()) << "a mini game wherever there are blocks";
-        if (!mg) continue;
-
+        const std::vector<MiniGameMain*> games = scene.FindObjectsOfType<MiniGameMain>(true);
+        EXPECT_FALSE(blocks.empty()) << "every level has a block zone";
+        EXPECT_FALSE(games.empty()) << "and a mini game";
         const GameManager* gm = scene.FindObjectOfType<GameManager>(true);
         const PlayerMovement* runner = scene.FindObjectOfType<PlayerMovement>(true);
-        const auto* collector = scene.FindObjectOfType<CollectablePieceCollector>(true);
-        const auto* entry = scene.FindObjectOfType<PlayerEnterTrigger>(true);
-        ASSERT_TRUE(gm && runner && collector && entry);
-        const Vec2 clamp = runner->_movementList[0].clamp;
-        const float collectorZ = collector->transform().Position().z;
-        const float entryZ = entry->transform().Position().z;
+        ASSERT_TRUE(gm && runner);
         EXPECT_GT(gm->conveyorSpeed, kRunnerSpeed) << "the pieces must overtake the runner";
+        const Vec2 clamp = runner->_movementList[0].clamp;
+        std::vector<int> fed(games.size(), 0);
         for (const CollectablePosition* b : blocks) {
             const Vec3 p = b->transform().Position();
+            longest = std::max(longest, b->collectableLength);
+            if (name == levels.front()) {
+                EXPECT_LE(b->collectableLength, 2) << "the first level teaches";
+            }
             EXPECT_TRUE(p.x >= clamp.x && p.x <= clamp.y) << "the runner can stand in front of it";
+            // Its parts jump 5 m ahead onto the line and ride into the first collector there.
+            std::size_t into = games.size();
+            float collectorZ = 0;
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                const auto* c = games[i]->object().GetComponentInChildren<CollectablePieceCollector>();
+                ASSERT_NE(c, nullptr);
+                const float z = c->transform().Position().z;
+                if (z > p.z + 5.0f && (into == games.size() || z < collectorZ)) {
+                    into = i;
+                    collectorZ = z;
+                }
+            }
+            ASSERT_LT(into, games.size()) << "a mini game ahead of the block at z " << p.z;
+            ++fed[into];
+            const auto* entry = games[into]->object().GetComponentInChildren<PlayerEnterTrigger>();
+            ASSERT_NE(entry, nullptr);
+            const float entryZ = entry->transform().Position().z;
+            EXPECT_LT(entryZ, games[into]->transform().Position().z) << "the runner enters before the cases";
             // The last shot: the muzzle at the block. Its parts fly 1 s, jump 0.5 s to 5 m ahead,
             // then ride the conveyor.
             const float piecesIn = 1.5f + (collectorZ - (p.z + 5.0f)) / gm->conveyorSpeed;
             const float runnerIn = (entryZ - (p.z - kMuzzleAhead)) / kRunnerSpeed;
             EXPECT_LT(piecesIn + kTimeToShoot, runnerIn) << "block at z " << p.z;
         }
-        EXPECT_LT(entryZ, mg->transform().Position().z) << "the runner enters before it reaches the cases";
+        for (const int n : fed) EXPECT_GT(n, 0) << "a mini game without a block before it";
     }
+    EXPECT_EQ(longest, 7) << "a level offers the seven-layer block of the spread shot";
 }
 
 }  // namespace

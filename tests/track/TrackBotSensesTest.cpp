@@ -30,13 +30,20 @@ TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
         bool spreadAlready;
         float worth;
     };
-    // From 20 m at 4 m/s the gun lands floor(5 s / 1.15 s) = 4 bullets of power 1.
+    // From 20 m at 4 m/s the gun lands floor(5 s / 1.15 s) = 4 bullets of power 1. Its steps: 0.02
+    // fire rate (of 1) and 0.02 m range (of 20) per point, 0.1 power (of 1); doubling is worth 50.
     const std::vector<Case> cases = {
-        {DoorType::FireRate, 3, 0, 20, false, 7},     {DoorType::FireRange, -2, 0, 20, false, 2},
-        {DoorType::FirePower, -8, 0, 20, false, -4},  {DoorType::FireRate, 3, 0, 4, false, 3},
-        {DoorType::FireRate, 8, 3, 20, false, 9},   // opens on the third, the fourth adds one
-        {DoorType::FireRate, 20, 5, 20, false, 0},  // stays locked: nothing
-        {DoorType::SpreadShot, -3, 0, 20, false, 12}, {DoorType::SpreadShot, 5, 0, 20, true, 0},
+        {DoorType::FireRate, 3, 0, 20, false, 7},         // +7 points: 14 % faster
+        {DoorType::FireRange, -2, 0, 20, false, 0.1f},    // +2 points: 0.2 % longer on each target
+        {DoorType::FirePower, -8, 0, 20, false, -2},      // -4 points: the collectables' share of 40 % less
+        {DoorType::FirePower, -30, 0, 20, false, -2.5f},  // power stays at least 0.5
+        {DoorType::FirePower, 40, 0, 20, false, 5},       // +44 points: more than twice counts as twice
+        {DoorType::FireRate, 3, 0, 4, false, 3},
+        {DoorType::FireRate, 8, 3, 20, false, 9},      // opens on the third, the fourth adds one
+        {DoorType::FireRate, 20, 5, 20, false, 0},     // stays locked: nothing
+        {DoorType::FireRate, -60, 0, 20, false, -25},  // the rate stays at least 0.5
+        {DoorType::SpreadShot, -3, 0, 20, false, 50},
+        {DoorType::SpreadShot, 5, 0, 20, true, 0},
         {DoorType::SpreadShot, 0, 5, 20, false, 0},
     };
     for (const Case& c : cases) {
@@ -47,7 +54,7 @@ TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
         ShootingScript& gun = Runner();
         Begin();
         gun.SpreadShotUnlocked = c.spreadAlready;
-        EXPECT_FLOAT_EQ(DoorBotSense::Worth(d, gun, c.distance, 4.0f), c.worth);
+        EXPECT_NEAR(DoorBotSense::Worth(d, gun, c.distance, 4.0f), c.worth, 1e-3f);
     }
 }
 
@@ -79,7 +86,11 @@ TEST_F(TrackBotSensesTest, TheBotLinesUpWithTheBetterDoorOfAPair) {
          {DoorType::FireRate, 4, 0},
          {DoorType::SpreadShot, -1, 0},
          false},
-        {"of two bad doors the less bad", {DoorType::FireRate, -6, 0}, {DoorType::FirePower, -12, 0}, true},
+        {"of two bad doors the less bad", {DoorType::FireRate, -6, 0}, {DoorType::FireRate, -12, 0}, true},
+        {"fire rate beats more points of range",
+         {DoorType::FireRange, 12, 0},
+         {DoorType::FireRate, 3, 0},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
