@@ -46,9 +46,11 @@ void BM_LevelWithDoorsAndGatesPlayedByTheBot(benchmark::State& state) {
     for (auto _ : state) {
         bench::FeedBot(bot, clock);
         const long long before = bench::Allocations();
+        bench::TraceAllocations(clock > 1.0);  // past the level's start (RUNSHOT_ALLOC_TRACE=1)
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(Time::kHeadlessFrame);
         const auto t1 = std::chrono::steady_clock::now();
+        bench::TraceAllocations(false);
         const long long made = bench::Allocations() - before;
         clock += Time::kHeadlessFrame;
         times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
