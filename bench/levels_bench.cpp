@@ -193,9 +193,9 @@ void BM_ShippedLevel(benchmark::State& state) {
         state.SetLabel("in play " + worst.Describe() + "; first second " + start.Describe());
     }
 }
-// Levels 1 to 7 (their scene indices), a new player's gun and a strong one.
+// Levels 1 to 9 (their scene indices), a new player's gun and a strong one.
 BENCHMARK(BM_ShippedLevel)
-    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
     ->ArgNames({"level", "strong"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -74,6 +74,10 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         std::vector<double> times;
         times.reserve(60 * 60);
         long long eventAllocs = 0, quietAllocs = 0, eventFrames = 0, quietFrames = 0, worstQuiet = 0;
+        // The slowest frame: how far into the zone it came, what it allocated, whether something happened.
+        double slowest = 0;
+        long long slowestAt = 0, slowestAllocs = 0;
+        bool slowestEvent = false;
         std::size_t layers = 0, pieces = 0;
         float power = mg->currentPower;
         int current = block->CurrentLayerNumber();
@@ -102,6 +106,12 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             (event ? eventAllocs : quietAllocs) += allocs;
             (event ? eventFrames : quietFrames) += 1;
             if (!event) worstQuiet = std::max(worstQuiet, allocs);
+            if (times.back() > slowest) {
+                slowest = times.back();
+                slowestAt = static_cast<long long>(times.size()) - 1;
+                slowestAllocs = allocs;
+                slowestEvent = event;
+            }
             if (times.size() > 60 * 60) break;  // a minute: something is wrong
         }
         std::sort(times.begin(), times.end());
@@ -110,6 +120,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         state.counters["p50_us"] = pct(0.5);
         state.counters["p99_us"] = pct(0.99);
         state.counters["max_us"] = times.back();
+        state.counters["max_frame_index"] = double(slowestAt);
+        state.counters["max_frame_allocs"] = double(slowestAllocs);
+        state.counters["max_frame_event"] = slowestEvent ? 1 : 0;
         state.counters["event_frames"] = double(eventFrames);
         state.counters["allocs_per_event_frame"] =
             eventFrames ? double(eventAllocs) / double(eventFrames) : 0;

@@ -128,7 +128,7 @@ void BM_DrawShippedLevelGl(benchmark::State& state) {
 }
 // About 80 s of play: the start screen, the track, the finale and the win.
 BENCHMARK(BM_DrawShippedLevelGl)
-    ->Arg(7)
+    ->DenseRange(1, 9)
     ->ArgName("level")
     ->Iterations(5400)
     ->Unit(benchmark::kMillisecond)
