@@ -278,7 +278,9 @@ void BM_GunShotsHitsAndPickups(benchmark::State& state) {
     long long frames = 0, allocations = 0;
     for (auto _ : state) {
         const long long before = bench::Allocations();
+        bench::TraceAllocations(true);  // RUNSHOT_ALLOC_TRACE=1 prints what a frame allocates
         run.engine.Frame(Time::kHeadlessFrame);
+        bench::TraceAllocations(false);
         const long long made = bench::Allocations() - before;
         ++frames;
         allocations += made;
