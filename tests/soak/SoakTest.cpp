@@ -10,9 +10,9 @@
 namespace rs {
 namespace {
 
-// Under the sanitizers the run is far slower (and their bookkeeping holds memory of its own): a
-// shorter run there, and the memory figure from the plain build's hundred levels.
-constexpr int kLevels = test::kSanitized ? 25 : 100;
+// The sanitizers' bookkeeping (freed blocks kept in quarantine, shadow memory) holds memory of its
+// own, so only the plain build is held to the memory figure; both play the hundred levels.
+constexpr int kLevels = 100;
 constexpr long kAllowedGrowthKiB = 5 * 1024;
 
 TEST(SoakTest, AHundredLevelsInARowHoldNoMoreMemoryAtTheEndThanAtLevelTen) {
