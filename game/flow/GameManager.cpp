@@ -275,7 +275,7 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
         [this, shown](float v) {
             *shown = v;
             if (coinText) {
-                FormatGeneral(v, textScratch_);
+                FormatWhole(v, textScratch_);  // a count-up never flashes a fraction of a coin
                 coinText->SetText(textScratch_);
             }
         },
