@@ -32,8 +32,8 @@ struct Session {
 Session PlayTenLevels(const std::string& name) {
     const test::TempFolder data(name);
     const std::string command = std::string(RUNSHOT_BINARY) + " --data-dir " + data.string() +
-                                " simulate --autoplay --levels 10 --seed 1 >" + (data / "state.json").string() +
-                                " 2>" + (data / "table.txt").string();
+                                " simulate --autoplay --levels 10 --seed 1 >" +
+                                (data / "state.json").string() + " 2>" + (data / "table.txt").string();
     Session s;
     const int status = std::system(command.c_str());
     s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -172,8 +172,8 @@ TEST(SevenLayerBlockTest, FallsToTheGunItsLevelUpgrades) {
         ++found;
         const auto data = test::FreshDataDir("seven");
         const std::string n = std::to_string(index);
-        const json s = test::RunForState(data, "simulate --autoplay --seed 1 --set-int LevelPref=" + n +
-                                                   " --set-int Level=" + n);
+        const json s = test::RunForState(
+            data, "simulate --autoplay --seed 1 --set-int LevelPref=" + n + " --set-int Level=" + n);
         bool broken = false;
         for (const json& b : s["blocks"])
             broken = broken || (b["layers"] == 7 && b["currentLayer"] == 7 && b["finished"] == true);

@@ -147,19 +147,21 @@ TEST_F(ShippedLevelsDesignTest, ObstacleRowsStandOutFromAfar) {
             }
         for (const SingleDoorScript* d : s->FindObjectsOfType<SingleDoorScript>(true)) addTall(d->object());
         for (const DesicionGate* g : s->FindObjectsOfType<DesicionGate>(true)) addTall(g->object());
-        for (const CollectablePosition* b : s->FindObjectsOfType<CollectablePosition>(true)) addTall(b->object());
+        for (const CollectablePosition* b : s->FindObjectsOfType<CollectablePosition>(true))
+            addTall(b->object());
         for (const FinalObject* b : s->FindObjectsOfType<FinalObject>(true)) addTall(b->object());
         for (const MiniGameMain* m : s->FindObjectsOfType<MiniGameMain>(true))
             for (const Transform* holder : m->caseParents)
                 if (holder) addTall(holder->object());
-        std::sort(obstacles.begin(), obstacles.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        std::sort(obstacles.begin(), obstacles.end(),
+                  [](const Span& a, const Span& b) { return a.from < b.from; });
         for (std::size_t i = 0; i < obstacles.size(); ++i) {
             if (i > 0 && obstacles[i].from < obstacles[i - 1].to + 1.0f) continue;  // the same row
             ++rows;
             const Span view{obstacles[i].from - clear, obstacles[i].from};
             for (const auto& [o, z] : tall)
-                EXPECT_FALSE(z.Overlaps(view)) << o->name() << " at z " << z.from << " hides the obstacles at z "
-                                               << obstacles[i].from;
+                EXPECT_FALSE(z.Overlaps(view))
+                    << o->name() << " at z " << z.from << " hides the obstacles at z " << obstacles[i].from;
         }
     }
     EXPECT_GT(rows, 10);
@@ -216,7 +218,8 @@ TEST_F(ShippedLevelsDesignTest, ALevelsMiniGamesNeverHandTheGunMoreThanSixCylind
             cases += MostCases(*g, fed[g], n == 0 ? g->powerNeededForMiniGame : specs.miniGamePowers,
                                specs.collectableMiniGameAddAmoount);
         EXPECT_GE(cases, 2) << "a mini game that can give the gun a few cylinders";
-        EXPECT_LE(1 + cases, ShootingScript::kMaxCylinders) << "the mini games would merge the gun's cylinders";
+        EXPECT_LE(1 + cases, ShootingScript::kMaxCylinders)
+            << "the mini games would merge the gun's cylinders";
     }
 }
 
