@@ -12,7 +12,9 @@ if(RUNSHOT_WINDOW)
   add_dependencies(render_gl_tests runshot)
   # The window build's own test program: label "window" (kept out of the sanitizer run).
   gtest_discover_tests(render_gl_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS window)
+  # In a throwaway data folder, so the test never touches the player's own progress.
   add_test(NAME play_without_controller
-           COMMAND xvfb-run -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:runshot> play --frames 20)
+           COMMAND sh -c "d=$(mktemp -d) && xvfb-run -a -s '-screen 0 1080x1920x24' \"$1\" --data-dir \"$d\" play --frames 20; rc=$?; rm -rf \"$d\"; exit $rc"
+                   sh $<TARGET_FILE:runshot>)
   set_tests_properties(play_without_controller PROPERTIES TIMEOUT 120 LABELS window)
 endif()
