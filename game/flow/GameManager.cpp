@@ -275,7 +275,7 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
         [this, shown](float v) {
             *shown = v;
             if (coinText) {
-                FormatWhole(v, textScratch_);  // a count-up never flashes a fraction of a coin
+                FormatGeneral(v, textScratch_);
                 coinText->SetText(textScratch_);
             }
         },

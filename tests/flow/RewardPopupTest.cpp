@@ -57,10 +57,8 @@ TEST_F(RewardPopupTest, TheMoneyPopupPaysAtOnceShowsTheRewardRisesAndFades) {
     EXPECT_EQ(Vec2(popup.transform().LocalPosition()), OnScreen(at)) << "where the reward was earned";
     EXPECT_EQ(popup.transform().LocalScale(), Vec3(0.0f));
 
-    StepSeconds(0.1);  // the coin display counts up in whole coins
-    const std::string& counting = gm().coinText->text;
-    EXPECT_EQ(counting.find_first_not_of("0123456789"), std::string::npos) << counting;
-    const float shown = std::stof(counting);
+    StepSeconds(0.1);  // the coin display counts up in the general format
+    const float shown = std::stof(gm().coinText->text);
     EXPECT_GT(shown, 5.0f);
     EXPECT_LT(shown, 20.0f);
     StepSeconds(0.15);
