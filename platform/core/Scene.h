@@ -131,8 +131,17 @@ class Scene {
     Object* CopyObjects(const Object& source, Transform* parent, bool asTemplate,
                         std::vector<std::pair<const Object*, Object*>>& map);
     void MarkDestroyed(Object& o);
+    // A started behaviour whose class has something to do in a pass, with where it stands in the
+    // scene's order (its object's creation, then its place among the object's components).
+    struct Caller {
+        std::uint64_t object;
+        std::uint64_t order;
+        Behaviour* behaviour;
+    };
+    void AddCaller(std::vector<Caller>& callers, Behaviour& b);
+    void MergeLateCallers();
     template <class Call>
-    void ForEachRunningBehaviour(Call call);
+    void ForEachRunningBehaviour(const std::vector<Caller>& callers, Call call);
 
     std::string name_;
     int buildIndex_;
@@ -140,6 +149,13 @@ class Scene {
     std::vector<std::unique_ptr<Object>> templateObjects_;
     std::vector<std::unique_ptr<ObjectTemplate>> templates_;
     std::vector<Behaviour*> pendingStart_;
+    // Only behaviours that override Update or LateUpdate are walked each frame; a behaviour joins
+    // when it starts and leaves at the sweep after it goes.
+    std::vector<Caller> updaters_;
+    std::vector<Caller> lateUpdaters_;
+    std::vector<std::pair<std::vector<Caller>*, Behaviour*>> lateCallers_;  // started during a pass
+    std::uint64_t nextAttachOrder_ = 1;
+    bool inPass_ = false;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
     RoutineScheduler routines_;
     std::uint64_t nextId_ = 1;
