@@ -241,8 +241,21 @@ void Rigidbody::Drift(float step) {
     btRigidBody& b = *body_;
     if (!b.isActive()) return;
     b.applyGravity();
-    b.applyDamping(step);
-    b.setLinearVelocity(b.getLinearVelocity() + b.getTotalForce() * (b.getInvMass() * step));
+    // Bullet's applyDamping: each velocity's x, y and z times (1 - damping)^step.
+    DampingKeep& keep = dampingKeep_;
+    if (keep.linearDamping != b.getLinearDamping() || keep.angularDamping != b.getAngularDamping() ||
+        keep.step != step) {
+        keep = {b.getLinearDamping(), b.getAngularDamping(), step, btPow(1.0f - b.getLinearDamping(), step),
+                btPow(1.0f - b.getAngularDamping(), step)};
+    }
+    btVector3 linear = b.getLinearVelocity();
+    btVector3 angular = b.getAngularVelocity();
+    for (int i = 0; i < 3; ++i) {
+        linear[i] *= keep.linear;
+        angular[i] *= keep.angular;
+    }
+    b.setAngularVelocity(angular);
+    b.setLinearVelocity(linear + b.getTotalForce() * (b.getInvMass() * step));
     btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
     const bool spinning = !b.getAngularVelocity().isZero();  // no spin, no gyroscopic term
     if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))

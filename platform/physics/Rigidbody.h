@@ -110,6 +110,12 @@ class Rigidbody : public Component {
     Vec3 stepStartPosition_{0, 0, 0};  // where the step began (after code moves)
     Quat stepStartRotation_{1, 0, 0, 0};
     Mat4 syncedMatrix_{0.0f};
+    // What Bullet's damping keeps of each velocity in a step, for the damping and step it was
+    // worked out for (the same power Bullet takes, taken once instead of every step).
+    struct DampingKeep {
+        float linearDamping = -1, angularDamping = -1, step = -1;
+        float linear = 1, angular = 1;
+    } dampingKeep_;
     float appliedMass_ = -1;
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;
