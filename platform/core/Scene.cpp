@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 
 Scene::~Scene() {
     routines_.StopAll();
-    for (auto& [k, m] : modules_) m->OnSceneTeardown();
+    for (auto& m : modules_) m->OnSceneTeardown();
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_ && !c->removed_) b->OnDestroy();
@@ -25,7 +26,13 @@ Scene::~Scene() {
     objects_.clear();
     templateObjects_.clear();
     templates_.clear();
+    moduleSlots_.clear();
     modules_.clear();
+}
+
+std::size_t Scene::NextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Object& Scene::MakeObject(std::string name, Transform* parent, bool isTemplate) {
@@ -155,7 +162,7 @@ void Scene::MarkDestroyed(Object& o) {
         for (auto& c : o.components_)
             if (!c->removed_) c->OnActiveChanged(false);
     }
-    for (auto& [k, m] : modules_) m->OnObjectDestroyed(o);
+    for (auto& m : modules_) m->OnObjectDestroyed(o);
     for (Transform* child : o.transform_.Children()) MarkDestroyed(child->object());
 }
 
@@ -223,7 +230,7 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::FixedStep(float step) {
-    for (auto& [k, m] : modules_) m->FixedStep(step);
+    for (auto& m : modules_) m->FixedStep(step);
 }
 
 void Scene::AddCaller(std::vector<Caller>& callers, Behaviour& b) {
@@ -271,16 +278,16 @@ void Scene::StepRoutines(float dt) {
 }
 
 void Scene::AdvanceModules(float dt) {
-    for (auto& [k, m] : modules_) m->Advance(dt);
+    for (auto& m : modules_) m->Advance(dt);
 }
 
 void Scene::LateUpdateAll(float dt) {
     ForEachRunningBehaviour(lateUpdaters_, [](Behaviour& b) { b.LateUpdate(); });
-    for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
+    for (auto& m : modules_) m->AfterLateUpdate(dt);
 }
 
 void Scene::RunPausedFrame() {
-    for (auto& [k, m] : modules_) m->WhilePaused();
+    for (auto& m : modules_) m->WhilePaused();
 }
 
 void Scene::Sweep() {
