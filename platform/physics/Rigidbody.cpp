@@ -389,7 +389,8 @@ void Rigidbody::SyncBefore(float step) {
     if (appliedKinematic_) return;
     const btTransform& start = body_->getWorldTransform();
     stepStartPosition_ = FromBt(start.getOrigin());
-    stepStartRotation_ = FromBt(start.getRotation());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) stepStartBasis_[r][c] = start.getBasis()[r][c];
     if (pendingAngularAcceleration_ != Vec3(0)) {
         body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(pendingAngularAcceleration_ * step));
         body_->activate(true);
@@ -426,15 +427,25 @@ void Rigidbody::AfterStep(float step) {
     }
     WriteBack();
     if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
-    const btTransform& end = body_->getWorldTransform();
+    const btTransform end = body_->getWorldTransform();
     const float travel = glm::length(FromBt(end.getOrigin()) - stepStartPosition_);
-    const btTransform toStart = ToBt(stepStartPosition_, stepStartRotation_) * end.inverse();
+    // From the end pose back to the start, worked out for the first collider that sweeps.
+    btTransform toStart;
+    bool haveToStart = false;
     for (Collider* c : attached_) {
         c->syncedMatrix_ = c->transform().LocalToWorld();
         if (!c->Touchable()) continue;
         if (c->presence_ == Collider::Presence::Own) c->FollowBody();
         // Motion by velocity is swept, so a fast body touches every volume on its way.
         if (travel > c->SmallestExtent()) {
+            if (!haveToStart) {
+                const float(&b)[3][3] = stepStartBasis_;
+                btQuaternion rotation;
+                btMatrix3x3(b[0][0], b[0][1], b[0][2], b[1][0], b[1][1], b[1][2], b[2][0], b[2][1], b[2][2])
+                    .getRotation(rotation);
+                toStart = ToBt(stepStartPosition_, FromBt(rotation)) * end.inverse();
+                haveToStart = true;
+            }
             const btTransform to = c->ShapePose();
             world_->Contacts().Sweep(*c, toStart * to, to);
         }
