@@ -375,7 +375,7 @@ void Rigidbody::ApplySettings() {
 void Rigidbody::SyncBefore(float step) {
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
-    if (m != syncedMatrix_) {
+    if (!syncedPose_.Unchanged(transform()) && m != syncedMatrix_) {
         // Moved by code: kinematic bodies follow, dynamic ones are placed there (without a sweep).
         syncedMatrix_ = m;
         const btTransform pose = ToBt(transform().Position(), transform().Rotation());
@@ -386,6 +386,7 @@ void Rigidbody::SyncBefore(float step) {
         }
         if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     }
+    syncedPose_.Seen(transform());
     if (appliedKinematic_) return;
     const btTransform& start = body_->getWorldTransform();
     stepStartPosition_ = FromBt(start.getOrigin());

@@ -110,6 +110,7 @@ class Rigidbody : public Component {
     Vec3 stepStartPosition_{0, 0, 0};  // where the step began (after code moves)
     float stepStartBasis_[3][3] = {};  // and its rotation, as Bullet held it (read only for a sweep)
     Mat4 syncedMatrix_{0.0f};
+    PoseWatch syncedPose_;  // the transform as it was when syncedMatrix_ was last compared
     // What Bullet's damping keeps of each velocity in a step, for the damping and step it was
     // worked out for (the same power Bullet takes, taken once instead of every step).
     struct DampingKeep {
