@@ -45,8 +45,11 @@ class Component {
     friend class Scene;
     Object* object_ = nullptr;
     std::uint32_t typeId_ = 0;
+    std::uint64_t attachOrder_ = 0;  // the scene's count of components attached, at this one's attach
     bool removed_ = false;
     bool takesTriggerCalls_ = false;
+    bool takesUpdate_ = false;
+    bool takesLateUpdate_ = false;
     bool isBehaviour_ = false;
 };
 

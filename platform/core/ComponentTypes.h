@@ -27,6 +27,30 @@ constexpr bool kTakesTriggerCalls = [] {
     }
 }();
 
+// Whether a behaviour class has anything to do each frame, or after all movement: it (or a class
+// between it and Behaviour) overrides Update or LateUpdate. As above, an override that cannot be
+// named from here counts. The scene calls only those behaviours.
+template <class T>
+constexpr bool kTakesUpdate = [] {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return false;
+    } else if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    } else {
+        return true;
+    }
+}();
+template <class T>
+constexpr bool kTakesLateUpdate = [] {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return false;
+    } else if constexpr (requires { &T::LateUpdate; }) {
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    } else {
+        return true;
+    }
+}();
+
 class ComponentTypes {
   public:
     // The id of a class, given on first sight.
@@ -37,11 +61,13 @@ class ComponentTypes {
     // type, registering a type for scene files).
     template <class T>
     static void Describe() {
-        NoteTriggerCalls(IdOf(typeid(T)), kTakesTriggerCalls<T>);
+        NoteCalls(IdOf(typeid(T)), kTakesTriggerCalls<T>, kTakesUpdate<T>, kTakesLateUpdate<T>);
     }
-    // Whether components of the class take trigger calls. A behaviour class never described (made
-    // only through a base pointer) is assumed to.
+    // Whether components of the class take trigger calls, per-frame calls, after-movement calls.
+    // A behaviour class never described (made only through a base pointer) is assumed to.
     static bool TakesTriggerCalls(const Component& c);
+    static bool TakesUpdate(const Component& c);
+    static bool TakesLateUpdate(const Component& c);
 
     // Whether the component is a T (T a base of its class, or its class).
     template <class T>
@@ -68,7 +94,7 @@ class ComponentTypes {
     }
 
   private:
-    static void NoteTriggerCalls(std::uint32_t id, bool takes);
+    static void NoteCalls(std::uint32_t id, bool triggerCalls, bool update, bool lateUpdate);
 };
 
 }  // namespace rs

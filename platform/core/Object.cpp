@@ -77,6 +77,9 @@ Component& Object::Attach(std::unique_ptr<Component> component) {
     c.typeId_ = ComponentTypes::IdOf(typeid(c));
     c.isBehaviour_ = ComponentTypes::Is<Behaviour>(c);
     c.takesTriggerCalls_ = ComponentTypes::TakesTriggerCalls(c);
+    c.takesUpdate_ = c.isBehaviour_ && ComponentTypes::TakesUpdate(c);
+    c.takesLateUpdate_ = c.isBehaviour_ && ComponentTypes::TakesLateUpdate(c);
+    c.attachOrder_ = scene_.nextAttachOrder_++;
     components_.push_back(std::move(component));
     c.OnAttached();
     if (c.takesTriggerCalls_) CountTriggerListener(c, +1);

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -11,11 +12,13 @@ namespace rs {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
     objects_.reserve(1024);
     pendingStart_.reserve(256);
+    updaters_.reserve(256);
+    lateUpdaters_.reserve(64);
 }
 
 Scene::~Scene() {
     routines_.StopAll();
-    for (auto& [k, m] : modules_) m->OnSceneTeardown();
+    for (auto& m : modules_) m->OnSceneTeardown();
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_ && !c->removed_) b->OnDestroy();
@@ -23,7 +26,13 @@ Scene::~Scene() {
     objects_.clear();
     templateObjects_.clear();
     templates_.clear();
+    moduleSlots_.clear();
     modules_.clear();
+}
+
+std::size_t Scene::NextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Object& Scene::MakeObject(std::string name, Transform* parent, bool isTemplate) {
@@ -153,7 +162,7 @@ void Scene::MarkDestroyed(Object& o) {
         for (auto& c : o.components_)
             if (!c->removed_) c->OnActiveChanged(false);
     }
-    for (auto& [k, m] : modules_) m->OnObjectDestroyed(o);
+    for (auto& m : modules_) m->OnObjectDestroyed(o);
     for (Transform* child : o.transform_.Children()) MarkDestroyed(child->object());
 }
 
@@ -207,6 +216,8 @@ void Scene::RunFirstFrames() {
         if (b->enabled_ && b->object().ActiveInHierarchy()) {
             b->started_ = true;
             b->startQueued_ = false;
+            if (b->takesUpdate_) AddCaller(updaters_, *b);
+            if (b->takesLateUpdate_) AddCaller(lateUpdaters_, *b);
             b->Start();
         } else {
             pendingStart_[keep++] = b;
@@ -219,28 +230,47 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::FixedStep(float step) {
-    for (auto& [k, m] : modules_) m->FixedStep(step);
+    for (auto& m : modules_) m->FixedStep(step);
 }
 
-template <class Call>
-void Scene::ForEachRunningBehaviour(Call call) {
-    // Objects made during the pass wait for the next frame.
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object& o = *objects_[i];
-        if (!o.activeInHierarchy_) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if (c->removed_ || !c->isBehaviour_) continue;
-            auto* b = static_cast<Behaviour*>(c);
-            if (b->enabled_ && b->started_) call(*b);
-            if (!o.activeInHierarchy_) break;
-        }
+void Scene::AddCaller(std::vector<Caller>& callers, Behaviour& b) {
+    if (inPass_) {
+        // A pass walks the list as it was; the behaviour joins once it is done.
+        lateCallers_.emplace_back(&callers, &b);
+        return;
+    }
+    const Caller caller{b.object().id_, b.attachOrder_, &b};
+    const auto before = [](const Caller& x, const Caller& y) {
+        return x.object != y.object ? x.object < y.object : x.order < y.order;
+    };
+    if (callers.empty() || before(callers.back(), caller)) {
+        callers.push_back(caller);
+    } else {
+        callers.insert(std::upper_bound(callers.begin(), callers.end(), caller, before), caller);
     }
 }
 
+void Scene::MergeLateCallers() {
+    for (auto& [callers, b] : lateCallers_) AddCaller(*callers, *b);
+    lateCallers_.clear();
+}
+
+template <class Call>
+void Scene::ForEachRunningBehaviour(const std::vector<Caller>& callers, Call call) {
+    // In creation order; behaviours started during the pass wait for the next frame.
+    inPass_ = true;
+    const std::size_t n = callers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *callers[i].behaviour;
+        if (b.removed_ || !b.enabled_ || !b.object().activeInHierarchy_) continue;
+        call(b);
+    }
+    inPass_ = false;
+    if (!lateCallers_.empty()) MergeLateCallers();
+}
+
 void Scene::UpdateAll() {
-    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachRunningBehaviour(updaters_, [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::StepRoutines(float dt) {
@@ -248,16 +278,16 @@ void Scene::StepRoutines(float dt) {
 }
 
 void Scene::AdvanceModules(float dt) {
-    for (auto& [k, m] : modules_) m->Advance(dt);
+    for (auto& m : modules_) m->Advance(dt);
 }
 
 void Scene::LateUpdateAll(float dt) {
-    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    for (auto& [k, m] : modules_) m->AfterLateUpdate(dt);
+    ForEachRunningBehaviour(lateUpdaters_, [](Behaviour& b) { b.LateUpdate(); });
+    for (auto& m : modules_) m->AfterLateUpdate(dt);
 }
 
 void Scene::RunPausedFrame() {
-    for (auto& [k, m] : modules_) m->WhilePaused();
+    for (auto& m : modules_) m->WhilePaused();
 }
 
 void Scene::Sweep() {
@@ -267,6 +297,12 @@ void Scene::Sweep() {
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Behaviour* b) { return b->removed_ || b->object().destroyed_; }),
                         pendingStart_.end());
+    const auto gone = [](const Caller& c) {
+        return c.behaviour->removed_ || c.behaviour->object().destroyed_;
+    };
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone),
+                        lateUpdaters_.end());
     for (auto& o : objects_) {
         if (o->destroyed_) {
             o->transform_.SetParent(nullptr, false);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -78,23 +77,23 @@ class Scene {
     // Routines run by this scene's behaviours.
     RoutineScheduler& Routines() { return routines_; }
 
-    // Per-scene engine systems, made on first use.
+    // Per-scene engine systems, made on first use. Found by a slot per class (an array read; a
+    // type_index compare of two different classes compares their names as strings).
     template <class M>
     M& Module() {
-        const std::type_index key(typeid(M));
-        for (auto& [k, m] : modules_)
-            if (k == key) return static_cast<M&>(*m);
+        if (M* found = FindModule<M>()) return *found;
         auto made = std::make_unique<M>(*this);
         M& ref = *made;
-        modules_.emplace_back(key, std::move(made));
+        modules_.push_back(std::move(made));
+        const std::size_t slot = ModuleSlot<M>();
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = &ref;
         return ref;
     }
     template <class M>
     M* FindModule() const {
-        const std::type_index key(typeid(M));
-        for (auto& [k, m] : modules_)
-            if (k == key) return static_cast<M*>(m.get());
-        return nullptr;
+        const std::size_t slot = ModuleSlot<M>();
+        return slot < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[slot]) : nullptr;
     }
 
     // Frame steps, called by the engine in this order.
@@ -131,8 +130,23 @@ class Scene {
     Object* CopyObjects(const Object& source, Transform* parent, bool asTemplate,
                         std::vector<std::pair<const Object*, Object*>>& map);
     void MarkDestroyed(Object& o);
+    // A started behaviour whose class has something to do in a pass, with where it stands in the
+    // scene's order (its object's creation, then its place among the object's components).
+    struct Caller {
+        std::uint64_t object;
+        std::uint64_t order;
+        Behaviour* behaviour;
+    };
+    void AddCaller(std::vector<Caller>& callers, Behaviour& b);
+    void MergeLateCallers();
+    static std::size_t NextModuleSlot();
+    template <class M>
+    static std::size_t ModuleSlot() {
+        static const std::size_t slot = NextModuleSlot();
+        return slot;
+    }
     template <class Call>
-    void ForEachRunningBehaviour(Call call);
+    void ForEachRunningBehaviour(const std::vector<Caller>& callers, Call call);
 
     std::string name_;
     int buildIndex_;
@@ -140,7 +154,15 @@ class Scene {
     std::vector<std::unique_ptr<Object>> templateObjects_;
     std::vector<std::unique_ptr<ObjectTemplate>> templates_;
     std::vector<Behaviour*> pendingStart_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
+    // Only behaviours that override Update or LateUpdate are walked each frame; a behaviour joins
+    // when it starts and leaves at the sweep after it goes.
+    std::vector<Caller> updaters_;
+    std::vector<Caller> lateUpdaters_;
+    std::vector<std::pair<std::vector<Caller>*, Behaviour*>> lateCallers_;  // started during a pass
+    std::uint64_t nextAttachOrder_ = 1;
+    bool inPass_ = false;
+    std::vector<std::unique_ptr<SceneModule>> modules_;  // in the order made
+    std::vector<SceneModule*> moduleSlots_;              // by ModuleSlot
     RoutineScheduler routines_;
     std::uint64_t nextId_ = 1;
     int wakeBlock_ = 0;

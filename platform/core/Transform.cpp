@@ -10,6 +10,7 @@ namespace rs {
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
+    ++marks_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

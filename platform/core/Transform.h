@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -58,6 +59,7 @@ class Transform {
     std::size_t SiblingIndex() const;
 
   private:
+    friend class PoseWatch;
     void MarkDirty();
     void Detach();
 
@@ -71,6 +73,24 @@ class Transform {
     RecycledVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    std::uint32_t marks_ = 0;  // times the world pose was marked changed (clean to dirty)
+};
+
+// What a reader (a physics body or collider) last saw of a transform's world pose. Unchanged() is
+// true only while the pose cannot differ from the one read at Seen(): the transform has not been
+// marked changed since (by itself, a parent or a new parent). It spares comparing matrices.
+class PoseWatch {
+  public:
+    bool Unchanged(const Transform& t) const { return seen_ && !t.dirty_ && t.marks_ == marks_; }
+    // Call right after reading t.LocalToWorld().
+    void Seen(const Transform& t) {
+        seen_ = !t.dirty_;
+        marks_ = t.marks_;
+    }
+
+  private:
+    std::uint32_t marks_ = 0;
+    bool seen_ = false;
 };
 
 }  // namespace rs

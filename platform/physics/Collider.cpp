@@ -219,7 +219,9 @@ void Collider::SyncBefore() {
     }
     if (isTrigger != trigger_) ApplyTriggerFlag();
     const Mat4& m = transform().LocalToWorld();
-    if (m == syncedMatrix_ && center == builtCenter_ && ShapeKey() == builtKey_) return;
+    const bool unmoved = syncedPose_.Unchanged(transform()) || m == syncedMatrix_;
+    syncedPose_.Seen(transform());
+    if (unmoved && center == builtCenter_ && ShapeKey() == builtKey_) return;
     syncedMatrix_ = m;
     if (transform().LossyScale() == builtScale_ && center == builtCenter_ && ShapeKey() == builtKey_) {
         // Moved by code: a teleport, no sweep.

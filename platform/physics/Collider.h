@@ -101,6 +101,7 @@ class Collider : public Component {
     Vec4 builtKey_{0, 0, 0, 0};
     const void* builtParent_ = nullptr;
     Mat4 syncedMatrix_{0.0f};
+    PoseWatch syncedPose_;  // the transform as it was when syncedMatrix_ was last compared
 };
 
 }  // namespace rs

@@ -241,8 +241,21 @@ void Rigidbody::Drift(float step) {
     btRigidBody& b = *body_;
     if (!b.isActive()) return;
     b.applyGravity();
-    b.applyDamping(step);
-    b.setLinearVelocity(b.getLinearVelocity() + b.getTotalForce() * (b.getInvMass() * step));
+    // Bullet's applyDamping: each velocity's x, y and z times (1 - damping)^step.
+    DampingKeep& keep = dampingKeep_;
+    if (keep.linearDamping != b.getLinearDamping() || keep.angularDamping != b.getAngularDamping() ||
+        keep.step != step) {
+        keep = {b.getLinearDamping(), b.getAngularDamping(), step, btPow(1.0f - b.getLinearDamping(), step),
+                btPow(1.0f - b.getAngularDamping(), step)};
+    }
+    btVector3 linear = b.getLinearVelocity();
+    btVector3 angular = b.getAngularVelocity();
+    for (int i = 0; i < 3; ++i) {
+        linear[i] *= keep.linear;
+        angular[i] *= keep.angular;
+    }
+    b.setAngularVelocity(angular);
+    b.setLinearVelocity(linear + b.getTotalForce() * (b.getInvMass() * step));
     btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
     const bool spinning = !b.getAngularVelocity().isZero();  // no spin, no gyroscopic term
     if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
@@ -362,7 +375,7 @@ void Rigidbody::ApplySettings() {
 void Rigidbody::SyncBefore(float step) {
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
-    if (m != syncedMatrix_) {
+    if (!syncedPose_.Unchanged(transform()) && m != syncedMatrix_) {
         // Moved by code: kinematic bodies follow, dynamic ones are placed there (without a sweep).
         syncedMatrix_ = m;
         const btTransform pose = ToBt(transform().Position(), transform().Rotation());
@@ -373,10 +386,12 @@ void Rigidbody::SyncBefore(float step) {
         }
         if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     }
+    syncedPose_.Seen(transform());
     if (appliedKinematic_) return;
     const btTransform& start = body_->getWorldTransform();
     stepStartPosition_ = FromBt(start.getOrigin());
-    stepStartRotation_ = FromBt(start.getRotation());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) stepStartBasis_[r][c] = start.getBasis()[r][c];
     if (pendingAngularAcceleration_ != Vec3(0)) {
         body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(pendingAngularAcceleration_ * step));
         body_->activate(true);
@@ -413,15 +428,25 @@ void Rigidbody::AfterStep(float step) {
     }
     WriteBack();
     if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
-    const btTransform& end = body_->getWorldTransform();
+    const btTransform end = body_->getWorldTransform();
     const float travel = glm::length(FromBt(end.getOrigin()) - stepStartPosition_);
-    const btTransform toStart = ToBt(stepStartPosition_, stepStartRotation_) * end.inverse();
+    // From the end pose back to the start, worked out for the first collider that sweeps.
+    btTransform toStart;
+    bool haveToStart = false;
     for (Collider* c : attached_) {
         c->syncedMatrix_ = c->transform().LocalToWorld();
         if (!c->Touchable()) continue;
         if (c->presence_ == Collider::Presence::Own) c->FollowBody();
         // Motion by velocity is swept, so a fast body touches every volume on its way.
         if (travel > c->SmallestExtent()) {
+            if (!haveToStart) {
+                const float(&b)[3][3] = stepStartBasis_;
+                btQuaternion rotation;
+                btMatrix3x3(b[0][0], b[0][1], b[0][2], b[1][0], b[1][1], b[1][2], b[2][0], b[2][1], b[2][2])
+                    .getRotation(rotation);
+                toStart = ToBt(stepStartPosition_, FromBt(rotation)) * end.inverse();
+                haveToStart = true;
+            }
             const btTransform to = c->ShapePose();
             world_->Contacts().Sweep(*c, toStart * to, to);
         }

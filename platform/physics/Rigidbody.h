@@ -108,8 +108,15 @@ class Rigidbody : public Component {
     Vec3 pendingAngularAcceleration_{0, 0, 0};
     Vec3 appliedGravity_{0, 0, 0};
     Vec3 stepStartPosition_{0, 0, 0};  // where the step began (after code moves)
-    Quat stepStartRotation_{1, 0, 0, 0};
+    float stepStartBasis_[3][3] = {};  // and its rotation, as Bullet held it (read only for a sweep)
     Mat4 syncedMatrix_{0.0f};
+    PoseWatch syncedPose_;  // the transform as it was when syncedMatrix_ was last compared
+    // What Bullet's damping keeps of each velocity in a step, for the damping and step it was
+    // worked out for (the same power Bullet takes, taken once instead of every step).
+    struct DampingKeep {
+        float linearDamping = -1, angularDamping = -1, step = -1;
+        float linear = 1, angular = 1;
+    } dampingKeep_;
     float appliedMass_ = -1;
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;

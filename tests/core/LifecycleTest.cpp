@@ -208,6 +208,40 @@ TEST_F(LifecycleTest, ABehaviourWokenInATriggerCallbackGetsItsFirstFrameBeforeTh
         << "woken, first frame and per-frame step all in the frame of the contact";
 }
 
+// Only classes that override the per-frame or after-movement call are walked for it.
+class Quiet : public Behaviour {};
+class LateOnly : public Behaviour {
+    void LateUpdate() override {}  // private: still counts
+};
+static_assert(!kTakesUpdate<Quiet> && !kTakesLateUpdate<Quiet>);
+static_assert(kTakesUpdate<Recorder> && kTakesUpdate<FrameRecorder> && !kTakesLateUpdate<Recorder>);
+static_assert(!kTakesUpdate<LateOnly> && kTakesLateUpdate<LateOnly>);
+
+TEST_F(LifecycleTest, PerFrameCallsFollowCreationOrderWhenBehavioursStartLater) {
+    // "a" is older than "b" but starts after it; components follow their object's place.
+    auto& a = Rec("a");
+    a.object().AddComponent<Quiet>();
+    a.object().AddComponent<Recorder>().label = "a2";
+    a.object().SetActive(false);
+    auto& b = Rec("b");
+    Step();
+    a.object().SetActive(true);
+    b.object().AddComponent<Recorder>().label = "b2";
+    a.object().AddComponent<Recorder>().label = "a3";
+    Step();
+    gCalls.clear();
+    Step();
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Update", "a2.Update", "a3.Update", "b.Update", "b2.Update"}));
+    // Removed or switched off: no more calls, the others keep their order.
+    a.object().RemoveComponent(*a.object().GetComponents<Recorder>()[1]);
+    b.SetEnabled(false);
+    gCalls.clear();
+    Step(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "a3.Update", "b2.Update", "a.Update", "a3.Update",
+                                                "b2.Update"}));
+}
+
 // One frame's order: per-frame step, routines, tweens, after-movement step. Each records the
 // value a tween drives, so a tween that advanced before the routines shows in what they read.
 class OrderProbe : public Behaviour {

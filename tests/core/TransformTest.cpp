@@ -47,6 +47,55 @@ TEST_F(TransformTest, WorldPoseFollowsTheParentChain) {
     ExpectNear(c.transform().LocalPosition(), {0, 2.5f, 0});
 }
 
+TEST_F(TransformTest, APoseWatchSeesEveryChangeOfTheWorldPose) {
+    // A grandchild watched: each change to it, a parent, or its place in the tree is seen, even
+    // when the pose was not read in between (the chain already marked) or the value is the same.
+    struct Case {
+        const char* what;
+        void (*change)(Transform& grandparent, Transform& parent, Transform& watched, Transform& other);
+    };
+    const Case cases[] = {
+        {"its own position",
+         [](Transform&, Transform&, Transform& w, Transform&) {
+             w.SetLocalPosition({0, 1, 0});
+         }},
+        {"its own rotation, as it was",
+         [](Transform&, Transform&, Transform& w, Transform&) { w.SetRotation(w.Rotation()); }},
+        {"its scale",
+         [](Transform&, Transform&, Transform& w, Transform&) {
+             w.SetLocalScale({2, 2, 2});
+         }},
+        {"the grandparent, twice unread",
+         [](Transform& g, Transform& p, Transform&, Transform&) {
+             p.SetLocalPosition({0, 0, 1});
+             g.SetLocalPosition({5, 0, 0});
+         }},
+        {"a new parent", [](Transform&, Transform&, Transform& w, Transform& o) { w.SetParent(&o, false); }},
+        {"a parent on its own",
+         [](Transform&, Transform&, Transform& w, Transform&) { w.SetParent(nullptr, true); }},
+    };
+    for (const Case& c : cases) {
+        Reload();
+        Transform& g = Make("g").transform();
+        Transform& p = Make("p", &g).transform();
+        Transform& w = Make("w", &p).transform();
+        Transform& o = Make("o").transform();
+        PoseWatch watch;
+        EXPECT_FALSE(watch.Unchanged(w)) << "nothing seen yet";
+        w.LocalToWorld();
+        watch.Seen(w);
+        o.SetLocalPosition({1, 1, 1});
+        g.LocalToWorld();
+        EXPECT_TRUE(watch.Unchanged(w)) << "reading or moving others changes nothing";
+        c.change(g, p, w, o);
+        EXPECT_FALSE(watch.Unchanged(w)) << c.what;
+        w.LocalToWorld();
+        EXPECT_FALSE(watch.Unchanged(w)) << c.what << ", read again";
+        watch.Seen(w);
+        EXPECT_TRUE(watch.Unchanged(w)) << c.what << ", seen";
+    }
+}
+
 TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
     Object& a = Make("a");
     Object& b = Make("b");

@@ -162,7 +162,8 @@ TEST_F(RigidbodyTest, DragSlowsAndGravityCanBeSwitched) {
 TEST_F(RigidbodyTest, ABodyThatTouchesNothingMovesAsBulletWouldMoveIt) {
     // An ended bullet (its collider off) drifts outside Bullet's world; a twin whose trigger is on
     // is moved by Bullet itself, touching nothing. Same mass, inertia, drag, gravity, forces and
-    // spin: the same poses and velocities, step for step, until both fall asleep at rest.
+    // spin: the same poses and velocities, step for step, until both fall asleep at rest, a drag
+    // changed in flight included.
     struct Case {
         const char* what;
         bool gravity;
@@ -191,6 +192,8 @@ TEST_F(RigidbodyTest, ABodyThatTouchesNothingMovesAsBulletWouldMoveIt) {
             rb->AddTorque(c.torque);
         }
         for (int step = 0; step < 300; ++step) {
+            if (step == 100)
+                for (Rigidbody* rb : bodies) rb->drag = c.drag * 2.0f;  // a new drag in flight
             PhysicsSteps(1);
             const Transform& a = bodies[0]->transform();
             const Transform& b = bodies[1]->transform();
