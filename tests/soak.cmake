@@ -8,4 +8,5 @@ target_include_directories(runshot_soak_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(runshot_soak_tests PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
 target_compile_definitions(runshot_soak_tests PRIVATE RUNSHOT_BINARY="$<TARGET_FILE:runshot>")
 add_dependencies(runshot_soak_tests runshot)
-gtest_discover_tests(runshot_soak_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 LABELS soak)
+# The longest tests of a run: COST starts them first, so they overlap the rest instead of ending it.
+gtest_discover_tests(runshot_soak_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 LABELS soak COST 1000)
