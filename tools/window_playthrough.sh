@@ -16,7 +16,7 @@ sleep 1
 "$here/build/release/runshot" --data-dir "$data" play --set-float Coin=100 >"$out/playthrough.log" 2>&1 &
 game=$!
 sleep 3
-win=$(xdotool search --name Runshot | head -1)
+win=$(xdotool search --sync --onlyvisible --name Runshot | head -1)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$out/playthrough-$1.png"; }
 cx=$((X + WIDTH / 2))

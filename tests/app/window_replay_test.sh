@@ -15,14 +15,17 @@ runshot=$1 dir=$2
 "$runshot" --data-dir "$dir/data" play --mute --frames 720 --set-float Coin=40 \
     --record "$dir/run.json" --state-out "$dir/window.json" &
 game=$!
-win=""
-for _ in $(seq 1 100); do
-    win=$(xdotool search --name Runshot 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
+# The window counts once it is mapped and its geometry reads: a window found while it is still being
+# made can be gone again (BadWindow) by the time it is asked where it is.
+geometry=""
+for _ in $(seq 1 200); do
+    win=$(xdotool search --onlyvisible --name Runshot 2>/dev/null | head -1 || true)
+    if [ -n "$win" ] && geometry=$(xdotool getwindowgeometry --shell "$win" 2>/dev/null); then break; fi
+    geometry=""
     sleep 0.1
 done
-[ -n "$win" ] || { echo "no window"; kill $game; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
+[ -n "$geometry" ] || { echo "no window"; kill $game; exit 1; }
+eval "$geometry"
 cx=$((X + WIDTH / 2))
 sleep 1
 xdotool mousemove "$cx" $((Y + HEIGHT * 88 / 100)) click 1    # the start control, pinned to the bottom
