@@ -28,11 +28,9 @@
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
 #include "platform/io/PlainRecord.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
 #include "platform/io/TextAsset.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Services.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -60,21 +58,8 @@ bool Extent(const Object& o, int axis, Span& out) {
 class ShippedLevelsDesignTest : public testing::Test {
   protected:
     void SetUp() override {
-        Services::InstallInMemory();
-        std::vector<std::string> errors;
-        names_ = ReadSceneList(paths_, errors);
-        ASSERT_TRUE(errors.empty()) << errors.front();
-        names_.erase(names_.begin());  // the boot scene has no track
-        for (const std::string& name : names_) {
-            auto scene = std::make_unique<Scene>(name, -1);
-            scene->BlockWaking();  // the layout as the level file gives it
-            const LoadResult r = LoadSceneFile(paths_.SceneFile(name), *scene, paths_);
-            ASSERT_TRUE(r.ok) << name << ": " << r.errors.front();
-            levels_.push_back(std::move(scene));
-        }
+        for (test::LevelLayout& l : test::ShippedLevelLayouts()) levels_.push_back(std::move(l.scene));
     }
-    AssetPaths paths_ = AssetPaths::FromEnvironment();
-    std::vector<std::string> names_;
     std::vector<std::unique_ptr<Scene>> levels_;
 };
 

@@ -8,10 +8,8 @@
 #include "game/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Scene.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Services.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -46,19 +44,10 @@ bool LeavesAGap(const std::vector<Span>& blocked, Vec2 clamp, float halfWidth) {
 }
 
 TEST(ShippedLevelsLayoutTest, EveryLevelCanBeRunToItsEnd) {
-    Services::InstallInMemory();
-    const AssetPaths paths = AssetPaths::FromEnvironment();
-    std::vector<std::string> errors;
-    const std::vector<std::string> scenes = ReadSceneList(paths, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
     int levels = 0;
-    for (const std::string& name : scenes) {
-        if (name == scenes.front()) continue;  // the boot scene has no track
-        SCOPED_TRACE(name);
-        Scene scene(name, -1);
-        scene.BlockWaking();
-        const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
-        ASSERT_TRUE(r.ok) << r.errors.front();
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        Scene& scene = *level.scene;
         ++levels;
         const PlayerMovement* runner = scene.FindObjectOfType<PlayerMovement>(true);
         ASSERT_NE(runner, nullptr);

@@ -16,11 +16,10 @@
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
 #include "platform/io/PlainRecord.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
 #include "platform/io/TextAsset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/Services.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -54,33 +53,18 @@ bool LeavesAGap(std::vector<Span> blocked, Vec2 clamp, float halfWidth) {
 class ShippedFinaleTest : public testing::Test {
   protected:
     void SetUp() override { Services::InstallInMemory(); }
-    std::vector<std::string> Levels() {
-        std::vector<std::string> errors;
-        std::vector<std::string> scenes = ReadSceneList(paths_, errors);
-        EXPECT_TRUE(errors.empty());
-        if (!scenes.empty()) scenes.erase(scenes.begin());  // the boot scene has no track
-        return scenes;
-    }
-    std::unique_ptr<Scene> Load(const std::string& name) {
-        auto scene = std::make_unique<Scene>(name, -1);
-        scene->BlockWaking();  // the layout as the level file gives it; nothing runs
-        const LoadResult r = LoadSceneFile(paths_.SceneFile(name), *scene, paths_);
-        EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
-        return scene;
-    }
     static float TagZ(const Scene& s, std::string_view tag) {
         for (const auto& o : s.Objects())
             if (o->CompareTag(tag)) return o->transform().Position().z;
         return -1;
     }
-    AssetPaths paths_ = AssetPaths::FromEnvironment();
 };
 
 TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishAndItsEnd) {
     int levels = 0;
-    for (const std::string& name : Levels()) {
-        SCOPED_TRACE(name);
-        auto scene = Load(name);
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        const auto& scene = level.scene;
         const auto builders = scene->FindObjectsOfType<FinalVarilParent>(true);
         ASSERT_EQ(builders.size(), 1u) << "one finale";
         ASSERT_EQ(scene->FindObjectsOfType<FinishManager>(true).size(), 1u);
@@ -139,9 +123,9 @@ TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishA
 
 TEST_F(ShippedFinaleTest, EveryKindAppearsAcrossTheLevelsAndTrackBarrelsLeaveALaneFree) {
     int withCollectables = 0, withTrackBarrels = 0, levels = 0;
-    for (const std::string& name : Levels()) {
-        SCOPED_TRACE(name);
-        auto scene = Load(name);
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        const auto& scene = level.scene;
         withCollectables += scene->FindObjectsOfType<FinalDizilim>(true).empty() ? 0 : 1;
         const PlayerMovement& runner = *scene->FindObjectOfType<PlayerMovement>(true);
         const float runnerHalf = 0.5f * (Extent(runner.object(), 0).to - Extent(runner.object(), 0).from);

@@ -7,14 +7,12 @@
 #include "game/scenery/SinglePlatform.h"
 #include "game/scenery/SkyboxManager.h"
 #include "game/scenery/TextureMover.h"
-#include "platform/io/AssetPaths.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "platform/services/Services.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -127,18 +125,9 @@ TEST_F(SceneryTest, ATextureMoverScrollsWithoutWrapping) {
 // The shipped levels (each has a block zone): where a conveyor shows, it runs under the line the
 // block parts jump to, the whole way from the blocks to the mini game's collector.
 TEST(ShippedSceneryTest, TheConveyorRunsWhereTheBlockPartsRide) {
-    Services::InstallInMemory();
-    const AssetPaths paths = AssetPaths::FromEnvironment();
-    std::vector<std::string> errors;
-    std::vector<std::string> levels = ReadSceneList(paths, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-    levels.erase(levels.begin());  // the boot scene has no track
-    for (const std::string& name : levels) {
-        SCOPED_TRACE(name);
-        Scene scene(name, -1);
-        scene.BlockWaking();
-        const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
-        ASSERT_TRUE(r.ok) << r.errors.front();
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        Scene& scene = *level.scene;
         const GameManager* gm = scene.FindObjectOfType<GameManager>(true);
         ASSERT_TRUE(gm && gm->coveyorPosition);
         const Vec3 line = gm->coveyorPosition->Position();

@@ -12,10 +12,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/track/CollectablePosition.h"
 #include "platform/core/Scene.h"
-#include "platform/io/AssetPaths.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
-#include "platform/services/Services.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -25,19 +22,11 @@ constexpr float kMuzzleAhead = 1.3f;  // the gun's muzzle stands this far ahead 
 constexpr float kTimeToShoot = 3.0f;  // the cases must stand this long before the runner enters
 
 TEST(ShippedBlocksTest, BlocksFeedTheMiniGameBeforeTheRunnerArrives) {
-    Services::InstallInMemory();
-    const AssetPaths paths = AssetPaths::FromEnvironment();
-    std::vector<std::string> errors;
-    std::vector<std::string> levels = ReadSceneList(paths, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-    levels.erase(levels.begin());  // the boot scene has no track
     int longest = 0;
-    for (const std::string& name : levels) {
-        SCOPED_TRACE(name);
-        Scene scene(name, -1);
-        scene.BlockWaking();
-        const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
-        ASSERT_TRUE(r.ok) << r.errors.front();
+    const std::vector<test::LevelLayout> levels = test::ShippedLevelLayouts();
+    for (const test::LevelLayout& level : levels) {
+        SCOPED_TRACE(level.name);
+        Scene& scene = *level.scene;
         const std::vector<CollectablePosition*> blocks = scene.FindObjectsOfType<CollectablePosition>(true);
         const std::vector<MiniGameMain*> games = scene.FindObjectsOfType<MiniGameMain>(true);
         EXPECT_FALSE(blocks.empty()) << "every level has a block zone";
@@ -51,7 +40,7 @@ TEST(ShippedBlocksTest, BlocksFeedTheMiniGameBeforeTheRunnerArrives) {
         for (const CollectablePosition* b : blocks) {
             const Vec3 p = b->transform().Position();
             longest = std::max(longest, b->collectableLength);
-            if (name == levels.front()) {
+            if (&level == &levels.front()) {
                 EXPECT_LE(b->collectableLength, 2) << "the first level teaches";
             }
             EXPECT_TRUE(p.x >= clamp.x && p.x <= clamp.y) << "the runner can stand in front of it";

@@ -10,10 +10,8 @@
 #include "game/track/DesicionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "platform/core/Scene.h"
-#include "platform/io/SceneList.h"
-#include "platform/io/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/services/Services.h"
+#include "support/ShippedLayouts.h"
 
 namespace rs {
 namespace {
@@ -38,20 +36,12 @@ bool WorldBox(const Object& o, Box& out) {
 }
 
 TEST(ShippedTrackTest, EveryDoorAndGateCanBeShotAndTaken) {
-    Services::InstallInMemory();
-    const AssetPaths paths = AssetPaths::FromEnvironment();
-    std::vector<std::string> errors;
-    const std::vector<std::string> scenes = ReadSceneList(paths, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front();
     int doors = 0, gates = 0;
-    for (const std::string& name : scenes) {
-        SCOPED_TRACE(name);
-        Scene scene(name, -1);
-        scene.BlockWaking();
-        const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
-        ASSERT_TRUE(r.ok) << r.errors.front();
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        Scene& scene = *level.scene;
         const PlayerMovement* runner = scene.FindObjectOfType<PlayerMovement>(true);
-        if (!runner) continue;  // the boot scene
+        if (!runner) continue;  // nothing here for a runner to shoot or take
         Box body{};
         ASSERT_TRUE(WorldBox(runner->object(), body));
         const float half = 0.5f * (body.x1 - body.x0);
