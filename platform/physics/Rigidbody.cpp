@@ -261,9 +261,22 @@ void Rigidbody::Drift(float step) {
     if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
         spin += b.computeGyroscopicImpulseImplicit_Body(step);
     b.setAngularVelocity(b.getAngularVelocity() + spin);
-    btTransform next;
-    b.predictIntegratedTransform(step, next);
-    b.proceedToTransform(next);
+    if (b.getAngularVelocity().isZero()) {
+        // No spin: the rotation stays as it is (Bullet would only round it again), and so do the
+        // world inertia and the object's rotation.
+        btTransform next = b.getWorldTransform();
+        next.setOrigin(next.getOrigin() + b.getLinearVelocity() * step);
+        b.setWorldTransform(next);
+        b.setInterpolationWorldTransform(next);
+        b.setInterpolationLinearVelocity(b.getLinearVelocity());
+        b.setInterpolationAngularVelocity(b.getAngularVelocity());
+        turned_ = false;
+    } else {
+        btTransform next;
+        b.predictIntegratedTransform(step, next);
+        b.proceedToTransform(next);
+        turned_ = true;
+    }
     b.clearForces();
     b.updateDeactivation(step);
     if (b.wantsSleeping()) {
@@ -388,10 +401,14 @@ void Rigidbody::SyncBefore(float step) {
     }
     syncedPose_.Seen(transform());
     if (appliedKinematic_) return;
-    const btTransform& start = body_->getWorldTransform();
-    stepStartPosition_ = FromBt(start.getOrigin());
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) stepStartBasis_[r][c] = start.getBasis()[r][c];
+    const bool sweeps =
+        std::any_of(attached_.begin(), attached_.end(), [](const Collider* c) { return c->Touchable(); });
+    if (sweeps) {  // where the step starts, for the sweeps of its colliders
+        const btTransform& start = body_->getWorldTransform();
+        stepStartPosition_ = FromBt(start.getOrigin());
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) stepStartBasis_[r][c] = start.getBasis()[r][c];
+    }
     if (pendingAngularAcceleration_ != Vec3(0)) {
         body_->setAngularVelocity(body_->getAngularVelocity() + ToBt(pendingAngularAcceleration_ * step));
         body_->activate(true);
@@ -401,6 +418,7 @@ void Rigidbody::SyncBefore(float step) {
     // The spin this step would end with, torques included, stays within the cap.
     const btVector3 torque = body_->getTotalTorque();
     btVector3 w = body_->getAngularVelocity();
+    if (torque.isZero() && w.isZero()) return;  // no spin to cap
     if (!torque.fuzzyZero()) w += body_->getInvInertiaTensorWorld() * torque * step;
     if (w.length() <= maxAngularVelocity) return;
     if (!torque.fuzzyZero()) {
@@ -456,8 +474,10 @@ void Rigidbody::AfterStep(float step) {
 void Rigidbody::WriteBack() {
     const btTransform& pose = body_->getWorldTransform();
     transform().SetPosition(FromBt(pose.getOrigin()));
-    transform().SetRotation(FromBt(pose.getRotation()));
+    if (turned_) transform().SetRotation(FromBt(pose.getRotation()));
+    turned_ = true;
     syncedMatrix_ = transform().LocalToWorld();
+    syncedPose_.Seen(transform());  // the pose Bullet holds: the next step need not compare it
 }
 
 Vec3 Rigidbody::Velocity() const {

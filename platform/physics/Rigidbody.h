@@ -121,6 +121,7 @@ class Rigidbody : public Component {
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
+    bool turned_ = true;     // the last step may have turned the body (false: a drift without spin)
     bool inBullet_ = false;  // in Bullet's world: while in the physics world and shaped (not Empty)
 };
 
