@@ -67,20 +67,32 @@ Vec3 Transform::LossyScale() const {
     return s;
 }
 
+const Mat4* Transform::WorldToLocal() const {
+    const Mat4& m = LocalToWorld();
+    // Every change of the world pose marks the transform, so the marks say whether the inverse
+    // still holds (a parent that never moves, such as a pool's, is inverted once).
+    if (!hasInverse_ || inverseMarks_ != marks_) {
+        singular_ = std::abs(glm::determinant(glm::mat3(m))) < 1e-12f;
+        if (!singular_) inverse_ = glm::inverse(m);
+        inverseMarks_ = marks_;
+        hasInverse_ = true;
+    }
+    return singular_ ? nullptr : &inverse_;
+}
+
 void Transform::SetPosition(const Vec3& p) {
     if (!parent_) {
         SetLocalPosition(p);
         return;
     }
-    const Mat4& pw = parent_->LocalToWorld();
-    const float det = glm::determinant(glm::mat3(pw));
-    if (std::abs(det) < 1e-12f) {
+    const Mat4* inverse = parent_->WorldToLocal();
+    if (!inverse) {
         // A parent scaled to zero: place by rotation and translation only.
         const Quat pr = parent_->Rotation();
         SetLocalPosition(glm::inverse(pr) * (p - parent_->Position()));
         return;
     }
-    SetLocalPosition(Vec3(glm::inverse(pw) * Vec4(p, 1.0f)));
+    SetLocalPosition(Vec3(*inverse * Vec4(p, 1.0f)));
 }
 
 void Transform::SetRotation(const Quat& q) {

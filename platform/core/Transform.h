@@ -39,6 +39,9 @@ class Transform {
     void SetRotation(const Quat& q);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
     const Mat4& LocalToWorld() const;
+    // The inverse of LocalToWorld, kept until the pose changes; null when the pose is scaled to
+    // zero on some axis (no inverse).
+    const Mat4* WorldToLocal() const;
 
     // Moves by a vector in the object's own axes (rotation only).
     void TranslateLocal(const Vec3& delta);
@@ -74,6 +77,10 @@ class Transform {
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
     std::uint32_t marks_ = 0;  // times the world pose was marked changed (clean to dirty)
+    mutable Mat4 inverse_{1.0f};
+    mutable std::uint32_t inverseMarks_ = 0;  // marks_ when inverse_ was worked out
+    mutable bool hasInverse_ = false;
+    mutable bool singular_ = false;
 };
 
 // What a reader (a physics body or collider) last saw of a transform's world pose. Unchanged() is
