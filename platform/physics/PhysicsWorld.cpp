@@ -13,6 +13,11 @@
 namespace rs {
 
 namespace {
+// A dynamic body that has stayed slow this long (Bullet's thresholds: 0.8 m/s, 1 rad/s) goes to
+// sleep until something touches or moves it. Bullet's own default is 2 s; things thrown onto the
+// track have come to rest by then for well over a second, each costing the solver a step.
+constexpr float kSleepDelay = 0.4f;
+
 class PairFilter : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -33,6 +38,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       parts_(std::make_unique<Parts>()),
       contacts_(std::make_unique<TriggerContacts>(parts_->world)) {
+    gDeactivationTime = kSleepDelay;
     parts_->world.setGravity(ToBt(gravity));
     parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
     colliders_.reserve(1024);
