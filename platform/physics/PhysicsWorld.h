@@ -25,8 +25,9 @@ class PhysicsWorld : public SceneModule {
     // A dynamic body that falls below this height has left the world: it comes to rest there
     // (asleep, its motion dropped as Bullet drops a sleeping body's) until code moves it or pushes
     // it again. Things thrown off the track would otherwise fall, and cost a step each, until the
-    // level ends.
-    float fallLimit = -100.0f;
+    // level ends. The track runs at height 0; 20 m below it a falling thing has been out of every
+    // camera's view for a while (it takes 2 s to fall that far, and the runner is 20 m on).
+    float fallLimit = -20.0f;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
