@@ -24,7 +24,7 @@ class Component {
     static void operator delete(void* block);
 
     Object& object() const { return *object_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined in Object.h
     Scene& scene() const;
     bool IsRemoved() const { return removed_; }
 

@@ -41,9 +41,6 @@ void Object::operator delete(void* block) {
     GiveBack(block);
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
 Scene& Component::scene() const {
     return object_->scene();
 }

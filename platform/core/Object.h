@@ -129,4 +129,8 @@ class Object {
     bool hasRemovedComponents_ = false;
 };
 
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+
 }  // namespace rs
