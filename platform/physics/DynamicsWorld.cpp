@@ -28,6 +28,15 @@ void DynamicsWorld::performDiscreteCollisionDetection() {
     m_dispatcher1->dispatchAllCollisionPairs(getPairCache(), getDispatchInfo(), m_dispatcher1);
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 btCollisionConfiguration& SharedCollisionConfiguration() {
     static btDefaultCollisionConfiguration* const config = [] {
         btDefaultCollisionConstructionInfo info;

@@ -14,6 +14,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* configuration);
     void performDiscreteCollisionDetection() override;
+
+  protected:
+    // As Bullet's, for awake bodies only: a sleeping body has no motion to damp or predict.
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 // The collision configuration every world shares: its pools of pairs and contacts are made once for

@@ -256,11 +256,13 @@ void Rigidbody::Drift(float step) {
     }
     b.setAngularVelocity(angular);
     b.setLinearVelocity(linear + b.getTotalForce() * (b.getInvMass() * step));
-    btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
-    const bool spinning = !b.getAngularVelocity().isZero();  // no spin, no gyroscopic term
-    if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
-        spin += b.computeGyroscopicImpulseImplicit_Body(step);
-    b.setAngularVelocity(b.getAngularVelocity() + spin);
+    const bool spinning = !angular.isZero();  // no spin, no gyroscopic term
+    if (spinning || !b.getTotalTorque().isZero()) {
+        btVector3 spin = b.getTotalTorque() * b.getInvInertiaTensorWorld() * step;
+        if (spinning && (b.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY))
+            spin += b.computeGyroscopicImpulseImplicit_Body(step);
+        b.setAngularVelocity(b.getAngularVelocity() + spin);
+    }
     if (b.getAngularVelocity().isZero()) {
         // No spin: the rotation stays as it is (Bullet would only round it again), and so do the
         // world inertia and the object's rotation.
