@@ -37,6 +37,17 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0)
+            createPredictiveContactsInternal(&body, 1, timeStep);
+        else
+            body->setHitFraction(1.f);
+    }
+}
+
 btCollisionConfiguration& SharedCollisionConfiguration() {
     static btDefaultCollisionConfiguration* const config = [] {
         btDefaultCollisionConstructionInfo info;

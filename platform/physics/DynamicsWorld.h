@@ -18,6 +18,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   protected:
     // As Bullet's, for awake bodies only: a sleeping body has no motion to damp or predict.
     void predictUnconstraintMotion(btScalar timeStep) override;
+    // As Bullet's, predicting only the bodies that use continuous detection (the others' prediction
+    // is thrown away).
+    void createPredictiveContacts(btScalar timeStep) override;
 };
 
 // The collision configuration every world shares: its pools of pairs and contacts are made once for
