@@ -4,6 +4,7 @@
 // knocks the runner back: keep clear of it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "game/bot/BotSense.h"
@@ -51,6 +52,16 @@ class FinaleSense : public BotSense {
         const ShootingScript* gun = ShootingScript::instance;
         const PlayerMovement* runner = PlayerMovement::instance;
         if (!finish || !gun || !runner || finish->varils.empty()) return;
+        // The rows stand one behind the other, so the nearest barrel is in the first or the last
+        // row: while it is beyond sight, no column is looked at.
+        const std::size_t count = finish->varils.size();
+        const std::size_t row = std::min<std::size_t>(FinalVarilParent::kColumns, count);
+        float nearest = std::numeric_limits<float>::max();
+        for (std::size_t k = 0; k < row; ++k)
+            for (const std::size_t i : {k, count - 1 - k})
+                if (const Object* o = finish->varils[i])
+                    nearest = std::min(nearest, o->transform().Position().z);
+        if (nearest - kRunnerReach - view.runner.z >= gun->currentRange + view.lookAhead) return;
         const float speed = std::max(0.1f, runner->forwardMovementSpeed);
         const float rate = GunDamagePerSecond(*gun);
         int bestColumn = -1, bestRow = -1;
