@@ -78,6 +78,7 @@ class TriggerContacts::SweepHits : public btCollisionWorld::ConvexResultCallback
 TriggerContacts::TriggerContacts(btDiscreteDynamicsWorld& world) : world_(world) {
     manifolds_.reserve(16);
     sweeps_.reserve(256);
+    sweepStack_.reserve(256);
     touches_.reserve(1024);
     previous_.reserve(1024);
     current_.reserve(1024);
@@ -148,10 +149,50 @@ void TriggerContacts::Narrow(btBroadphasePair& pair) {
     }
 }
 
+namespace {
+// Each volume whose bounds meet the sweep's box gets the exact cast. Bullet's own sweep casts those
+// its ray finds, a subset of them: the cast decides, so the hits are the same, and a box query
+// costs less than the ray's walk.
+struct SweepCandidates : btDbvt::ICollide {
+    SweepCandidates(btConvexShape& shape, const btTransform& from, const btTransform& to,
+                    btCollisionWorld::ConvexResultCallback& hits)
+        : shape(shape), from(from), to(to), hits(hits) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (!hits.needsCollision(proxy)) return;
+        btCollisionObject* o = ObjectOf(proxy);
+        btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), hits, 0.0f);
+    }
+    btConvexShape& shape;
+    const btTransform& from;
+    const btTransform& to;
+    btCollisionWorld::ConvexResultCallback& hits;
+};
+}  // namespace
+
 void TriggerContacts::RunSweeps() {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*world_.getBroadphase());
     for (const Swept& s : sweeps_) {
         SweepHits hits(*this, *s.c);
-        world_.convexSweepTest(&s.c->Shape(), s.from, s.to, hits);
+        btConvexShape& shape = s.c->Shape();
+        // The shape's bounds over its turn, as Bullet's own sweep takes them, moved along the way.
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(s.from, s.to, 1.0f, linear, angular);
+        btTransform turn;
+        turn.setIdentity();
+        turn.setRotation(s.from.getRotation());
+        btVector3 low, high;
+        shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, low, high);
+        const btVector3& a = s.from.getOrigin();
+        const btVector3& b = s.to.getOrigin();
+        btVector3 boxLow = a, boxHigh = a;
+        boxLow.setMin(b);
+        boxHigh.setMax(b);
+        const btDbvtVolume box = btDbvtVolume::FromMM(boxLow + low, boxHigh + high);
+        SweepCandidates candidates(shape, s.from, s.to, hits);
+        for (btDbvt& tree : broadphase.m_sets)
+            tree.collideTVNoStackAlloc(tree.m_root, box, sweepStack_, candidates);
     }
     sweeps_.clear();
 }

@@ -66,6 +66,7 @@ class TriggerContacts {
 
     btDiscreteDynamicsWorld& world_;
     btManifoldArray manifolds_;
+    btAlignedObjectArray<const btDbvtNode*> sweepStack_;  // kept between sweeps: no allocation each
     std::vector<Swept> sweeps_;
     std::vector<Touch> touches_;
     std::vector<std::uint64_t> previous_;
