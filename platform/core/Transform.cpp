@@ -8,16 +8,21 @@
 namespace rs {
 
 void Transform::MarkDirty() {
-    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    // Descendants of a wholly dirty transform are wholly dirty already.
+    if (dirty_ && !positionOnly_) return;
+    if (!dirty_) ++marks_;
     dirty_ = true;
-    ++marks_;
+    positionOnly_ = false;
     for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
+    // Clean, or only moved since the matrix was made: only its translation needs making again.
+    const bool onlyPosition = !dirty_ || positionOnly_;
     dirty_ = false;
     MarkDirty();
+    positionOnly_ = onlyPosition;
 }
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
@@ -38,7 +43,18 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
+    if (dirty_ && positionOnly_) {
+        // The last column of the full product below, made the same way; the others still hold.
+        const Vec3& t = localPosition_;
+        if (parent_) {
+            const Mat4& p = parent_->LocalToWorld();
+            world_[3] = p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3] * 1.0f;
+        } else {
+            world_[3] = Vec4(t, 1.0f);
+        }
+        dirty_ = false;
+        positionOnly_ = false;
+    } else if (dirty_) {
         // Translation * rotation * scale, composed directly: the same values as the three matrix
         // products (each entry is one product of a rotation entry and a scale), without them.
         const glm::mat3 r = glm::mat3_cast(localRotation_);

@@ -76,7 +76,8 @@ class Transform {
     RecycledVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
-    std::uint32_t marks_ = 0;  // times the world pose was marked changed (clean to dirty)
+    mutable bool positionOnly_ = false;  // dirty by a change of the local position alone
+    std::uint32_t marks_ = 0;            // times the world pose was marked changed (clean to dirty)
     mutable Mat4 inverse_{1.0f};
     mutable std::uint32_t inverseMarks_ = 0;  // marks_ when inverse_ was worked out
     mutable bool hasInverse_ = false;

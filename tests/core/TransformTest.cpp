@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "support/SceneFixture.h"
 
@@ -93,6 +96,65 @@ TEST_F(TransformTest, APoseWatchSeesEveryChangeOfTheWorldPose) {
         EXPECT_FALSE(watch.Unchanged(w)) << c.what << ", read again";
         watch.Seen(w);
         EXPECT_TRUE(watch.Unchanged(w)) << c.what << ", seen";
+    }
+}
+
+TEST_F(TransformTest, KeptMatricesMatchAFreshChainAfterAnyOrderOfChanges) {
+    // The world matrix is made again in part when only a position changed since, and the inverse is
+    // kept until the pose changes: after every mix of moves (read in between or not) both must be
+    // what a chain built afresh with the same local values gives (to rounding: the fresh chain
+    // normalises the rotations once more).
+    using Step = void (*)(Transform & g, Transform & p, Transform & c);
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Step moveChild = [](Transform&, Transform&, Transform& c) { c.SetLocalPosition({0.5f, 2, -1}); };
+    const Step placeChild = [](Transform&, Transform&, Transform& c) { c.SetPosition({3, -2, 7}); };
+    const Step moveParent = [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({1, 2, 3}); };
+    const Step turnParent = [](Transform&, Transform& p, Transform&) {
+        p.SetLocalEulerAngles({10, 70, -20});
+    };
+    const Step scaleGrand = [](Transform& g, Transform&, Transform&) { g.SetLocalScale({2, 0.5f, 3}); };
+    const Step turnChild = [](Transform&, Transform&, Transform& c) { c.SetLocalEulerAngles({0, 0, 45}); };
+    const Step read = [](Transform&, Transform&, Transform& c) { c.LocalToWorld(); };
+    const Case cases[] = {
+        {"the child moved, then the parent turned", {moveChild, turnParent}},
+        {"the child moved and read, then the parent turned", {moveChild, read, turnParent, moveChild}},
+        {"the parent moved, then the child", {read, moveParent, moveChild}},
+        {"the child placed in the world twice around a grandparent's scale",
+         {placeChild, read, scaleGrand, placeChild}},
+        {"the child moved, then turned", {read, moveChild, turnChild}},
+        {"the child turned, then moved", {read, turnChild, moveChild, read, moveChild}},
+    };
+    for (const Case& k : cases) {
+        Reload();
+        Transform& g = Make("g").transform();
+        Transform& p = Make("p", &g).transform();
+        Transform& c = Make("c", &p).transform();
+        g.SetLocalPosition({-4, 1, 2});
+        p.SetLocalEulerAngles({0, 30, 0});
+        c.LocalToWorld();
+        c.WorldToLocal();
+        for (Step step : k.steps) {
+            step(g, p, c);
+            p.WorldToLocal();  // the parent's inverse read between changes, as placing does
+        }
+        Transform& fg = Make("fg").transform();
+        Transform& fp = Make("fp", &fg).transform();
+        Transform& fc = Make("fc", &fp).transform();
+        for (auto [from, to] : {std::pair{&g, &fg}, std::pair{&p, &fp}, std::pair{&c, &fc}}) {
+            to->SetLocalScale(from->LocalScale());
+            to->SetLocalRotation(from->LocalRotation());
+            to->SetLocalPosition(from->LocalPosition());
+        }
+        ASSERT_NE(c.WorldToLocal(), nullptr) << k.what;
+        const Mat4 inverse = glm::inverse(fc.LocalToWorld());
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(c.LocalToWorld()[col][row], fc.LocalToWorld()[col][row], 1e-5f) << k.what;
+                EXPECT_NEAR((*c.WorldToLocal())[col][row], inverse[col][row], 1e-5f) << k.what;
+            }
     }
 }
 
