@@ -113,11 +113,12 @@ void BulletScript::Update() {
     if (!collider) return;
     collider->SetEnabled(false);
     // The shrink starts anew from the current scale every frame beyond the range; the previous
-    // frame's shrink is dropped so that one bullet never piles up tweens. Once the bullet has shrunk
-    // to nothing a new shrink would change nothing, so none is started.
-    if (transform().LocalScale() != Vec3(0.0f)) {
+    // frame's shrink is dropped so that one bullet never piles up tweens (while it is the only tween
+    // of the bullet, it is simply started over). Once the bullet has shrunk to nothing a new shrink
+    // would change nothing, so none is started.
+    if (transform().LocalScale() != Vec3(0.0f) && !shrink_.RestartIfAlone()) {
         Tweens::Kill(&transform());
-        Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
+        shrink_ = Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     }
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) trail->enabled = false;
 }

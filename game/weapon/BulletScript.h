@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/Material.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace rs {
 
@@ -46,6 +47,7 @@ class BulletScript : public Behaviour {
   private:
     void ColorTip(MeshRenderer& renderer, const char* which);
     std::string text_;
+    TweenHandle shrink_;  // the shrink past the range, started over each frame
 };
 
 }  // namespace rs

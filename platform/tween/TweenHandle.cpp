@@ -62,4 +62,9 @@ void TweenHandle::Kill(bool complete) {
         module_->Kill(*t);
 }
 
+bool TweenHandle::RestartIfAlone() {
+    Tween* t = Resolve();
+    return t && module_->RestartIfAlone(*t);
+}
+
 }  // namespace rs

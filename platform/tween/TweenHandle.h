@@ -35,6 +35,10 @@ class TweenHandle {
     void Complete();
     // Removes the tween, leaving the property where it is, or completing it first.
     void Kill(bool complete = false);
+    // When this is the only live tween of its target: starts it over, the same as killing the
+    // target's tweens and making this one again now (it waits for its delay again and reads its
+    // start value at its first step). False, and nothing changes, otherwise.
+    bool RestartIfAlone();
 
   private:
     Tween* Resolve() const;

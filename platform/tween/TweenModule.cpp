@@ -205,6 +205,15 @@ int TweenModule::CompleteKind(const void* target, TweenKind kind) {
     });
 }
 
+bool TweenModule::RestartIfAlone(Tween& t) {
+    if (!t.Live() || depth_ > 0) return false;  // not from inside a tween's own calls
+    const int others = ForTarget(t.target, [&](Tween& other) { return &other != &t; });
+    if (others > 0) return false;
+    if (t.state == TweenState::Running) t.state = TweenState::Waiting;
+    t.time = 0.0f;
+    return true;
+}
+
 void TweenModule::Step(Tween& t, float dt) {
     t.time += dt;
     if (t.state == TweenState::Waiting) {

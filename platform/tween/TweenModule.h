@@ -46,6 +46,8 @@ class TweenModule : public SceneModule {
     int KillTarget(const void* target, bool complete);
     // Completes (with callbacks) the live tweens of one kind on the target.
     int CompleteKind(const void* target, TweenKind kind);
+    // Starts a live tween over when no other live tween has its target (see TweenHandle).
+    bool RestartIfAlone(Tween& tween);
 
     int RunningCount() const { return running_; }
     std::size_t Capacity() const { return pages_.size() * kPageSize; }

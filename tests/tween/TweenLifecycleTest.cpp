@@ -237,5 +237,32 @@ TEST_F(TweenLifecycleTest, HandlesOfAnUnloadedSceneAreStale) {
     EXPECT_EQ(Tweens::Complete(&x), 0);
 }
 
+TEST_F(TweenLifecycleTest, RestartingALoneTweenIsKillingItAndMakingItAgain) {
+    // Two objects shrink by a tween started over every frame: one restarted in place, the other
+    // killed and made again. They must stay identical, frame for frame.
+    Object& a = Make("a");
+    Object& b = Make("b");
+    a.transform().SetLocalScale(Vec3(2));
+    b.transform().SetLocalScale(Vec3(2));
+    TweenHandle kept = Tweens::Scale(a.transform(), 0.0f, kDuration);
+    Tweens::Scale(b.transform(), 0.0f, kDuration);
+    for (int frame = 0; frame < 3 * kFrames; ++frame) {
+        Step(1);
+        ASSERT_EQ(a.transform().LocalScale(), b.transform().LocalScale()) << "frame " << frame;
+        ASSERT_TRUE(kept.RestartIfAlone());
+        Tweens::Kill(&b.transform());
+        Tweens::Scale(b.transform(), 0.0f, kDuration);
+    }
+    EXPECT_GT(a.transform().LocalScale().x, 0.0f) << "a shrink started over each frame never ends";
+    EXPECT_EQ(Running(), 2);
+
+    // With another tween on the target it refuses and changes nothing; an ended tween refuses too.
+    Tweens::Move(a.transform(), Vec3(1, 0, 0), kDuration);
+    EXPECT_FALSE(kept.RestartIfAlone());
+    EXPECT_EQ(Running(), 3);
+    kept.Kill();
+    EXPECT_FALSE(kept.RestartIfAlone());
+}
+
 }  // namespace
 }  // namespace rs
