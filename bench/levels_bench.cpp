@@ -2,9 +2,10 @@
 // run plays it: the time of logic plus physics per frame (p50 / p99 / p99.9 / worst, the worst
 // with what happened in it), and the heap allocations (malloc) of the frames in which the gun
 // shoots, a bullet hits a door, a gate button, a block or a finale barrel, a coin is picked up, the
-// runner passes a door or takes a gate, and of the frames where none of that happens. Each level runs twice:
-// with a new player's gun, and with a strong one (bought power and fire rate), which makes the busiest
-// frames.
+// runner passes a door or takes a gate, and of the frames where none of that happens. Each level runs
+// with three guns: a new player's (gun 0); the one the autoplay has bought after a hundred levels
+// (gun 1: start power 6.5, fire rate 38 and range 11 bought); and a strong one far beyond that (gun 2:
+// power 20, rate 100, range 40), which makes the busiest frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,13 +82,17 @@ struct Worst {
 
 void BM_ShippedLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const bool strong = state.range(1) != 0;
+    const int gun = static_cast<int>(state.range(1));
     for (auto _ : state) {
         Log::SetEcho(false);
         Services::InstallInMemory();
         Services::Prefs().SetInt("Level", level);
         Services::Prefs().SetInt("LevelPref", level);
-        if (strong) {
+        if (gun == 1) {
+            Services::Prefs().SetFloat("StartPower", 6.5f);
+            Services::Prefs().SetInt("RateUpgradedAmount", 38);
+            Services::Prefs().SetInt("RangeUpgradedAmount", 11);
+        } else if (gun == 2) {
             Services::Prefs().SetFloat("StartPower", 20.0f);
             Services::Prefs().SetInt("RateUpgradedAmount", 100);
             Services::Prefs().SetInt("RangeUpgradedAmount", 40);
@@ -193,10 +198,10 @@ void BM_ShippedLevel(benchmark::State& state) {
         state.SetLabel("in play " + worst.Describe() + "; first second " + start.Describe());
     }
 }
-// Levels 1 to 9 (their scene indices), a new player's gun and a strong one.
+// Levels 1 to 9 (their scene indices), each with the three guns.
 BENCHMARK(BM_ShippedLevel)
-    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
-    ->ArgNames({"level", "strong"})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}})
+    ->ArgNames({"level", "gun"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
