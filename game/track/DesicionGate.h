@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
@@ -29,7 +30,7 @@ class DesicionGate : public Behaviour {
     float bulletYDiference = 0;  // spacing of the bullets stacked above the last slot
     Transform* startBulletPosition = nullptr;
     ObjectTemplate _bulletTemplate;
-    std::vector<Object*> bulletsInside;  // oldest first
+    RecycledVector<Object*> bulletsInside;  // oldest first; handed to the gun as the gate is taken
     AnimationCurve _scaleCurve;
     std::vector<Transform*> _bulletPositions;  // slot 0 takes the newest bullet
     int startCountLevel = 0;
