@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -47,6 +48,8 @@ class DesicionGate : public Behaviour {
 
     // How many thresholds a lengthening appends.
     static constexpr int kLengthening = 10;
+    // How many lengthenings the lists have room for from the first frame.
+    static constexpr std::size_t kReservedLengthenings = 8;
 
     void Awake() override;
     void Start() override;
