@@ -98,7 +98,7 @@ RS_REGISTER_MESH(DemoMorph) {
     };
 }
 
-Object& Mesh(Scene& s, const char* name, MeshId mesh, Vec3 pos, Vec3 scale, std::vector<Material> mats,
+Object& Mesh(Scene& s, const char* name, MeshId mesh, Vec3 pos, Vec3 scale, RecycledVector<Material> mats,
              Transform* parent = nullptr, bool shadow = true) {
     Object& o = s.CreateObject(name, parent);
     o.transform().SetLocalPosition(pos);

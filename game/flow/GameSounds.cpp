@@ -142,6 +142,9 @@ const std::array<GameSounds::Cue, kGameSoundCount>& Cues() {
     return cues;
 }
 
+// The cues are made as the program starts, so that the first sound of a level allocates nothing.
+const bool kCuesMade = (Cues(), true);
+
 bool Known(GameSound sound) {
     const int i = static_cast<int>(sound);
     if (i >= 0 && i < kGameSoundCount) return true;

@@ -137,7 +137,8 @@ void BulletCase::MiniGameHit(float hitPower) {
         if (body) body->SetUseGravity(true);
         shown->transform().SetParent(nullptr, true);
         shown->transform().SetLocalScale(Vec3(0.3f));
-        std::vector<BulletScript*> scripts = shown->GetComponentsInChildren<BulletScript>();
+        RecycledVector<BulletScript*> scripts;
+        shown->GetComponentsInChildren<BulletScript>(scripts);
         for (BulletScript* s : scripts) {
             s->ShowBullet = true;
             s->throwerBulleter = true;

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/Object.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 
 namespace rs {
@@ -10,7 +9,7 @@ namespace rs {
 // whose hits power the ring's bullets one after the other.
 class BulletCase : public Behaviour {
   public:
-    std::vector<Object*> bulletsInside;
+    RecycledVector<Object*> bulletsInside;  // recycled blocks: a case woken in play allocates nothing
     float singleBulletAngle = 0;
     int bulletAmount = 0;
     float radius = 0;

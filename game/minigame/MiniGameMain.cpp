@@ -115,7 +115,7 @@ void MiniGameMain::MiniGameEntered() {
 
 Routine MiniGameMain::GiveBases() {
     co_await Wait(0.1f);
-    std::vector<BulletCase*> cases;
+    RecycledVector<BulletCase*> cases;
     const int n = std::min(currentLevelNumber, static_cast<int>(_basesInside.size()));
     cases.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {

@@ -168,7 +168,9 @@ void CollectablePosition::UseUp() {
         }
     }
     Tweens::Scale(transform(), Vec3(0.0f), kShrinkTime);
-    for (Collider* c : object().GetComponentsInChildren<Collider>()) c->SetEnabled(false);
+    RecycledVector<Collider*> colliders;
+    object().GetComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders) c->SetEnabled(false);
     finished = true;
 }
 

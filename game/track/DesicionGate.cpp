@@ -61,6 +61,9 @@ void DesicionGate::Start() {
     } else {
         Log::Printf("gate '%s': no game manager in the level, so no thresholds", object().name().c_str());
     }
+    // Room for a few lengthenings, so that a gate reaching its last threshold in play allocates nothing.
+    for (std::vector<int>* list : {powerPowerNeeded, countPowerNeeded})
+        list->reserve(list->size() + kReservedLengthenings * static_cast<std::size_t>(kLengthening));
     const std::vector<int>& power = *powerPowerNeeded;
     const std::vector<int>& count = *countPowerNeeded;
     if (startPowerLevel >= 0 && static_cast<std::size_t>(startPowerLevel) < power.size()) {

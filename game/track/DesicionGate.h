@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
@@ -29,7 +31,7 @@ class DesicionGate : public Behaviour {
     float bulletYDiference = 0;  // spacing of the bullets stacked above the last slot
     Transform* startBulletPosition = nullptr;
     ObjectTemplate _bulletTemplate;
-    std::vector<Object*> bulletsInside;  // oldest first
+    RecycledVector<Object*> bulletsInside;  // oldest first; handed to the gun as the gate is taken
     AnimationCurve _scaleCurve;
     std::vector<Transform*> _bulletPositions;  // slot 0 takes the newest bullet
     int startCountLevel = 0;
@@ -46,6 +48,8 @@ class DesicionGate : public Behaviour {
 
     // How many thresholds a lengthening appends.
     static constexpr int kLengthening = 10;
+    // How many lengthenings the lists have room for from the first frame.
+    static constexpr std::size_t kReservedLengthenings = 8;
 
     void Awake() override;
     void Start() override;

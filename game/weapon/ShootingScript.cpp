@@ -323,7 +323,7 @@ Routine ShootingScript::RotateToNext() {
 }
 
 Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame,
-                                std::vector<BulletCase*> basesToGet) {
+                                RecycledVector<BulletCase*> basesToGet) {
     stopShooting = true;
     if (!fromMiniGame) {
         if (basesInside.size() <= static_cast<std::size_t>(kMaxCylinders - 1)) {
@@ -417,7 +417,7 @@ Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame
     StartRoutine(GetBase(std::move(merged), false, {}));
 }
 
-Routine ShootingScript::GetBullets(std::vector<Object*> bulletsToGet) {
+Routine ShootingScript::GetBullets(RecycledVector<Object*> bulletsToGet) {
     for (Object* b : bulletsToGet) {
         BulletScript* incoming = b ? b->GetComponent<BulletScript>() : nullptr;
         if (!incoming) {

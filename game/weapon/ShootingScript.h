@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
@@ -86,9 +87,9 @@ class ShootingScript : public Behaviour {
     Routine RotateToNext();
     // Loads one new cylinder of the given powers, or takes the mini game's cases in (merging
     // everything into one cylinder when they would make more than six). Run by the caller.
-    Routine GetBase(std::vector<float> basePowers, bool fromMiniGame, std::vector<BulletCase*> basesToGet);
+    Routine GetBase(std::vector<float> basePowers, bool fromMiniGame, RecycledVector<BulletCase*> basesToGet);
     // Takes a decision gate's bullets: each replaces the weakest weaker bullet of the gun.
-    Routine GetBullets(std::vector<Object*> bulletsToGet);
+    Routine GetBullets(RecycledVector<Object*> bulletsToGet);
     // The weakest bullet of the gun whose power is below changePower, earliest on ties.
     Object* SmallestEarliestBullet(float changePower) const;
     // Fits the gun's visible cylinders, tip and muzzle to the number of loaded cylinders.

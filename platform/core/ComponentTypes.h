@@ -4,6 +4,7 @@
 // time a component of it is attached; the answer to "is a component of class X a T?" is worked out
 // once per pair of classes and kept.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -75,11 +76,13 @@ class ComponentTypes {
         if constexpr (std::is_same_v<T, Component>) {
             return true;
         } else {
-            static std::vector<std::uint8_t> known;  // by class id: 0 not yet asked, 1 no, 2 yes
+            // By class id: 0 not yet asked, 1 no, 2 yes. A fixed table, so that the first question
+            // about a class (often in play) allocates nothing; classes beyond it are cast each time.
+            static std::array<std::uint8_t, kKnownClasses> known{};
             const std::uint32_t id = c.TypeId();
-            if (id < known.size() && known[id] != 0) return known[id] == 2;
+            if (id >= known.size()) return dynamic_cast<const T*>(&c) != nullptr;
+            if (known[id] != 0) return known[id] == 2;
             const bool is = dynamic_cast<const T*>(&c) != nullptr;
-            if (id >= known.size()) known.resize(std::max<std::size_t>(Count(), id + 1) + 32, 0);
             known[id] = is ? 2 : 1;
             return is;
         }
@@ -94,6 +97,7 @@ class ComponentTypes {
     }
 
   private:
+    static constexpr std::size_t kKnownClasses = 256;  // the game has about 60 component classes
     static void NoteCalls(std::uint32_t id, bool triggerCalls, bool update, bool lateUpdate);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/core/NameSet.h"
 #include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 
@@ -46,9 +47,15 @@ Scene& Component::scene() const {
 }
 
 namespace {
-// Every tag ever set, each kept once for the process (a level uses a handful).
+// Every tag ever set, each kept once for the process (a level uses a handful). The registered tags
+// (TagNames) are kept from the first call, so an object given one of them in play allocates nothing.
 const std::string* InternTag(std::string_view tag) {
-    static std::vector<std::unique_ptr<const std::string>> tags;
+    static std::vector<std::unique_ptr<const std::string>> tags = [] {
+        std::vector<std::unique_ptr<const std::string>> known;
+        for (const std::string& name : TagNames().Names())
+            known.push_back(std::make_unique<const std::string>(name));
+        return known;
+    }();
     for (const auto& t : tags)
         if (*t == tag) return t.get();
     tags.push_back(std::make_unique<const std::string>(tag));

@@ -85,8 +85,9 @@ class Object {
             if (T* c = child->object().template GetComponentInChildren<T>(includeInactive)) return c;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+    // Into any list of T* (a RecycledVector for one filled in play).
+    template <class T, class A>
+    void GetComponentsInChildren(std::vector<T*, A>& out, bool includeInactive = true) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
         for (const auto& c : components_)
             if (!c->IsRemoved() && ComponentTypes::Is<T>(*c)) out.push_back(ComponentTypes::Cast<T>(c.get()));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace rs {
@@ -50,5 +51,9 @@ struct RecycledAllocator {
 
 template <class T>
 using RecycledVector = std::vector<T, RecycledAllocator<T>>;
+
+// A string whose text, when it is too long to sit inside the string itself, takes a recycled block:
+// for texts copied in play (a material's names as a renderer is copied).
+using RecycledString = std::basic_string<char, std::char_traits<char>, RecycledAllocator<char>>;
 
 }  // namespace rs

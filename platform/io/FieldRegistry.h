@@ -3,18 +3,21 @@
 // FieldCodec) and makes its copy, reference-remap, JSON-read and name-check functions. See
 // platform/core/Fields.h.
 //
-// The registry reads bool, int, float, std::string, Vec2, Vec3, Color, enumerations (with
-// EnumNames), Object*, Transform*, pointers to components, ObjectTemplate, registered plain
-// records, std::vector of any of these, and types with a FieldCodec of their own (TextAsset,
-// AnimationCurve, MeshId...). Any other member type is a compile error.
+// The registry reads bool, int, float, std::string (and RecycledString), Vec2, Vec3, Color,
+// enumerations (with EnumNames), Object*, Transform*, pointers to components, ObjectTemplate,
+// registered plain records, std::vector (and RecycledVector) of any of these, and types with a
+// FieldCodec of their own (TextAsset, AnimationCurve, MeshId...). Any other member type is a
+// compile error.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Fields.h"
 #include "platform/core/NameSet.h"
 #include "platform/core/Object.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Scene.h"
 #include "platform/io/ReadContext.h"
 
@@ -92,18 +95,21 @@ struct FieldCodec<float> {
     static void Remap(float&, const RemapTable&) {}
 };
 
-template <>
-struct FieldCodec<std::string> {
+// std::string, and strings over another allocator (RecycledString).
+template <class A>
+struct FieldCodec<std::basic_string<char, std::char_traits<char>, A>> {
+    using S = std::basic_string<char, std::char_traits<char>, A>;
     static constexpr bool kHoldsRefs = false;
-    static bool Read(std::string& v, const nlohmann::json& j, ReadContext& ctx) {
+    static bool Read(S& v, const nlohmann::json& j, ReadContext& ctx) {
         if (j.is_string()) {
-            v = j.get<std::string>();
+            const std::string& text = j.get_ref<const std::string&>();
+            v.assign(text.data(), text.size());
             return true;
         }
         ctx.Error("expected a string, found " + JsonTypeName(j));
         return false;
     }
-    static void Remap(std::string&, const RemapTable&) {}
+    static void Remap(S&, const RemapTable&) {}
 };
 
 template <int N>
@@ -221,17 +227,18 @@ struct FieldCodec<ObjectTemplate> {
     static void Remap(ObjectTemplate&, const RemapTable&) {}
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+// std::vector, and lists over another allocator (RecycledVector).
+template <class T, class A>
+struct FieldCodec<std::vector<T, A>> {
     using Elem = FieldCodec<T>;
     static constexpr bool kIsList = true;
     static constexpr bool kHoldsRefs = Elem::kHoldsRefs;
-    static bool Read(std::vector<T>& v, const nlohmann::json& j, ReadContext& ctx) {
+    static bool Read(std::vector<T, A>& v, const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_array()) {
             ctx.Error("expected a list, found " + JsonTypeName(j));
             return false;
         }
-        std::vector<T> out(j.size());
+        std::vector<T, A> out(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
             PathScope scope(ctx, "[" + std::to_string(i) + "]");
@@ -240,7 +247,7 @@ struct FieldCodec<std::vector<T>> {
         if (ok) v = std::move(out);
         return ok;
     }
-    static void Remap(std::vector<T>& v, const RemapTable& t) {
+    static void Remap(std::vector<T, A>& v, const RemapTable& t) {
         for (auto& e : v) Elem::Remap(e, t);
     }
 };
@@ -255,23 +262,26 @@ struct NameWalk {
             if (const TypeInfo* t = TypeRegistry::Of<M>()) CheckFieldNames(*t, &v, at, r);
     }
 };
-template <>
-struct NameWalk<std::string> {
+template <class A>
+struct NameWalk<std::basic_string<char, std::char_traits<char>, A>> {
     static constexpr bool kWalks = true;
-    static void Walk(const std::string& v, const NameSet* names, const std::string& at, SetupReport& r) {
-        if (names && !names->Contains(v)) ReportUnknownName(r, at, names->Unknown(v));
+    static void Walk(const std::basic_string<char, std::char_traits<char>, A>& v, const NameSet* names,
+                     const std::string& at, SetupReport& r) {
+        const std::string_view text(v);
+        if (names && !names->Contains(text)) ReportUnknownName(r, at, names->Unknown(text));
     }
 };
-template <class T>
-struct NameWalk<std::vector<T>> {
+template <class T, class A>
+struct NameWalk<std::vector<T, A>> {
     // Only the lists the generic list reader reads (not a list with a reader of its own).
     static constexpr bool kWalks = [] {
-        if constexpr (requires { FieldCodec<std::vector<T>>::kIsList; })
+        if constexpr (requires { FieldCodec<std::vector<T, A>>::kIsList; })
             return NameWalk<T>::kWalks;
         else
             return false;
     }();
-    static void Walk(const std::vector<T>& v, const NameSet* names, const std::string& at, SetupReport& r) {
+    static void Walk(const std::vector<T, A>& v, const NameSet* names, const std::string& at,
+                     SetupReport& r) {
         for (std::size_t i = 0; i < v.size(); ++i)
             NameWalk<T>::Walk(v[i], names, at + "[" + std::to_string(i) + "]", r);
     }
@@ -291,7 +301,8 @@ class TypeBuilder {
     // A string field (or list of strings) whose values come from `names`: textures, tags...
     template <class M, class C>
     TypeBuilder& Field(const std::string& name, M C::*member, const NameSet& names) {
-        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>>,
+        static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>> ||
+                          std::is_same_v<M, RecycledString>,
                       "a name set belongs to a string field or a list of strings");
         return AddField(name, member, &names);
     }

@@ -45,7 +45,7 @@ void Animator::SetFloat(std::string_view name, float v) {
             value = v;
             return;
         }
-    floats_.emplace_back(std::string(name), v);
+    floats_.emplace_back(RecycledString(name), v);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -59,7 +59,7 @@ void Animator::Tick(float dt) {
     float speed = 1.0f;
     if (!speedParameter.empty())
         for (const auto& [k, value] : floats_)
-            if (k == speedParameter) speed = value;
+            if (std::string_view(k) == speedParameter) speed = value;
     stateTime_ += dt * speed;
     if (punching_) {
         const float t = punchTime > 0 ? stateTime_ / punchTime : 1.0f;

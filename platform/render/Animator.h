@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RecycledBlocks.h"
 
 namespace rs {
 
@@ -36,7 +37,7 @@ class Animator : public Component {
 
   private:
     std::string current_;
-    std::vector<std::pair<std::string, float>> floats_;
+    RecycledVector<std::pair<RecycledString, float>> floats_;  // set in play: recycled blocks
     float stateTime_ = 0;
     int plays_ = 0;
     Vec3 restScale_{1, 1, 1};

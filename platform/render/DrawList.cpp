@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -41,7 +42,7 @@ constexpr Named<SpriteMode> kSprites[] = {{"rounded", SpriteMode::RoundedRect},
                                           {"ring", SpriteMode::Ring}};
 
 template <class T, std::size_t N>
-T Lookup(const Named<T> (&table)[N], const std::string& name, T otherwise) {
+T Lookup(const Named<T> (&table)[N], std::string_view name, T otherwise) {
     for (const Named<T>& entry : table)
         if (name == entry.name) return entry.value;
     return otherwise;

@@ -11,8 +11,8 @@ struct EnumNames<Shading> {
 
 // Named floats read from a JSON object ({"_Health": 0.5}) or a list of [name, value] pairs.
 template <>
-struct FieldCodec<std::vector<std::pair<std::string, float>>> {
-    using V = std::vector<std::pair<std::string, float>>;
+struct FieldCodec<RecycledVector<std::pair<RecycledString, float>>> {
+    using V = RecycledVector<std::pair<RecycledString, float>>;
     static constexpr bool kHoldsRefs = false;
     static bool Read(V& v, const nlohmann::json& j, ReadContext& ctx) {
         V out;
@@ -23,7 +23,7 @@ struct FieldCodec<std::vector<std::pair<std::string, float>>> {
                     ctx.Error("float '" + it.key() + "' is not a number within range: " + it.value().dump());
                     return false;
                 }
-                out.emplace_back(it.key(), value);
+                out.emplace_back(RecycledString(it.key()), value);
             }
         } else if (j.is_array()) {
             for (const auto& e : j) {
@@ -32,7 +32,7 @@ struct FieldCodec<std::vector<std::pair<std::string, float>>> {
                     ctx.Error("expected [name, number], found " + e.dump());
                     return false;
                 }
-                out.emplace_back(e[0].get<std::string>(), value);
+                out.emplace_back(RecycledString(e[0].get_ref<const std::string&>()), value);
             }
         } else {
             ctx.Error("expected an object of named floats, found " + JsonTypeName(j));
@@ -62,7 +62,7 @@ void Material::SetFloat(std::string_view key, float value) {
             v = value;
             return;
         }
-    floats.emplace_back(std::string(key), value);
+    floats.emplace_back(RecycledString(key), value);
 }
 
 RS_REGISTER_RECORD(Material) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/NameSet.h"
+#include "platform/core/RecycledBlocks.h"
 
 namespace rs {
 
@@ -15,16 +16,17 @@ enum class Shading { Lit, Unlit, Sky };
 
 // A renderer's look: colour, a main texture with tiling and offset, and named shader floats.
 // Main textures are drawn procedurally by name: "checker", "stripes", "grid", "bar" (a fill bar
-// whose filled share is the float "_Health"), "" for a plain colour.
+// whose filled share is the float "_Health"), "" for a plain colour. Its texts and lists take recycled
+// blocks, so copying a material in play (a renderer copied with its object) takes nothing from the heap.
 struct Material {
-    std::string name;
+    RecycledString name;
     Color color{1, 1, 1, 1};
     Color topColor{1, 1, 1, 1};  // the sky's colour overhead; the pattern's second colour
     Shading shading = Shading::Lit;
-    std::string mainTexture;
+    RecycledString mainTexture;
     Vec2 tiling{1, 1};
     Vec2 offset{0, 0};
-    std::vector<std::pair<std::string, float>> floats;
+    RecycledVector<std::pair<RecycledString, float>> floats;
 
     // 0 for a float the material does not have.
     float GetFloat(std::string_view name) const;

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
-#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRegistry.h"
 
@@ -15,7 +15,7 @@ class MeshRenderer : public Component {
     ~MeshRenderer() override;
 
     MeshId mesh = Meshes::Box;
-    std::vector<Material> materials{Material{}};
+    RecycledVector<Material> materials{Material{}};
     bool enabled = true;
     bool castShadow = true;
 

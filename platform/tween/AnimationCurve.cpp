@@ -4,7 +4,7 @@
 
 namespace rs {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes)) {
+AnimationCurve::AnimationCurve(RecycledVector<Keyframe> keyframes) : keys(std::move(keyframes)) {
     SortKeys();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include "platform/core/RecycledBlocks.h"
 
 namespace rs {
 
@@ -13,13 +13,14 @@ struct Keyframe {
 
 // A designer-drawn curve: cubic Hermite segments between keys kept in time order. Before the
 // first key it holds the first value, after the last key the last value. Used as a tween's ease
-// (progress 0..1 in, eased progress out).
+// (progress 0..1 in, eased progress out). Its keys take recycled blocks: every tween record keeps
+// room for a curve, and a page of records made in play then takes a few slabs, not a block each.
 class AnimationCurve {
   public:
-    std::vector<Keyframe> keys;
+    RecycledVector<Keyframe> keys;
 
     AnimationCurve() = default;
-    explicit AnimationCurve(std::vector<Keyframe> keyframes);
+    explicit AnimationCurve(RecycledVector<Keyframe> keyframes);
 
     // A straight line from (0, 0) to (1, 1).
     static AnimationCurve Linear();

@@ -58,7 +58,7 @@ bool ReadAnimationCurve(AnimationCurve& curve, const nlohmann::json& j, ReadCont
         ctx.Error("expected a curve (a list of keys, \"linear\" or \"easeInOut\"), found " + JsonTypeName(j));
         return false;
     }
-    std::vector<Keyframe> keys(j.size());
+    RecycledVector<Keyframe> keys(j.size());
     bool ok = true;
     for (std::size_t i = 0; i < j.size(); ++i) {
         std::string where = "[";

@@ -2,8 +2,11 @@
 // take trigger calls.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/weapon/BulletDeActivator.h"
 #include "game/weapon/BulletScript.h"
+#include "platform/core/ComponentTypes.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -27,6 +30,13 @@ class Hearing : public Plain {
     void OnTriggerEnter(Collider& /*other*/) override {}
 };
 class HearingToo : public Hearing {};  // takes the calls through its base
+template <int N>
+class Numbered : public Plain {};
+
+template <int... N>
+void AddNumbered(Object& o, std::integer_sequence<int, N...>) {
+    (o.AddComponent<Numbered<N>>(), ...);
+}
 
 class ComponentLookupTest : public test::SceneFixture {};
 
@@ -56,6 +66,23 @@ TEST_F(ComponentLookupTest, FindsByClassBaseAndInterfaceAndSkipsRemoved) {
     auto& sphere = child.AddComponent<SphereCollider>();
     EXPECT_EQ(o.GetComponentsInChildren<Collider>(), (std::vector<Collider*>{&box, &sphere}));
     EXPECT_EQ(child.GetComponentInParent<Marked>(), &marked);
+}
+
+TEST_F(ComponentLookupTest, ClassesBeyondTheKeptAnswersAreFoundToo) {
+    // More classes than the lookup keeps answers for: the newest are found by casting.
+    Object& o = Make("o");
+    AddNumbered(o, std::make_integer_sequence<int, 299>{});
+    auto& last = o.AddComponent<Numbered<299>>();
+    Object& other = Make("other");
+    other.AddComponent<Marked>();
+    ASSERT_GE(ComponentTypes::Count(), 300u);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(o.GetComponent<Numbered<299>>(), &last);
+        EXPECT_EQ(o.GetComponents<Numbered<298>>().size(), 1u);
+        EXPECT_EQ(o.GetComponents<Plain>().size(), 300u) << "every numbered class is a Plain";
+        EXPECT_EQ(o.GetComponent<Marked>(), nullptr);
+        EXPECT_EQ(other.GetComponent<Numbered<299>>(), nullptr);
+    }
 }
 
 TEST_F(ComponentLookupTest, ObjectsKnowWhetherABehaviourTakesTriggerCalls) {

@@ -168,7 +168,7 @@ TEST_F(DesicionGateTest, BulletsOnTheButtonsFeedTheirLevelsAndEnd) {
 TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNothing) {
     ShootingScript& gun = Runner();
     DesicionGate& g = StillGate({0, 1, 2, 3}, {0, 1, 2, 3}, 2, 3);
-    const std::vector<Object*> taken = g.bulletsInside;
+    const std::vector<Object*> taken(g.bulletsInside.begin(), g.bulletsInside.end());
     const Transform* holder = g.startBulletPosition->Parent();
     RunTo(0, 10);
     EXPECT_TRUE(g.got);

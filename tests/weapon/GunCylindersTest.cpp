@@ -147,7 +147,7 @@ TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
     LoadCylinder(gun);
     LoadCylinder(gun);
     gun.stopShooting = true;
-    std::vector<BulletCase*> cases{&MiniGameCase(2), &MiniGameCase(3), &MiniGameCase(4)};
+    RecycledVector<BulletCase*> cases{&MiniGameCase(2), &MiniGameCase(3), &MiniGameCase(4)};
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     Log::Clear();
     runner.StartRoutine(gun.GetBase({}, true, cases));
