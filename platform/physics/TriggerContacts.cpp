@@ -154,9 +154,9 @@ namespace {
 // its ray finds, a subset of them: the cast decides, so the hits are the same, and a box query
 // costs less than the ray's walk.
 struct SweepCandidates : btDbvt::ICollide {
-    SweepCandidates(btConvexShape& shape, const btTransform& from, const btTransform& to,
-                    btCollisionWorld::ConvexResultCallback& hits)
-        : shape(shape), from(from), to(to), hits(hits) {}
+    SweepCandidates(btConvexShape& castShape, const btTransform& castFrom, const btTransform& castTo,
+                    btCollisionWorld::ConvexResultCallback& results)
+        : shape(castShape), from(castFrom), to(castTo), hits(results) {}
     void Process(const btDbvtNode* leaf) override {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         if (!hits.needsCollision(proxy)) return;
