@@ -22,7 +22,13 @@ struct SizeClass {
     FreeBlock* free = nullptr;
 };
 
-std::array<SizeClass, kClasses> gClasses;
+// Larger classes, 2 KiB to 256 KiB in powers of two, for the arrays that grow with a level (the
+// physics world's lists of bodies, pairs and contacts): each scene's world grows them again, and
+// takes the blocks the previous one gave back. Made one block at a time.
+constexpr std::size_t kSmallest = kClasses * kStep * 2;
+constexpr std::size_t kLargeClasses = 8;
+
+std::array<SizeClass, kClasses + kLargeClasses> gClasses;
 std::size_t gInUse = 0;
 
 // A heap block keeps the address malloc gave just before its payload; a recycled one keeps the
@@ -31,6 +37,24 @@ bool IsRecycled(const void* tag) {
     const auto p = reinterpret_cast<std::uintptr_t>(tag);
     const auto first = reinterpret_cast<std::uintptr_t>(gClasses.data());
     return p >= first && p < first + sizeof gClasses;
+}
+
+// The large class for a size over the small classes, or kLargeClasses when there is none.
+std::size_t LargeClass(std::size_t size) {
+    std::size_t index = 0;
+    for (std::size_t bytes = kSmallest; bytes < size && index < kLargeClasses; bytes *= 2) ++index;
+    return index;
+}
+
+void CarveLarge(std::size_t index) {
+    const std::size_t payload = kSmallest << index;
+    char* block = static_cast<char*>(std::aligned_alloc(kStep, kHeader + payload));
+    if (!block) return;
+    char* at = block + kHeader;
+    reinterpret_cast<SizeClass**>(at)[-1] = &gClasses[kClasses + index];
+    auto* f = reinterpret_cast<FreeBlock*>(at);
+    f->next = nullptr;
+    gClasses[kClasses + index].free = f;
 }
 
 void Carve(std::size_t index) {
@@ -60,10 +84,18 @@ void* FromHeap(std::size_t size, std::size_t alignment) {
 
 void* RecycledBlocks::Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
-    if (size > kClasses * kStep || alignment > kStep) return FromHeap(size, alignment);
-    const std::size_t index = (size - 1) / kStep;
+    if (alignment > kStep) return FromHeap(size, alignment);
+    std::size_t index = 0;
+    if (size <= kClasses * kStep) {
+        index = (size - 1) / kStep;
+        if (!gClasses[index].free) Carve(index);
+    } else {
+        const std::size_t large = LargeClass(size);
+        if (large == kLargeClasses) return FromHeap(size, alignment);
+        index = kClasses + large;
+        if (!gClasses[index].free) CarveLarge(large);
+    }
     SizeClass& c = gClasses[index];
-    if (!c.free) Carve(index);
     FreeBlock* f = c.free;
     if (!f) return FromHeap(size, alignment);
     c.free = f->next;

@@ -6,10 +6,12 @@
 
 namespace rs {
 
-// Small heap blocks that are taken and given back over and over (Bullet's broadphase nodes, routine
-// frames) come from free lists by size class instead of the heap: after the first use of a size,
-// taking one allocates nothing. Blocks are kept for the process. Requests over 1 KiB (or aligned
-// beyond 16 bytes) go to the heap. One thread only, like the frame loop that uses it.
+// Heap blocks that are taken and given back over and over (Bullet's broadphase nodes, routine
+// frames, the physics world's growing arrays) come from free lists by size class instead of the
+// heap: after the first use of a size, taking one allocates nothing. Classes run in steps of 16
+// bytes to 1 KiB, then in powers of two to 256 KiB. Blocks are kept for the process. Larger
+// requests (or aligned beyond 16 bytes) go to the heap. One thread only, like the frame loop that
+// uses it.
 namespace RecycledBlocks {
 void* Allocate(std::size_t size, std::size_t alignment = 16);
 // Takes back a block from Allocate, or one that follows Bullet's default layout (the heap
