@@ -48,6 +48,27 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     }
 }
 
+namespace {
+class PooledSolver : public btSequentialImpulseConstraintSolver {
+  public:
+    PooledSolver() {
+        // Bodies of the awake islands, and their contact points (each with its friction row).
+        constexpr int kBodies = 1024;
+        constexpr int kContacts = 2048;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+    }
+};
+}  // namespace
+
+btConstraintSolver& SharedSolver() {
+    static PooledSolver* const solver = new PooledSolver();
+    return *solver;
+}
+
 btCollisionConfiguration& SharedCollisionConfiguration() {
     static btDefaultCollisionConfiguration* const config = [] {
         btDefaultCollisionConstructionInfo info;

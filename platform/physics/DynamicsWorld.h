@@ -26,6 +26,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // The collision configuration every world shares: its pools of pairs and contacts are made once for
 // the process, sized for a level, instead of for every scene load.
 btCollisionConfiguration& SharedCollisionConfiguration();
+// The constraint solver every world shares (one world steps at a time): its working arrays are made
+// once for the process, sized for a busy level, so that no step grows them.
+btConstraintSolver& SharedSolver();
 
 // The broadphase proxy's collision object.
 inline btCollisionObject* ObjectOf(const btBroadphaseProxy* proxy) {

@@ -29,8 +29,7 @@ class PairFilter : public btOverlapFilterCallback {
 struct PhysicsWorld::Parts {
     btCollisionDispatcher dispatcher{&SharedCollisionConfiguration()};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    DynamicsWorld world{&dispatcher, &broadphase, &solver, &SharedCollisionConfiguration()};
+    DynamicsWorld world{&dispatcher, &broadphase, &SharedSolver(), &SharedCollisionConfiguration()};
     PairFilter filter;
 };
 
