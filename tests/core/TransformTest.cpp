@@ -104,20 +104,20 @@ TEST_F(TransformTest, KeptMatricesMatchAFreshChainAfterAnyOrderOfChanges) {
     // kept until the pose changes: after every mix of moves (read in between or not) both must be
     // what a chain built afresh with the same local values gives (to rounding: the fresh chain
     // normalises the rotations once more).
-    using Step = void (*)(Transform & g, Transform & p, Transform & c);
+    using Change = void (*)(Transform & g, Transform & p, Transform & c);
     struct Case {
         const char* what;
-        std::vector<Step> steps;
+        std::vector<Change> steps;
     };
-    const Step moveChild = [](Transform&, Transform&, Transform& c) { c.SetLocalPosition({0.5f, 2, -1}); };
-    const Step placeChild = [](Transform&, Transform&, Transform& c) { c.SetPosition({3, -2, 7}); };
-    const Step moveParent = [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({1, 2, 3}); };
-    const Step turnParent = [](Transform&, Transform& p, Transform&) {
+    const Change moveChild = [](Transform&, Transform&, Transform& c) { c.SetLocalPosition({0.5f, 2, -1}); };
+    const Change placeChild = [](Transform&, Transform&, Transform& c) { c.SetPosition({3, -2, 7}); };
+    const Change moveParent = [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({1, 2, 3}); };
+    const Change turnParent = [](Transform&, Transform& p, Transform&) {
         p.SetLocalEulerAngles({10, 70, -20});
     };
-    const Step scaleGrand = [](Transform& g, Transform&, Transform&) { g.SetLocalScale({2, 0.5f, 3}); };
-    const Step turnChild = [](Transform&, Transform&, Transform& c) { c.SetLocalEulerAngles({0, 0, 45}); };
-    const Step read = [](Transform&, Transform&, Transform& c) { c.LocalToWorld(); };
+    const Change scaleGrand = [](Transform& g, Transform&, Transform&) { g.SetLocalScale({2, 0.5f, 3}); };
+    const Change turnChild = [](Transform&, Transform&, Transform& c) { c.SetLocalEulerAngles({0, 0, 45}); };
+    const Change read = [](Transform&, Transform&, Transform& c) { c.LocalToWorld(); };
     const Case cases[] = {
         {"the child moved, then the parent turned", {moveChild, turnParent}},
         {"the child moved and read, then the parent turned", {moveChild, read, turnParent, moveChild}},
@@ -136,7 +136,7 @@ TEST_F(TransformTest, KeptMatricesMatchAFreshChainAfterAnyOrderOfChanges) {
         p.SetLocalEulerAngles({0, 30, 0});
         c.LocalToWorld();
         c.WorldToLocal();
-        for (Step step : k.steps) {
+        for (Change step : k.steps) {
             step(g, p, c);
             p.WorldToLocal();  // the parent's inverse read between changes, as placing does
         }
