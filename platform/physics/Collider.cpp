@@ -218,6 +218,7 @@ void Collider::SyncBefore() {
         if (Rigidbody* body = FindBody(); body != body_) Bind(body);
     }
     if (isTrigger != trigger_) ApplyTriggerFlag();
+    if (syncedPose_.Unchanged(transform()) && center == builtCenter_ && ShapeKey() == builtKey_) return;
     const Mat4& m = transform().LocalToWorld();
     const bool unmoved = syncedPose_.Unchanged(transform()) || m == syncedMatrix_;
     syncedPose_.Seen(transform());

@@ -240,6 +240,35 @@ void Rigidbody::Drift(float step) {
     // them, the pose integrated, the forces cleared, and sleep once it has been slow long enough.
     btRigidBody& b = *body_;
     if (!b.isActive()) return;
+    const bool coasting = b.getTotalForce().isZero() && b.getTotalTorque().isZero() &&
+                          b.getGravity().isZero() && b.getLinearDamping() == 0 &&
+                          b.getAngularVelocity().isZero();
+    if (coasting) {
+        // Nothing pushes, pulls, slows or turns it (an ended bullet): the steps below would leave
+        // both velocities as they are, so only the move is left.
+        Coast(b, step);
+    } else {
+        Push(b, step);
+    }
+    b.updateDeactivation(step);
+    if (b.wantsSleeping()) {
+        b.setActivationState(ISLAND_SLEEPING);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void Rigidbody::Coast(btRigidBody& b, float step) {
+    btTransform next = b.getWorldTransform();
+    next.setOrigin(next.getOrigin() + b.getLinearVelocity() * step);
+    b.setWorldTransform(next);
+    b.setInterpolationWorldTransform(next);
+    b.setInterpolationLinearVelocity(b.getLinearVelocity());
+    b.setInterpolationAngularVelocity(b.getAngularVelocity());
+    turned_ = false;
+}
+
+void Rigidbody::Push(btRigidBody& b, float step) {
     b.applyGravity();
     // Bullet's applyDamping: each velocity's x, y and z times (1 - damping)^step.
     DampingKeep& keep = dampingKeep_;
@@ -266,13 +295,7 @@ void Rigidbody::Drift(float step) {
     if (b.getAngularVelocity().isZero()) {
         // No spin: the rotation stays as it is (Bullet would only round it again), and so do the
         // world inertia and the object's rotation.
-        btTransform next = b.getWorldTransform();
-        next.setOrigin(next.getOrigin() + b.getLinearVelocity() * step);
-        b.setWorldTransform(next);
-        b.setInterpolationWorldTransform(next);
-        b.setInterpolationLinearVelocity(b.getLinearVelocity());
-        b.setInterpolationAngularVelocity(b.getAngularVelocity());
-        turned_ = false;
+        Coast(b, step);
     } else {
         btTransform next;
         b.predictIntegratedTransform(step, next);
@@ -280,12 +303,6 @@ void Rigidbody::Drift(float step) {
         turned_ = true;
     }
     b.clearForces();
-    b.updateDeactivation(step);
-    if (b.wantsSleeping()) {
-        b.setActivationState(ISLAND_SLEEPING);
-        b.setLinearVelocity(btVector3(0, 0, 0));
-        b.setAngularVelocity(btVector3(0, 0, 0));
-    }
 }
 
 void Rigidbody::RepairPairs() {
@@ -454,6 +471,7 @@ void Rigidbody::AfterStep(float step) {
     btTransform toStart;
     bool haveToStart = false;
     for (Collider* c : attached_) {
+        if (!c->enabled()) continue;  // a switched-off collider catches up when switched on
         c->syncedMatrix_ = c->transform().LocalToWorld();
         if (!c->Touchable()) continue;
         if (c->presence_ == Collider::Presence::Own) c->FollowBody();

@@ -86,10 +86,12 @@ class Rigidbody : public Component {
     void ApplySettings();  // designer fields changed since the last step
     void ApplyKind();
     void ApplyMass();
-    void SyncBefore(float step);  // teleports moved by code, pending accelerations
-    void AfterStep(float step);   // dynamic bodies: pose to the transform, bounds, sweeps
-    void SetInBullet(bool in);    // joins or leaves Bullet's world
-    void Drift(float step);       // a dynamic body outside Bullet's world moves by its velocity
+    void SyncBefore(float step);             // teleports moved by code, pending accelerations
+    void AfterStep(float step);              // dynamic bodies: pose to the transform, bounds, sweeps
+    void SetInBullet(bool in);               // joins or leaves Bullet's world
+    void Drift(float step);                  // a dynamic body outside Bullet's world moves by its velocity
+    void Coast(btRigidBody& b, float step);  // the move alone, without a turn
+    void Push(btRigidBody& b, float step);   // forces, gravity, damping and spin, then the move
     void WriteBack();
     float EffectiveMass() const;
     void DropMotion();
