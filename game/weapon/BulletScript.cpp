@@ -105,7 +105,8 @@ void BulletScript::ActivateBullet(float _power) {
 void BulletScript::Update() {
     if (throwerBulleter) return;
     if (ShowBullet) {
-        transform().SetEulerAngles(Vec3(-90.0f, 0.0f, 90.0f));
+        static const Quat kShown = EulerToQuat(Vec3(-90.0f, 0.0f, 90.0f));  // the world Euler angles
+        transform().SetRotation(kShown);
         return;
     }
     if (transform().Position().z <= zMax) return;

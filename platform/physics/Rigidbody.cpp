@@ -389,6 +389,10 @@ void Rigidbody::ApplyKind() {
 }
 
 void Rigidbody::ApplySettings() {
+    const Vec3 gravityNow = useGravity ? world_->gravity : Vec3(0);
+    if (isKinematic == appliedKinematic_ && mass == appliedMass_ && drag == appliedDrag_ &&
+        angularDrag == appliedAngularDrag_ && gravityNow == appliedGravity_)
+        return;  // nothing changed since the last step
     if (isKinematic != appliedKinematic_) ApplyKind();
     if (mass != appliedMass_) ApplyMass();
     if (drag != appliedDrag_ || angularDrag != appliedAngularDrag_) {
