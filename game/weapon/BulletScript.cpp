@@ -25,6 +25,7 @@ namespace rs {
 
 namespace {
 constexpr float kFiredScale = 0.2f;
+constexpr float kGoneScale = 1e-6f;  // smaller than this, a shrinking bullet is nothing
 
 TweenHandle TextColor(Text3D& text, Color to, float duration) {
     return Tweens::Color(
@@ -115,9 +116,16 @@ void BulletScript::Update() {
     collider->SetEnabled(false);
     // The shrink starts anew from the current scale every frame beyond the range; the previous
     // frame's shrink is dropped so that one bullet never piles up tweens (while it is the only tween
-    // of the bullet, it is simply started over). Once the bullet has shrunk to nothing a new shrink
-    // would change nothing, so none is started.
-    if (transform().LocalScale() != Vec3(0.0f) && !shrink_.RestartIfAlone()) {
+    // of the bullet, it is simply started over). Started over each frame it would take ten seconds
+    // to reach zero; a bullet a millionth of its size is nothing already, so it becomes nothing, and
+    // a bullet shrunk to nothing starts no new shrink.
+    const Vec3 scale = transform().LocalScale();
+    if (scale == Vec3(0.0f)) {
+        // nothing left to shrink
+    } else if (std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) < kGoneScale) {
+        Tweens::Kill(&transform());
+        transform().SetLocalScale(Vec3(0.0f));
+    } else if (!shrink_.RestartIfAlone()) {
         Tweens::Kill(&transform());
         shrink_ = Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/weapon/BulletDeActivator.h"
+#include "platform/tween/Tweens.h"
 #include "support/GunFixture.h"
 
 namespace rs {
@@ -90,6 +91,10 @@ TEST_F(BulletScriptTest, PastItsRangeABulletShrinksButKeepsFlying) {
     StepSeconds(0.5);
     EXPECT_LT(b.transform().LocalScale().x, 0.01f);
     EXPECT_GT(b.transform().Position().z, z + 10.0f) << "it drifts on with its velocity";
+    StepSeconds(1.5);
+    EXPECT_EQ(b.transform().LocalScale(), Vec3(0.0f)) << "shrunk to nothing, not forever nearly";
+    EXPECT_EQ(Tweens::Kill(&b.transform()), 0) << "and no shrink is started any more";
+    EXPECT_GT(b.transform().Position().z, z + 55.0f) << "still drifting";
 }
 
 TEST_F(BulletScriptTest, AThrownBulletNeverEndsByRangeAndAShownOneHoldsItsPose) {
