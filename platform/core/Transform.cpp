@@ -42,8 +42,8 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (dirty_ && positionOnly_) {
+const Mat4& Transform::MakeWorld() const {
+    if (positionOnly_) {
         // The last column of the full product below, made the same way; the others still hold.
         const Vec3& t = localPosition_;
         if (parent_) {
@@ -54,7 +54,7 @@ const Mat4& Transform::LocalToWorld() const {
         }
         dirty_ = false;
         positionOnly_ = false;
-    } else if (dirty_) {
+    } else {
         // Translation * rotation * scale, composed directly: the same values as the three matrix
         // products (each entry is one product of a rotation entry and a scale), without them.
         const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -65,10 +65,6 @@ const Mat4& Transform::LocalToWorld() const {
         dirty_ = false;
     }
     return world_;
-}
-
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
 }
 
 Quat Transform::Rotation() const {

@@ -31,14 +31,14 @@ class Transform {
     void SetLocalScale(const Vec3& s);
 
     // World values.
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
     Quat Rotation() const;
     Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
     Vec3 LossyScale() const;
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const { return dirty_ ? MakeWorld() : world_; }
     // The inverse of LocalToWorld, kept until the pose changes; null when the pose is scaled to
     // zero on some axis (no inverse).
     const Mat4* WorldToLocal() const;
@@ -65,6 +65,7 @@ class Transform {
     friend class PoseWatch;
     void MarkDirty();
     void Detach();
+    const Mat4& MakeWorld() const;  // LocalToWorld of a dirty transform
 
     Object& owner_;
     Vec3 localPosition_{0, 0, 0};
