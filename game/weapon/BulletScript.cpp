@@ -120,12 +120,11 @@ void BulletScript::Update() {
     // to reach zero; a bullet a millionth of its size is nothing already, so it becomes nothing, and
     // a bullet shrunk to nothing starts no new shrink.
     const Vec3 scale = transform().LocalScale();
-    if (scale == Vec3(0.0f)) {
-        // nothing left to shrink
-    } else if (std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}) < kGoneScale) {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    if (largest > 0.0f && largest < kGoneScale) {
         Tweens::Kill(&transform());
         transform().SetLocalScale(Vec3(0.0f));
-    } else if (!shrink_.RestartIfAlone()) {
+    } else if (largest > 0.0f && !shrink_.RestartIfAlone()) {
         Tweens::Kill(&transform());
         shrink_ = Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     }
