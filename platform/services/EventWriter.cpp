@@ -158,7 +158,7 @@ bool EventWriter::FlushNow() {
 std::vector<QueuedEvent> EventWriter::Waiting() const {
     std::vector<QueuedEvent> out;
     std::lock_guard lock(mutex_);
-    for (const auto* list : {&refused_, &queue_})
+    for (const auto* list : {&refused_, &storing_, &queue_})
         for (const Pending& p : *list) out.push_back({EventIdText(p.id), p.event, false});
     return out;
 }
@@ -180,8 +180,8 @@ void EventWriter::OnStored(std::function<void()> hook) {
 }
 
 void EventWriter::Run() {
-    std::vector<Pending> batch, all;
-    batch.reserve(256);
+    std::vector<Pending> all;
+    storing_.reserve(256);
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto ready = [&] { return stopping_ || !queue_.empty() || flushRequested_ > flushFinished_; };
@@ -191,23 +191,25 @@ void EventWriter::Run() {
             wake_.wait_for(lock, kRetryEvery, ready);  // a full disk may have room again
         const std::uint64_t upTo = flushRequested_;
         const bool last = stopping_;
-        std::swap(batch, queue_);
+        // The events taken stay readable by Waiting() until they are in the store.
+        std::swap(storing_, queue_);
         // From here the frame thread appends to the other journal file; this one is emptied once
         // its events are in the store and on the disk.
         const int retired = active_;
-        if (!batch.empty()) active_ = 1 - active_;
+        const bool took = !storing_.empty();
+        if (took) active_ = 1 - active_;
         lock.unlock();
-        // Only this thread changes refused_, so it is read here without the lock.
+        // Only this thread changes refused_ and storing_, so it reads them here without the lock.
         all = refused_;
-        all.insert(all.end(), batch.begin(), batch.end());
+        all.insert(all.end(), storing_.begin(), storing_.end());
 
         const bool ok = all.empty() || (Insert(all) && ProgressDatabase::FlushToDisk(db_, store_));
         // Should emptying fail, the journal's events are stored again next start, and kept once.
-        if (ok && !batch.empty() && journal_.Empty(retired))
+        if (ok && took && journal_.Empty(retired))
             journalSize_[static_cast<std::size_t>(retired)] = 0;  // not appended to until the next flip
-        batch.clear();
 
         lock.lock();
+        storing_.clear();
         std::function<void()> hook;
         if (ok) {
             if (!refused_.empty()) {

@@ -77,6 +77,7 @@ class EventWriter {
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::vector<Pending> queue_;    // handed over by the frame thread
+    std::vector<Pending> storing_;  // taken by the thread, not in the store yet; changed under the lock
     std::vector<Pending> refused_;  // the store refused them; tried again first
     int active_ = 0;                // the journal file the frame thread appends to
     std::uint64_t nextSeq_ = 1;

@@ -48,6 +48,20 @@ TEST(SqliteAnalyticsTest, EventsSurviveAReopenInOrderWithTheirTimes) {
     EXPECT_EQ(FormatAnalyticsEvent(expected[3]), "2026-12-23T07:01:05Z level_completed 4");
 }
 
+TEST(SqliteAnalyticsTest, AnEventBeingStoredIsNeverMissingFromTheList) {
+    // The writer takes events off the frame thread in batches; one read while its batch is on its
+    // way into the store must still show it.
+    test::TempFolder dir;
+    SqliteAnalytics events(ProgressDatabase::OpenIn(dir.path()), [] { return std::int64_t{9}; });
+    ASSERT_TRUE(events.Durable());
+    for (int level = 1; level <= 200; ++level) {
+        events.LevelStarted(level);
+        const std::vector<AnalyticsEvent> seen = events.Events();
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(level)) << "after level " << level;
+        for (int i = 0; i < level; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)].level, i + 1);
+    }
+}
+
 TEST(SqliteAnalyticsTest, AnUnusableFolderKeepsEventsForTheRun) {
     test::TempFolder dir;
     dir.Write("file", "x");
