@@ -27,6 +27,7 @@ constexpr const char* kJournalSuffix = "-events";
 EventWriter::EventWriter(std::filesystem::path store, sqlite3* connection)
     : store_(std::move(store)), db_(connection), journal_(store_, kJournalSuffix) {
     queue_.reserve(256);
+    storing_.reserve(256);
 }
 
 std::unique_ptr<EventWriter> EventWriter::Start(const ProgressDatabase& db) {
@@ -181,7 +182,6 @@ void EventWriter::OnStored(std::function<void()> hook) {
 
 void EventWriter::Run() {
     std::vector<Pending> all;
-    storing_.reserve(256);
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto ready = [&] { return stopping_ || !queue_.empty() || flushRequested_ > flushFinished_; };
