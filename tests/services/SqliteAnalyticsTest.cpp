@@ -54,7 +54,7 @@ TEST(SqliteAnalyticsTest, AnEventBeingStoredIsNeverMissingFromTheList) {
     test::TempFolder dir;
     SqliteAnalytics events(ProgressDatabase::OpenIn(dir.path()), [] { return std::int64_t{9}; });
     ASSERT_TRUE(events.Durable());
-    for (int level = 1; level <= 200; ++level) {
+    for (int level = 1; level <= 1000; ++level) {
         events.LevelStarted(level);
         const std::vector<AnalyticsEvent> seen = events.Events();
         ASSERT_EQ(seen.size(), static_cast<std::size_t>(level)) << "after level " << level;
