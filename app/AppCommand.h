@@ -14,6 +14,7 @@ struct AppOptions {
     std::string tuningUrl;     // --tuning-url: the remote tuning service
     std::string analyticsUrl;  // --analytics-url: where events are delivered
     bool verbose = false;      // --verbose: echo the diagnostic log to stderr
+    std::string writers;       // --writers: "thread" or "inline" (empty: the build's own way)
 };
 
 struct AppCommand {

@@ -66,9 +66,12 @@ bool InstallServices(const AppOptions& options, ServiceNetwork network) {
             *tuningUrl, std::move(tuning),
             dataDir.empty() ? std::filesystem::path() : dataDir / DataDirectory::kTuningCacheFileName,
             RemoteTuningConfig::Options{});
-    auto events = std::make_unique<SqliteAnalytics>(db);
+    StoreWriter::Threading threading = StoreWriter::DefaultThreading();
+    if (options.writers == "inline") threading = StoreWriter::Threading::Inline;
+    if (options.writers == "thread") threading = StoreWriter::Threading::Thread;
+    auto events = std::make_unique<SqliteAnalytics>(db, WallClockSeconds, threading);
     if (analyticsUrl) events->StartDelivery(*analyticsUrl, AnalyticsDelivery::Options{});
-    Services::Install(std::make_unique<SqlitePrefsStore>(db), std::move(tuning), std::move(events),
+    Services::Install(std::make_unique<SqlitePrefsStore>(db, threading), std::move(tuning), std::move(events),
                       std::make_unique<RumbleHaptics>());
     return true;
 }

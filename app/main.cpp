@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
                    "Analytics endpoint (http:// or https://) that takes the queued events by POST")
         ->check(httpAddress);
     app.add_flag("-v,--verbose", shared.verbose, "Echo the diagnostic log to stderr");
+    app.add_option(
+           "--writers", shared.writers,
+           "How progress and events are stored: 'thread' (a thread of their own) or 'inline' (on the "
+           "frame thread at level starts, wins, purchases and quitting, as a build without threads does)")
+        ->check(CLI::IsMember({"thread", "inline"}));
 
     std::map<std::string, std::function<int()>> actions;
     std::map<std::string, CLI::App*> subs;

@@ -145,6 +145,7 @@ void GameManager::StartGame() {
     coinsAtStart = Prefs().GetFloat("Coin");
     if (inGameCanvas) inGameCanvas->SetActive(true);
     started = true;
+    Services::Sync();  // a flush point: the level start and what was bought before it
     if (ShootingScript* gun = ShootingScript::instance) {
         gun->StartRoutine(gun->RotateToNext());
     } else {
@@ -163,7 +164,7 @@ void GameManager::WinGame() {
     ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
     started = false;
-    Prefs().Sync();  // the coins of the level are safe from a power cut
+    Services::Sync();  // the coins of the level are safe from a power cut
 }
 
 void GameManager::FailGame() {
@@ -195,7 +196,7 @@ void GameManager::NextLevel() {
     const int next = ChooseNextScene(Prefs().GetInt("LevelPref"));
     Prefs().SetInt("LevelPref", next);
     Prefs().SetInt("Level", Prefs().GetInt("Level") + 1);
-    Prefs().Sync();  // the level's end is safe from a power cut
+    Services::Sync();  // the level's end is safe from a power cut
     SceneManager::LoadScene(Prefs().GetInt("LevelPref"));
 }
 

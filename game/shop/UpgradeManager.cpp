@@ -163,6 +163,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
     }
     prefs.SetFloat("Coin", prefs.GetFloat("Coin") - static_cast<float>(price));
     prefs.SetInt(LevelKey(upgradeNum), level + 1);
+    prefs.Sync();  // a flush point: the purchase is safe from a power cut
     if (GameManager::instance) GameManager::instance->RefreshCoinText();
     const UpgradeClass& u = upgrades[static_cast<std::size_t>(upgradeNum)];
     if (u.upgradeImage) StartRoutine(ShakeMainBar(&u.upgradeImage->object()));

@@ -18,6 +18,9 @@ class Analytics {
     virtual void LevelCompleted(int level) = 0;
     // Every event reported so far, oldest first.
     virtual std::vector<AnalyticsEvent> Events() const = 0;
+    // Makes every event so far survive a power cut, without the caller waiting on the disk where
+    // the build has threads (see PrefsStore::Sync).
+    virtual void Sync() {}
 };
 
 }  // namespace rs

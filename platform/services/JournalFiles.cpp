@@ -1,45 +1,70 @@
 #include "platform/services/JournalFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 namespace rs {
 
-JournalFiles::JournalFiles(const std::filesystem::path& store, std::string_view suffix) {
+JournalFiles::~JournalFiles() {
+    Close();
+}
+
+void JournalFiles::Close() {
+    for (int& fd : fds_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+bool JournalFiles::Open(const std::filesystem::path& store, std::string_view suffix, std::string& problem) {
+    Close();
     for (std::size_t i = 0; i < files_.size(); ++i)
         files_[i] = store.string() + std::string(suffix) + std::to_string(i);
-}
-
-JournalFiles::~JournalFiles() {
-    for (int fd : fds_)
-        if (fd >= 0) ::close(fd);
-}
-
-std::array<std::string, 2> JournalFiles::ReadBoth() const {
-    std::array<std::string, 2> out;
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        std::ifstream in(files_[i], std::ios::binary);
-        out[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Not blocking: a pipe in the journal's place must not hold up the game.
+        const int fd = ::open(files_[i].c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat st {};
+        const char* wrong = nullptr;
+        if (fd < 0)
+            wrong = std::strerror(errno);
+        else if (::fstat(fd, &st) != 0)
+            wrong = std::strerror(errno);
+        else if (!S_ISREG(st.st_mode))
+            wrong = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        if (wrong) {
+            if (fd >= 0) ::close(fd);
+            Close();
+            problem = "'" + files_[i].filename().string() + "' cannot be used (" + wrong + ")";
+            return false;
+        }
+        fds_[i] = fd;
+    }
+    return true;
+}
+
+std::string JournalFiles::Read(int which, bool& cut) const {
+    cut = false;
+    std::string out;
+    const int fd = Descriptor(which);
+    if (fd < 0) return out;
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > kMaxReadBytes) {
+            out.append(buffer, kMaxReadBytes - out.size());
+            cut = true;
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+        at += n;
     }
     return out;
-}
-
-void JournalFiles::EmptyBoth() {
-    std::error_code ec;
-    for (const auto& file : files_) std::filesystem::resize_file(file, 0, ec);
-}
-
-bool JournalFiles::OpenForAppending() {
-    bool all = true;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        if (fds_[i] < 0) fds_[i] = ::open(files_[i].c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        all = all && fds_[i] >= 0;
-    }
-    return all;
 }
 
 bool JournalFiles::Empty(int which) {

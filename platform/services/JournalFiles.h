@@ -1,9 +1,13 @@
 #pragma once
-// The two files of a writer thread's journal beside the store (`progress.db` + suffix + 0 or 1):
-// the frame thread appends records to one while the writer thread empties the other, once what
-// it held is in the store. Reading happens before the thread starts, to replay what a game that
-// was killed left behind.
+// The two files of a writer's journal beside the store (`progress.db` + suffix + 0 or 1): records
+// are appended to one while the writer empties the other, once what it held is in the store.
+// Reading happens before the writer starts, to replay what a game that was killed left behind.
+//
+// Only regular files are used. A journal name taken by a folder, a pipe, a device or a link that
+// goes nowhere (or round in a loop) is refused with the reason, and never read or written: the
+// writer then goes on without a journal.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,23 +16,31 @@ namespace rs {
 
 class JournalFiles {
   public:
-    JournalFiles(const std::filesystem::path& store, std::string_view suffix);
+    // More than this is never read back from one file; a journal between two flushes holds a few
+    // kilobytes.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+
+    JournalFiles() = default;
     ~JournalFiles();
     JournalFiles(const JournalFiles&) = delete;
     JournalFiles& operator=(const JournalFiles&) = delete;
 
-    // The bytes of both files, the first file's first (empty for a file that is not there).
-    std::array<std::string, 2> ReadBoth() const;
-    // Empties both (after a replay put everything in the store).
-    void EmptyBoth();
-    // Opens both for appending; false when either cannot be opened.
-    bool OpenForAppending();
-    // The descriptor to append to (-1 when it could not be opened).
+    // Opens (making them when they are not there) `store` + `suffix` + 0 and 1 for reading and
+    // appending. False, with what is wrong in `problem`, when either cannot be used; then neither is.
+    bool Open(const std::filesystem::path& store, std::string_view suffix, std::string& problem);
+    bool IsOpen() const { return fds_[0] >= 0; }
+    // The bytes of one open file from its start (at most kMaxReadBytes; `cut` is set when there
+    // was more).
+    std::string Read(int which, bool& cut) const;
+    // The descriptor to append to (-1 when the journal is not open).
     int Descriptor(int which) const { return fds_[static_cast<std::size_t>(which)]; }
     // Empties one, while the other may be appended to. False when it could not be emptied.
     bool Empty(int which);
+    const std::filesystem::path& File(int which) const { return files_[static_cast<std::size_t>(which)]; }
 
   private:
+    void Close();
+
     std::array<std::filesystem::path, 2> files_;
     std::array<int, 2> fds_{-1, -1};
 };

@@ -28,4 +28,21 @@ T Take(const unsigned char*& at) {
     return value;
 }
 
+// Every record starts with a 4-byte magic and its 8-byte number, and ends with the checksum of
+// everything before it.
+constexpr std::size_t kSequenceAt = 4;
+
+inline std::uint64_t SequenceOf(const unsigned char* record) {
+    const unsigned char* at = record + kSequenceAt;
+    return Take<std::uint64_t>(at);
+}
+
+// Writes the number and the checksum of a record of `size` bytes.
+inline void Seal(unsigned char* record, std::size_t size, std::uint64_t seq) {
+    unsigned char* at = record + kSequenceAt;
+    Put(at, seq);
+    at = record + size - 4;
+    Put(at, Checksum(record, size - 4));
+}
+
 }  // namespace rs::journal

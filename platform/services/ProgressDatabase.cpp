@@ -24,6 +24,7 @@ constexpr const char* kSchema =
     "PRIMARY KEY(key, kind)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
     "name TEXT NOT NULL, level INTEGER NOT NULL, uid TEXT, delivered INTEGER);"
+    "CREATE TABLE IF NOT EXISTS journal(name TEXT PRIMARY KEY, seq INTEGER NOT NULL);"
     "COMMIT;";
 
 // A file from before events were delivered gets the columns delivery needs: an id for each event
@@ -42,7 +43,8 @@ struct ShapeCheck {
     const char* sql;
 };
 constexpr ShapeCheck kShapeChecks[] = {{"prefs", "SELECT key, kind, value FROM prefs LIMIT 0"},
-                                       {"events", "SELECT id, time, name, level FROM events LIMIT 0"}};
+                                       {"events", "SELECT id, time, name, level FROM events LIMIT 0"},
+                                       {"journal", "SELECT name, seq FROM journal LIMIT 0"}};
 
 // SQLite tells of a rolled-back journal only through its log; opening listens for it on its thread.
 thread_local std::string* tOpenNotices = nullptr;

@@ -53,6 +53,11 @@ void InstallInMemory() {
     InstallSound(nullptr);
 }
 
+void Sync() {
+    Current().prefs->Sync();
+    Current().events->Sync();
+}
+
 void SceneLoading() {
     Current().tuning->SceneLoading();
 }

@@ -24,6 +24,11 @@ void Install(std::unique_ptr<PrefsStore> prefs, std::unique_ptr<TuningConfig> tu
              std::unique_ptr<Analytics> events, std::unique_ptr<Haptics> haptics);
 void InstallInMemory();
 
+// The frame's flush points (a level starts or is won, a purchase, the app going to the background
+// or quitting): stored progress and the events so far are made safe from a power cut. Without a
+// writer thread this is where they are written; with one it returns at once.
+void Sync();
+
 // Frame thread, when a scene has been built and before it wakes: remote tuning that arrived
 // since the last scene load takes effect now (see TuningConfig::SceneLoading).
 void SceneLoading();

@@ -10,9 +10,10 @@
 
 namespace rs {
 
-SqliteAnalytics::SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock)
+SqliteAnalytics::SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock,
+                                 StoreWriter::Threading threading)
     : db_(std::move(db)), clock_(std::move(clock)), ids_(std::random_device{}()) {
-    if (db_ && db_->Writable()) writer_ = EventWriter::Start(*db_);
+    if (db_ && db_->Writable()) writer_ = EventWriter::Start(*db_, threading);
 }
 
 SqliteAnalytics::~SqliteAnalytics() {
@@ -49,6 +50,12 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
     writer_->ReportProblems();
     if (delivery_) delivery_->ReportProblems();
     writer_->Write(id, event);
+}
+
+void SqliteAnalytics::Sync() {
+    if (!writer_) return;
+    writer_->ReportProblems();
+    writer_->Flush();
 }
 
 bool SqliteAnalytics::SyncNow() {

@@ -15,7 +15,8 @@ namespace rs {
 
 class SqliteAnalytics : public Analytics {
   public:
-    explicit SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock = WallClockSeconds);
+    explicit SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock = WallClockSeconds,
+                             StoreWriter::Threading threading = StoreWriter::DefaultThreading());
     // Stores what is waiting, gives delivery a short while (see AnalyticsDelivery), and stops.
     ~SqliteAnalytics() override;
 
@@ -26,6 +27,8 @@ class SqliteAnalytics : public Analytics {
     // The same, each with its id and whether the endpoint acknowledged it.
     std::vector<QueuedEvent> Queue() const;
     bool Durable() const { return writer_ != nullptr; }
+    // Starts a store and flush of every event so far, without waiting (see StoreWriter::Flush).
+    void Sync() override;
 
     // Starts delivering the queue to `endpoint`. False (with a line said) when the file cannot be
     // written, so nothing could be marked delivered.

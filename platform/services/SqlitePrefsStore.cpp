@@ -16,9 +16,11 @@ constexpr std::int64_t kFloatKind = 1;
 
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db) : db_(std::move(db)) {
+SqlitePrefsStore::SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db, StoreWriter::Threading threading)
+    : db_(std::move(db)) {
     if (!db_ || !db_->IsOpen()) return;
-    if (db_->Writable()) writer_ = PrefsWriter::Start(*db_);  // first: it saves what a killed run left
+    if (db_->Writable())
+        writer_ = PrefsWriter::Start(*db_, threading);  // first: it saves what a killed run left
     Load();
 }
 
@@ -26,8 +28,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     writer_.reset();
 }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder) {
-    return std::make_unique<SqlitePrefsStore>(ProgressDatabase::OpenIn(folder));
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenIn(const std::filesystem::path& folder,
+                                                           StoreWriter::Threading threading) {
+    return std::make_unique<SqlitePrefsStore>(ProgressDatabase::OpenIn(folder), threading);
 }
 
 void SqlitePrefsStore::Load() {
@@ -52,6 +55,15 @@ void SqlitePrefsStore::Load() {
     }
     if (rc != SQLITE_DONE)
         Log::Warn("progress: reading stored values stopped early (%s)", sqlite3_errmsg(db_->Handle()));
+    // Values a killed run left in the journal that the store could not take yet are newer than
+    // the file's: they are read over it, and kept until it takes them.
+    if (writer_)
+        for (const PrefEntry& e : writer_->Unstored()) {
+            if (e.kind == PrefKind::Int)
+                cache_.SetInt(e.key, e.intValue);
+            else
+                cache_.SetFloat(e.key, e.floatValue);
+        }
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {

@@ -16,9 +16,13 @@ namespace rs {
 
 class SqlitePrefsStore : public PrefsStore {
   public:
-    explicit SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db);
+    // `threading`: whether the writer has a thread of its own (see StoreWriter).
+    explicit SqlitePrefsStore(std::shared_ptr<ProgressDatabase> db,
+                              StoreWriter::Threading threading = StoreWriter::DefaultThreading());
     ~SqlitePrefsStore() override;
-    static std::unique_ptr<SqlitePrefsStore> OpenIn(const std::filesystem::path& folder);
+    static std::unique_ptr<SqlitePrefsStore> OpenIn(
+        const std::filesystem::path& folder,
+        StoreWriter::Threading threading = StoreWriter::DefaultThreading());
 
     int GetInt(std::string_view key) const override { return cache_.GetInt(key); }
     void SetInt(std::string_view key, int value) override;

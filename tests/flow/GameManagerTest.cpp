@@ -230,7 +230,7 @@ TEST_F(GameManagerTest, WhenNoLevelLoadsTheGameSaysSoOnceAndStops) {
     EXPECT_EQ(Log::CountContaining("no level of the scene list could be loaded"), 1u);
 }
 
-TEST_F(GameManagerTest, TheEndOfALevelAndTheChoiceOfTheNextAreSyncedToTheDisk) {
+TEST_F(GameManagerTest, TheStartAndEndOfALevelAndTheChoiceOfTheNextAreSyncedToTheDisk) {
     struct SyncCounting : MemoryPrefsStore {
         int* syncs;
         explicit SyncCounting(int* n) : syncs(n) {}
@@ -241,12 +241,13 @@ TEST_F(GameManagerTest, TheEndOfALevelAndTheChoiceOfTheNextAreSyncedToTheDisk) {
     MakeScenes(6);
     prefs().SetInt("LevelPref", 2);
     Open(2);
-    gm().StartGame();
     EXPECT_EQ(syncs, 0);
-    gm().WinGame();
+    gm().StartGame();  // what was bought in the shop before it, too
     EXPECT_EQ(syncs, 1);
-    gm().NextLevel();
+    gm().WinGame();
     EXPECT_EQ(syncs, 2);
+    gm().NextLevel();
+    EXPECT_EQ(syncs, 3);
 }
 
 // The shipped level flow (manager and screens), as every level places it.

@@ -186,7 +186,7 @@ TEST_F(SqlitePrefsStoreTest, AWriteTheFileRefusesIsKeptSaidOnceAndSavedLater) {
     EXPECT_EQ(store->Unsaved(), 2u);
     store->SetInt("Level", 6);
     store->Sync();
-    EXPECT_EQ(Log::CountContaining("could not be saved"), 1u) << testing::PrintToString(Log::Lines());
+    EXPECT_EQ(Log::CountContaining("could not be stored"), 1u) << testing::PrintToString(Log::Lines());
 
     other.Exec("COMMIT");
     store->SetInt("HighScore", 1);
