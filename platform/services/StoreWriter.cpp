@@ -72,10 +72,10 @@ StoreWriter::~StoreWriter() {
     if (!refused_.empty()) {
         const auto kept = static_cast<std::size_t>(
             std::count_if(refused_.begin(), refused_.end(), [](const Record& r) { return r.journaled; }));
-        Log::Warn("%s: %s could not be stored before the game quit; %zu of them are kept in the journal for "
-                  "the next start, %zu are lost",
-                  settings_.log, Counted(refused_.size(), settings_.things).c_str(), kept,
-                  refused_.size() - kept);
+        Log::Warn(
+            "%s: %s could not be stored before the game quit; %zu of them are kept in the journal for "
+            "the next start, %zu are lost",
+            settings_.log, Counted(refused_.size(), settings_.things).c_str(), kept, refused_.size() - kept);
     }
     if (db_) sqlite3_close_v2(db_);
 }
@@ -131,18 +131,21 @@ void StoreWriter::Replay() {
         }
         // Records appended later must follow the last whole one, or they would never be read.
         journalSize_[static_cast<std::size_t>(which)] = static_cast<off_t>(at);
-        if (cut || (at < bytes.size() && ::ftruncate(journal_.Descriptor(which), static_cast<off_t>(at)) != 0))
+        if (cut ||
+            (at < bytes.size() && ::ftruncate(journal_.Descriptor(which), static_cast<off_t>(at)) != 0))
             journalBroken_[static_cast<std::size_t>(which)] = true;
     }
     nextSeq_ = highest + 1;
-    std::stable_sort(found.begin(), found.end(), [](const Record& a, const Record& b) { return a.seq < b.seq; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Record& a, const Record& b) { return a.seq < b.seq; });
     format_.Coalesce(found);
     std::string reason;
     if (!found.empty() && (!Commit(found, reason) || !ProgressDatabase::FlushToDisk(db_, store_))) {
         if (reason.empty()) reason = sqlite3_errmsg(db_);
-        Log::Warn("%s: %s saved by a run that ended early cannot be put in the store yet (%s); they are kept "
-                  "and tried again",
-                  settings_.log, Counted(found.size(), settings_.things).c_str(), reason.c_str());
+        Log::Warn(
+            "%s: %s saved by a run that ended early cannot be put in the store yet (%s); they are kept "
+            "and tried again",
+            settings_.log, Counted(found.size(), settings_.things).c_str(), reason.c_str());
         std::lock_guard lock(mutex_);
         refused_ = std::move(found);
         refuseReason_ = reason;
@@ -268,7 +271,8 @@ void StoreWriter::Cycle(std::unique_lock<std::mutex>& lock) {
     // The records taken stay readable by Unstored() until they are in the store.
     std::swap(storing_, queue_);
     const bool flushWanted =
-        flushing || flushOwed_ || storedSinceFlush_ + storing_.size() + refused_.size() >= settings_.commitsPerFlush;
+        flushing || flushOwed_ ||
+        storedSinceFlush_ + storing_.size() + refused_.size() >= settings_.commitsPerFlush;
     // From here records are appended to the other journal file; this one is emptied once what it
     // holds is in the store and on the disk.
     int retired = -1;
@@ -363,9 +367,10 @@ void StoreWriter::UpdateProblem() {
     if (kinds & kRefused) {
         const auto journaled = static_cast<std::size_t>(
             std::count_if(refused_.begin(), refused_.end(), [](const Record& r) { return r.journaled; }));
-        std::string part = Counted(refused_.size(), settings_.things) + " could not be stored (" + refuseReason_ +
-                           ") and " + (refused_.size() == 1 ? "is" : "are") + " kept in memory, tried again every " +
-                           std::to_string(kRetryEvery.count()) + " s; ";
+        std::string part = Counted(refused_.size(), settings_.things) + " could not be stored (" +
+                           refuseReason_ + ") and " + (refused_.size() == 1 ? "is" : "are") +
+                           " kept in memory, tried again every " + std::to_string(kRetryEvery.count()) +
+                           " s; ";
         if (journaled == refused_.size())
             part += "should the game be killed first, the next start stores them from the journal";
         else
@@ -375,8 +380,8 @@ void StoreWriter::UpdateProblem() {
         add(part);
     }
     if (kinds & (kNoJournal | kJournalFailing))
-        add("its journal cannot be written (" + (kinds & kNoJournal ? journalProblem_ : journalReason_) + "); " +
-            settings_.things + " are safe from a killed game only once they are stored");
+        add("its journal cannot be written (" + (kinds & kNoJournal ? journalProblem_ : journalReason_) +
+            "); " + settings_.things + " are safe from a killed game only once they are stored");
     if (kinds & kUnflushed)
         add("what is stored could not be flushed to the disk (" + flushReason_ +
             "); a power cut may lose it until a later flush works");

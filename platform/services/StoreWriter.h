@@ -77,9 +77,9 @@ class StoreWriter {
     };
 
     struct Settings {
-        const char* log = "";      // the start of its lines: "progress"
-        const char* things = "";   // what it writes: "values"
-        const char* suffix = "";   // of its journal files and its row in `journal`: "-writes"
+        const char* log = "";             // the start of its lines: "progress"
+        const char* things = "";          // what it writes: "values"
+        const char* suffix = "";          // of its journal files and its row in `journal`: "-writes"
         std::size_t commitsPerFlush = 1;  // records stored between its own flushes to the disk
         Threading threading = Threading::Thread;
     };

@@ -91,6 +91,72 @@ TEST_F(SqlitePrefsStoreTest, AKilledProcessLosesNoAcknowledgedWrite) {
     EXPECT_GE(store->GetFloat("Coin"), static_cast<float>(acknowledged - 1));
 }
 
+// Values a killed game left only in the journal, the store holding older ones.
+void KilledWithValuesOnlyInTheJournal(const std::filesystem::path& dir, float coin, int level) {
+    {
+        auto store = SqlitePrefsStore::OpenIn(dir);
+        store->SetFloat("Coin", 386.0f);
+        store->SetInt("LevelPref", 4);
+    }
+    std::unique_ptr<SqlitePrefsStore> writing;
+    std::unique_ptr<test::OtherConnection> other;
+    const int done = test::WriteUntilKilled(1, [&](int n) {
+        if (n > 1) return;
+        writing = SqlitePrefsStore::OpenIn(dir);
+        other = std::make_unique<test::OtherConnection>(dir / ProgressDatabase::kFileName);
+        other->Exec("BEGIN IMMEDIATE");  // nothing reaches the store
+        writing->SetFloat("Coin", coin);
+        writing->SetInt("Level", level);
+    });
+    ASSERT_EQ(done, 1);
+}
+
+TEST_F(SqlitePrefsStoreTest, ValuesAStartCannotStoreYetAreReadKeptAndStoredLater) {
+    KilledWithValuesOnlyInTheJournal(dir.path(), 99999.0f, 50);
+    {
+        // The next start cannot store what it finds in the journal (the store is held, as a full
+        // disk would refuse it), and plays on.
+        auto db = ProgressDatabase::OpenIn(dir.path());
+        test::OtherConnection other(DbFile());
+        other.Exec("BEGIN IMMEDIATE");
+        SqlitePrefsStore store(db);
+        EXPECT_EQ(store.GetFloat("Coin"), 99999.0f) << "the journal's value is the one acknowledged";
+        EXPECT_EQ(store.GetInt("Level"), 50);
+        EXPECT_EQ(store.Unsaved(), 2u);
+        EXPECT_TRUE(Log::Contains("cannot be put in the store yet")) << testing::PrintToString(Log::Lines());
+        other.Exec("COMMIT");
+        store.SetFloat("Coin", store.GetFloat("Coin") + 1.0f);  // play goes on from what it read
+        store.SetInt("LevelPref", 5);
+        EXPECT_TRUE(store.SyncNow());
+        EXPECT_EQ(store.Unsaved(), 0u);
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetFloat("Coin"), 100000.0f);
+    EXPECT_EQ(store->GetInt("Level"), 50);
+    EXPECT_EQ(store->GetInt("LevelPref"), 5);
+}
+
+TEST_F(SqlitePrefsStoreTest, AnOldJournalRecordNeverComesBackOverANewerValue) {
+    // A flush the store refused leaves its record in one journal file while a later value is
+    // stored and its own file emptied; a kill then must not bring the old record back.
+    std::unique_ptr<SqlitePrefsStore> store;
+    const int done = test::WriteUntilKilled(1, [&](int n) {
+        if (n > 1) return;
+        store = Open();
+        {
+            test::OtherConnection other(DbFile());
+            other.Exec("BEGIN IMMEDIATE");
+            store->SetFloat("Coin", 10.0f);
+            if (store->SyncNow()) _exit(4);
+            other.Exec("COMMIT");
+        }
+        store->SetFloat("Coin", 20.0f);
+        if (!store->SyncNow()) _exit(5);
+    });
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(Open()->GetFloat("Coin"), 20.0f);
+}
+
 std::string RandomBytes(std::size_t n) {
     std::mt19937 gen(7);
     std::string s(n, '\0');

@@ -1,7 +1,5 @@
 // The stores' shared writer, with a thread of its own and without one (Inline, as in a build
 // without threads): the same promises for stored values and events either way.
-#include "platform/services/StoreWriter.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/SqliteAnalytics.h"
 #include "platform/services/SqlitePrefsStore.h"
+#include "platform/services/StoreWriter.h"
 #include "services/KilledWriter.h"
 #include "services/OtherConnection.h"
 #include "services/TempFolder.h"
@@ -31,7 +30,8 @@ int Rows(const std::filesystem::path& file, const char* table, bool mainFileOnly
     sqlite3_stmt* count = nullptr;
     const std::string sql = std::string("SELECT count(*) FROM ") + table;
     int n = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr) == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
         n = sqlite3_column_int(count, 0);
     sqlite3_finalize(count);
     sqlite3_close(db);
@@ -56,7 +56,8 @@ class WriterModeTest : public ::testing::TestWithParam<Threading> {
     Game Open() {
         auto db = ProgressDatabase::OpenIn(dir.path());
         return {std::make_unique<SqlitePrefsStore>(db, GetParam()),
-                std::make_unique<SqliteAnalytics>(db, [] { return std::int64_t{7}; }, GetParam())};
+                std::make_unique<SqliteAnalytics>(
+                    db, [] { return std::int64_t{7}; }, GetParam())};
     }
     std::filesystem::path DbFile() const { return dir / ProgressDatabase::kFileName; }
     test::TempFolder dir;
@@ -120,7 +121,9 @@ TEST_P(WriterModeTest, WhatTheStoreRefusesIsKeptAndStoredByALaterTry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, WriterModeTest, ::testing::Values(Threading::Thread, Threading::Inline),
-                         [](const auto& mode) { return mode.param == Threading::Thread ? "Thread" : "Inline"; });
+                         [](const auto& mode) {
+                             return mode.param == Threading::Thread ? "Thread" : "Inline";
+                         });
 
 TEST(InlineWriterTest, StartsNoThreadAndStoresOnlyAtFlushPoints) {
     test::TempFolder dir;
