@@ -7,6 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/services/HttpUrl.h"
 #include "platform/services/Services.h"
+#ifdef RUNSHOT_HAS_SDL
+#include "platform/sdl/SdlAssetReader.h"
+#endif
 
 namespace rs {
 std::vector<AppCommand>& AppCommands() {
@@ -16,6 +19,10 @@ std::vector<AppCommand>& AppCommands() {
 }  // namespace rs
 
 int main(int argc, char** argv) {
+#ifdef RUNSHOT_HAS_SDL
+    // The shipped files come through SDL's streams, as they will from a phone package or a page.
+    rs::ReadAssetsWithSdl();
+#endif
     CLI::App app{"Runshot: a runner-shooter. Steer by dragging; the gun fires by itself."};
     app.require_subcommand(0, 1);
     rs::AppOptions shared;
