@@ -9,6 +9,7 @@
 #include "platform/services/Services.h"
 #ifdef RUNSHOT_HAS_SDL
 #include "platform/sdl/SdlAssetReader.h"
+#include "platform/sdl/SdlDataFolder.h"
 #endif
 
 namespace rs {
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
 #ifdef RUNSHOT_HAS_SDL
     // The shipped files come through SDL's streams, as they will from a phone package or a page.
     rs::ReadAssetsWithSdl();
+    // Where the XDG rules do not apply (a phone, a browser), progress lives in SDL's app folder.
+    rs::UseSdlDataFolder("runshot");
 #endif
     CLI::App app{"Runshot: a runner-shooter. Steer by dragging; the gun fires by itself."};
     app.require_subcommand(0, 1);
