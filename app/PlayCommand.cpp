@@ -131,7 +131,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     GlWindow window;
     if (!window.Open(o.width, o.height, false, true)) return 1;
     GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) {
+    if (!renderer.Init()) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }
