@@ -42,6 +42,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
     }
     // Remote tuning that arrived meanwhile takes effect as each scene loads, before it wakes.
     Services::FollowSceneLoads(engine_);
+    // Focus lost, the background, the end of the app: the progress is saved and the sound paused.
+    Services::FollowAppLifecycle();
     auto sound = std::make_unique<MixerAudio>();  // plays to no device until the window attaches one
     GameSounds::LoadInto(*sound);
     Services::InstallSound(std::move(sound));

@@ -18,6 +18,9 @@ class Analytics {
     virtual void LevelCompleted(int level) = 0;
     // Every event reported so far, oldest first.
     virtual std::vector<AnalyticsEvent> Events() const = 0;
+    // Waits until every event reported so far is on the disk (the app going to the background or
+    // being ended). True when it is (or there is no disk).
+    virtual bool SyncNow() { return true; }
 };
 
 }  // namespace rs
