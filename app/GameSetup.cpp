@@ -1,6 +1,8 @@
 #include "app/GameSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/DemoScene.h"
 #include "app/SceneFiles.h"
@@ -13,6 +15,25 @@
 #include "platform/services/Services.h"
 
 namespace rs {
+namespace {
+
+void SayWhereAssetsWereLookedFor() {
+    const AssetPaths paths = AssetPaths::FromEnvironment();
+    if (const char* env = std::getenv("RUNSHOT_ASSETS"); env && *env) {
+        std::fprintf(stderr, "runshot: no scene could be listed from %s (RUNSHOT_ASSETS)\n",
+                     paths.SceneList().string().c_str());
+        return;
+    }
+    std::string places;
+    for (const auto& place : AssetPaths::BesideExecutable())
+        places += (places.empty() ? "" : " and ") + (place / "assets").string();
+    std::fprintf(stderr,
+                 "runshot: no scene could be listed: no assets/scenes.json in %s; set RUNSHOT_ASSETS to "
+                 "the assets folder\n",
+                 places.empty() ? "the executable's folder" : places.c_str());
+}
+
+}  // namespace
 
 GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels without) : engine_(engine) {
     if (!InstallServices(options)) {
@@ -21,6 +42,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
     }
     // Remote tuning that arrived meanwhile takes effect as each scene loads, before it wakes.
     Services::FollowSceneLoads(engine_);
+    // Focus lost, the background, the end of the app: the progress is saved and the sound paused.
+    Services::FollowAppLifecycle();
     auto sound = std::make_unique<MixerAudio>();  // plays to no device until the window attaches one
     GameSounds::LoadInto(*sound);
     Services::InstallSound(std::move(sound));
@@ -31,8 +54,7 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
             demo_ = true;
             return;
         }
-        std::fprintf(stderr, "no scene could be listed from %s\n",
-                     AssetPaths::FromEnvironment().SceneList().string().c_str());
+        SayWhereAssetsWereLookedFor();
         ready_ = false;
         return;
     }

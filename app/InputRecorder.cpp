@@ -28,6 +28,10 @@ void InputRecorder::Begin(std::uint64_t seed, int firstScene, nlohmann::json tun
     if (tuning.is_object()) script_.tuning = std::move(tuning);
     // Room for a long session, so that recording does not allocate frame after frame.
     script_.events.reserve(1u << 16);
+    appEvents_.reserve(64);
+    lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
+        if (e != AppEvent::GraphicsReset) appEvents_.push_back(e);  // the window's own matter
+    });
 }
 
 ScriptEvent& InputRecorder::Add(long frame) {
@@ -37,6 +41,8 @@ ScriptEvent& InputRecorder::Add(long frame) {
 }
 
 void InputRecorder::BeforeFrame(long frame) {
+    for (AppEvent e : appEvents_) Add(frame).app = AppEventName(e);
+    appEvents_.clear();
     const Vec2 screen = Input::ScreenSize();
     if (screen == lastScreen_) return;
     lastScreen_ = screen;

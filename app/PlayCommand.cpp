@@ -19,11 +19,13 @@
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/io/JsonFile.h"
+#include "platform/render/ScreenLayout.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/render/gl/SdlRumbleDevice.h"
@@ -37,8 +39,9 @@ struct PlayOptions {
     int scene = -1;  // < 0: where the stored progress goes on
     int width = 540;
     int height = 960;
-    int frames = 0;     // 0: until the window is closed
-    bool mute = false;  // no sound device is opened
+    int frames = 0;                     // 0: until the window is closed
+    bool mute = false;                  // no sound device is opened
+    float safeTop = 0, safeBottom = 0;  // window pixels a notch or a home bar covers
     StoredValues stored;
     std::string record;    // the run's inputs go to this file, as a script `simulate --replay` reads
     std::string stateOut;  // where the game stands at the end goes to this file
@@ -121,9 +124,93 @@ class RumbleAttachment {
     GlWindow& window_;
 };
 
+// One frame of the window at a time, so that whoever owns the frame loop (a blocking loop here, a
+// browser's animation frames) can drive it. What the app meets on the way: focus lost and the
+// back key go to the game (which pauses), the background draws nothing and plays no time, and a
+// lost GPU context is made again.
+class WindowRun {
+  public:
+    WindowRun(Engine& engine, GlWindow& window, GlRenderer& renderer, const PlayOptions& o, bool verbose)
+        : engine_(engine),
+          window_(window),
+          renderer_(renderer),
+          o_(o),
+          verbose_(verbose),
+          fixedStep_(engine, SimulationOptions{}, {}),
+          ticks_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          last_(SDL_GetPerformanceCounter()) {
+        lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
+            if (e == AppEvent::GraphicsReset) gpuLost_ = true;
+            if (e == AppEvent::Foreground || e == AppEvent::FocusGained) cameBack_ = true;
+        });
+    }
+
+    InputRecorder& Recorder() { return recorder_; }
+    Simulation& FixedStep() { return fixedStep_; }
+    double Played() const { return played_; }
+
+    // False once the window is closed, the game asked to quit or the frames asked for have run.
+    bool Step() {
+        if (!window_.PumpEvents() || (o_.frames > 0 && frame_ >= o_.frames)) return false;
+        if (AppLifecycle::InBackground()) {  // nothing may draw; wait for the way back
+            window_.WaitForEvents(100);
+            return true;
+        }
+        if (gpuLost_) {
+            gpuLost_ = false;
+            renderer_.RecreateGpu();
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (cameBack_) {  // the time away is no time played
+            cameBack_ = false;
+            last_ = now;
+        }
+        const float dt = static_cast<float>(static_cast<double>(now - last_) / ticks_);
+        last_ = now;
+        if (!o_.record.empty()) {
+            // Recording, the game steps at the headless run's fixed 1/60 s whatever the window's
+            // frame time, so that the replay goes through the very same frames.
+            recorder_.BeforeFrame(fixedStep_.FrameIndex());
+            fixedStep_.Frame();
+            recorder_.AfterFrame(fixedStep_.FrameIndex() - 1);
+        } else {
+            const float step = dt < 0.1f ? dt : 0.1f;
+            engine_.Frame(step);
+            played_ += step;
+        }
+        if (Scene* s = engine_.ActiveScene()) renderer_.Draw(*s, window_.DrawableSize());
+        window_.Swap();  // and waits out the rest of the frame: 60 frames per second at most
+        if (verbose_ && frame_ > 0) report_.Frame(dt);
+        ++frame_;
+        return true;
+    }
+
+  private:
+    Engine& engine_;
+    GlWindow& window_;
+    GlRenderer& renderer_;
+    const PlayOptions& o_;
+    bool verbose_;
+    Simulation fixedStep_;
+    InputRecorder recorder_;
+    FrameRateReport report_;
+    AppLifecycle::Subscription lifecycle_;
+    double ticks_;
+    Uint64 last_;
+    double played_ = 0;
+    int frame_ = 0;
+    bool gpuLost_ = false, cameBack_ = false;
+};
+
 int Play(const PlayOptions& o, const AppOptions& shared) {
     if (!o.record.empty() && !FolderExists(o.record, "--record")) return 2;
     if (!o.stateOut.empty() && !FolderExists(o.stateOut, "--state-out")) return 2;
+    if (!GlWindow::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "runshot: there is no display to play on; set DISPLAY (or WAYLAND_DISPLAY), or play "
+                     "headless: runshot simulate --autoplay --levels 3\n");
+        return 2;
+    }
     Engine engine;
     GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
@@ -131,10 +218,14 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     GlWindow window;
     if (!window.Open(o.width, o.height, false, true)) return 1;
     GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) {
+    if (!renderer.Init()) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }
+    SafeAreaInsets insets;
+    insets.top = o.safeTop;
+    insets.bottom = o.safeBottom;
+    SetSafeAreaInsets(insets);
     SdlRumbleDevice rumble;  // outlives the attachment below, which detaches it first
     const RumbleAttachment attached(rumble, window);
     SdlAudioDevice speakers;  // outlives the attachment below, which detaches it first
@@ -147,46 +238,25 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     // level to go on from (the boot scene, 0, goes to the stored one).
     if (o.scene > 0 && !setup.PlaysDemo()) Services::Prefs().SetInt("LevelPref", o.scene);
     const int first = o.scene >= 0 ? o.scene : 0;
-    // Recording, the game steps at the headless run's fixed 1/60 s whatever the window's frame time,
-    // so that the replay goes through the very same frames.
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
     if (recording || o.seed >= 0) Random::InitState(seed);
-    InputRecorder recorder;
-    if (recording) recorder.Begin(seed, first, TuningInForce(shared));
+    WindowRun run(engine, window, renderer, o, shared.verbose);
+    if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared));
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);
         return 1;
     }
-    Simulation fixedStep(engine, SimulationOptions{}, {});
-    FrameRateReport report;
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double played = 0;
-    for (int frame = 0; window.PumpEvents() && (o.frames == 0 || frame < o.frames); ++frame) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
-        last = now;
-        if (recording) {
-            recorder.BeforeFrame(fixedStep.FrameIndex());
-            fixedStep.Frame();
-            recorder.AfterFrame(fixedStep.FrameIndex() - 1);
-        } else {
-            engine.Frame(dt < 0.1f ? dt : 0.1f);
-            played += dt < 0.1f ? dt : 0.1f;
-        }
-        if (Scene* s = engine.ActiveScene()) renderer.Draw(*s, window.DrawableSize());
-        window.Swap();  // and waits out the rest of the frame: 60 frames per second at most
-        if (shared.verbose && frame > 0) report.Frame(dt);
+    while (run.Step()) {
     }
     if (recording) {
-        if (!recorder.Write(o.record, fixedStep.FrameIndex())) return 1;
-        std::fprintf(stderr, "runshot: recorded %ld frames (%zu inputs) to %s\n", fixedStep.FrameIndex(),
-                     recorder.InputCount(), o.record.c_str());
+        if (!run.Recorder().Write(o.record, run.FixedStep().FrameIndex())) return 1;
+        std::fprintf(stderr, "runshot: recorded %ld frames (%zu inputs) to %s\n",
+                     run.FixedStep().FrameIndex(), run.Recorder().InputCount(), o.record.c_str());
     }
     if (!o.stateOut.empty()) {
-        nlohmann::json state = fixedStep.State();
-        if (!recording) state["seconds"] = std::round(played * 1000.0) / 1000.0;
+        nlohmann::json state = run.FixedStep().State();
+        if (!recording) state["seconds"] = std::round(run.Played() * 1000.0) / 1000.0;
         std::ofstream out(o.stateOut);
         out << state.dump(2) << "\n";
         out.close();
@@ -199,7 +269,9 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
 }
 
 const AppCommandRegistration kPlay{AppCommand{
-    "play", "Play the game in a window (Escape or closing the window quits)",
+    "play",
+    "Play the game in a window (Escape is the back key: it pauses a running level and quits from the start "
+    "screen; closing the window quits)",
     [](CLI::App& sub, AppOptions& shared) -> std::function<int()> {
         auto opts = std::make_shared<PlayOptions>();
         sub.add_option("--scene", opts->scene,
@@ -208,6 +280,10 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--width", opts->width, "Window width")->check(CLI::Range(64, 8192));
         sub.add_option("--height", opts->height, "Window height")->check(CLI::Range(64, 8192));
         sub.add_option("--frames", opts->frames, "Quit after this many frames (0: play until closed)")
+            ->check(CLI::NonNegativeNumber);
+        sub.add_option("--safe-top", opts->safeTop, "Pixels a notch covers at the top (the safe area)")
+            ->check(CLI::NonNegativeNumber);
+        sub.add_option("--safe-bottom", opts->safeBottom, "Pixels a home bar covers at the bottom")
             ->check(CLI::NonNegativeNumber);
         sub.add_flag("--mute", opts->mute, "Play without sound (the stored sound setting is left as it is)");
         sub.add_option(

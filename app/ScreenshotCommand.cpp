@@ -66,8 +66,7 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
     GlRenderer renderer;
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
-        !renderer.UseOffscreen(o.width, o.height, o.samples)) {
+    if (!renderer.Init() || !renderer.UseOffscreen(o.width, o.height, o.samples)) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Time.h"
 #include "platform/io/JsonFile.h"
 #include "platform/services/Services.h"
@@ -82,6 +83,15 @@ bool ReadEvent(const json& e, ScriptEvent& ev, std::string& error) {
         ev.tap = e["tap"].get<std::string>();
     } else if (e.contains("key") && e["key"].is_string() && e["key"].get<std::string>().size() == 1) {
         ev.key = e["key"].get<std::string>();
+    } else if (e.contains("app") && e["app"].is_string()) {
+        AppEvent known;
+        if (!AppEventNamed(e["app"].get<std::string>(), known)) {
+            error =
+                "\"app\" is one of \"focus-lost\", \"focus-gained\", \"background\", \"foreground\", "
+                "\"terminating\", \"low-memory\", \"back\" or \"graphics-reset\"";
+            return false;
+        }
+        ev.app = e["app"].get<std::string>();
     } else if (e.contains("drag") && e["drag"].is_object()) {
         const auto& d = e["drag"];
         if (!d.contains("from") || !d.contains("to") || !FiniteNumber(d["from"]) || !FiniteNumber(d["to"])) {
@@ -103,8 +113,8 @@ bool ReadEvent(const json& e, ScriptEvent& ev, std::string& error) {
         }
     } else {
         error =
-            "needs one of \"tap\" (a button action), \"key\" (one letter), \"drag\", \"pointer\" or "
-            "\"screen\"";
+            "needs one of \"tap\" (a button action), \"key\" (one letter), \"drag\", \"pointer\", "
+            "\"screen\" or \"app\"";
         return false;
     }
     return true;
@@ -259,6 +269,8 @@ json EventJson(const ScriptEvent& e) {
         j["tap"] = e.tap;
     } else if (!e.key.empty()) {
         j["key"] = e.key;
+    } else if (!e.app.empty()) {
+        j["app"] = e.app;
     } else if (e.drag) {
         j["drag"] = {{"from", e.from}, {"to", e.to}, {"seconds", e.seconds}};
     } else if (e.pointer != ScriptEvent::Pointer::None) {

@@ -7,7 +7,7 @@
 //   {"seed": 7, "scene": 0, "screen": [540, 960], "frames": 1800,
 //    "prefs": {"Level": 3, "Coin": 12.5}, "tuning": {"Speed": 5},
 //    "events": [{"frame": 30, "pointer": "down", "x": 0.5, "y": 0.1}, {"frame": 31, "pointer": "up",
-//               "x": 0.5, "y": 0.1}, {"frame": 200, "key": "G"}]}
+//               "x": 0.5, "y": 0.1}, {"frame": 200, "key": "G"}, {"frame": 260, "app": "focus-lost"}]}
 //
 // An input is given at a time "t" (seconds from the start) or before a frame "frame" (counted from 0).
 #include <cstdint>
@@ -26,6 +26,7 @@ struct ScriptEvent {
     long frame = -1;  // >= 0: given just before that frame runs (then `t` is unused)
     std::string tap;  // a button's action: "start", "next", "pause", "resume", "buy:0".."buy:3"
     std::string key;  // a development key: "N", "R", "G", ...
+    std::string app;  // something that happened to the app: "focus-lost", "back", ... (AppEventName)
     bool drag = false;
     float from = 0.5f, to = 0.5f;
     double seconds = 0;

@@ -43,9 +43,10 @@ bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     const std::filesystem::path dataDir = DataDirectory::Resolve(options.dataDir);
     std::shared_ptr<ProgressDatabase> db;
     if (dataDir.empty()) {
-        Log::Info(
-            "progress: no data folder (HOME is not set; use --data-dir); progress is kept in memory for this "
-            "run");
+        Log::Warn(
+            "progress: no data folder (no HOME and no app folder; use --data-dir); progress is kept in "
+            "memory "
+            "for this run");
     } else {
         db = ProgressDatabase::OpenIn(dataDir);
         if (tuningFile.empty()) tuningFile = dataDir / DataDirectory::kTuningFileName;

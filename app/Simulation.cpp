@@ -8,6 +8,7 @@
 
 #include "app/GameState.h"
 #include "game/flow/GameManager.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -44,6 +45,8 @@ void Simulation::PlayScript() {
             Tap(e.tap);
         } else if (!e.key.empty()) {
             Input::FeedKey(static_cast<char>(std::toupper(static_cast<unsigned char>(e.key[0]))));
+        } else if (AppEvent app; !e.app.empty() && AppEventNamed(e.app, app)) {
+            AppLifecycle::Post(app);
         } else if (e.drag) {
             dragging_ = true;
             dragStart_ = e.When();

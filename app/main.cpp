@@ -7,6 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/services/HttpUrl.h"
 #include "platform/services/Services.h"
+#ifdef RUNSHOT_HAS_SDL
+#include "platform/sdl/SdlAssetReader.h"
+#include "platform/sdl/SdlDataFolder.h"
+#endif
 
 namespace rs {
 std::vector<AppCommand>& AppCommands() {
@@ -16,6 +20,12 @@ std::vector<AppCommand>& AppCommands() {
 }  // namespace rs
 
 int main(int argc, char** argv) {
+#ifdef RUNSHOT_HAS_SDL
+    // The shipped files come through SDL's streams, as they will from a phone package or a page.
+    rs::ReadAssetsWithSdl();
+    // Where the XDG rules do not apply (a phone, a browser), progress lives in SDL's app folder.
+    rs::UseSdlDataFolder("runshot");
+#endif
     CLI::App app{"Runshot: a runner-shooter. Steer by dragging; the gun fires by itself."};
     app.require_subcommand(0, 1);
     rs::AppOptions shared;

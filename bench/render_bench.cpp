@@ -61,8 +61,7 @@ bool StartGl(benchmark::State& state, rs::GlWindow& window, rs::GlRenderer& rend
         state.SkipWithError("no window (run under xvfb-run)");
         return false;
     }
-    if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") ||
-        !renderer.UseOffscreen(540, 960, msaa)) {
+    if (!renderer.Init() || !renderer.UseOffscreen(540, 960, msaa)) {
         state.SkipWithError("renderer did not start");
         return false;
     }

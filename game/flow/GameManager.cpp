@@ -97,6 +97,9 @@ void GameManager::Awake() {
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
     GameSettings::Apply();
+    lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
+        if (e == AppEvent::Back && Phase() == GamePhase::Waiting) AppLifecycle::RequestQuit();
+    });
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     RefreshCoinText();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/flow/GameSpecs.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Object.h"
 #include "platform/io/TextAsset.h"
 #include "platform/render/Material.h"
@@ -66,6 +67,7 @@ class GameManager : public Behaviour {
 
   private:
     GamePhase ended_ = GamePhase::Waiting;  // Won or Failed once the level has ended
+    AppLifecycle::Subscription lifecycle_;  // the back key on the start screen ends the app
     std::string textScratch_;
     // The shown values of coin count-ups (several may overlap), taken in turn.
     std::array<float, 8> shownCoins_{};

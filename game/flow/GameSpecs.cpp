@@ -2,6 +2,7 @@
 
 #include "game/finale/FinalVarilPowers.h"
 #include "game/shop/UpgradePrices.h"
+#include "platform/io/AssetFiles.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/PlainRecord.h"
@@ -15,7 +16,7 @@ void CheckDocument(const std::filesystem::path& folder, const char* name, SetupR
     const std::string label = "tuning/" + std::string(name) + ".json";
     std::string text, error;
     nlohmann::json doc;
-    if (!JsonFile::ReadText(folder / (std::string(name) + ".json"), text, error) ||
+    if (!AssetFiles::Read(folder / (std::string(name) + ".json"), text, error) ||
         !JsonFile::Parse(text, doc, error)) {
         report.AddLine(label + ": " + error);
         return;

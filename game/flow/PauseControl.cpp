@@ -12,6 +12,10 @@ void PauseControl::Awake() {
     Button::Bind(&object(), "pause", [this] { Pause(); });
     Button::Bind(&object(), "resume", [this] { Resume(); });
     if (_pauseScreen) _pauseScreen->SetActive(false);
+    lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
+        if (e == AppEvent::FocusLost || e == AppEvent::Background) Pause();
+        if (e == AppEvent::Back) Paused() ? Resume() : Pause();
+    });
 }
 
 void PauseControl::Pause() {

@@ -31,6 +31,10 @@ class Audio {
     virtual void Play(int id, float volume = 1.0f, float pitch = 1.0f) = 0;
     virtual void SetMuted(bool muted) { muted_ = muted; }
     bool Muted() const { return muted_; }
+    // The app lost focus or went to the background: nothing is heard until it comes back (plays
+    // meanwhile are recorded and dropped). Apart from the player's own mute setting.
+    virtual void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
 
     const std::vector<PlayedSound>& Recent() const { return recent_; }
     std::size_t Count(int id) const;
@@ -43,6 +47,7 @@ class Audio {
     std::vector<PlayedSound> recent_;
     std::array<std::size_t, kMaxSounds> totals_{};
     bool muted_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace rs

@@ -19,6 +19,8 @@ class AudioDevice {
     // Stops pulling; returns once the source is no longer called. Closing a closed device is fine.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // Stops pulling for a while (the source keeps what it has) and goes on; kept across Open.
+    virtual void SetPaused(bool /*paused*/) {}
     virtual const char* Name() const = 0;
 };
 

@@ -23,7 +23,7 @@ bool MixerAudio::SetClip(int id, AudioClip clip) {
 
 void MixerAudio::Play(int id, float volume, float pitch) {
     Record(id, volume, pitch);
-    if (Muted()) return;
+    if (Muted() || Paused()) return;
     mixer_.Post({id, volume, pitch, static_cast<std::uint32_t>(Time::FrameCount())});
 }
 
@@ -32,11 +32,17 @@ void MixerAudio::SetMuted(bool muted) {
     mixer_.SetMuted(muted);
 }
 
+void MixerAudio::SetPaused(bool paused) {
+    Audio::SetPaused(paused);
+    device_->SetPaused(paused);
+}
+
 bool MixerAudio::AttachDevice(AudioDevice* device) {
     device_->Close();
     device_ = &null_;
     mixer_.Reset();  // nothing pulls now; what waited for the old device is not played late
     if (device && device != &null_) {
+        device->SetPaused(Paused());
         if (device->Open(mixer_, mixer_.SampleRate())) {
             device_ = device;
             return true;

@@ -22,6 +22,7 @@ class MixerAudio : public Audio {
     bool SetClip(int id, AudioClip clip) override;
     void Play(int id, float volume = 1.0f, float pitch = 1.0f) override;
     void SetMuted(bool muted) override;
+    void SetPaused(bool paused) override;
 
     // Closes the device in use and opens `device` (not owned; null: the built-in null device).
     // False (logged) when it cannot open: the null device is used instead. Detach a device

@@ -19,6 +19,8 @@ struct State {
     std::bitset<256> keysFed;
     std::bitset<256> keysDown;
     bool multiTouch = true;
+    bool fingerTracked = false;
+    std::int64_t finger = 0;  // the finger the pointer follows, while fingerTracked
 };
 State& S() {
     static State s;
@@ -70,6 +72,19 @@ void Input::FeedPointerViewport(bool down, Vec2 viewport) {
     FeedPointer(down, viewport * s.screen);
     s.fedViewport = viewport;  // exactly as fed: a recorded position plays back to the same bits
 }
+void Input::FeedFinger(std::int64_t finger, Finger what, Vec2 screenPosition) {
+    State& s = S();
+    if (!s.fingerTracked) {
+        if (what != Finger::Down) return;  // a finger that pressed before the one lifted
+        s.fingerTracked = true;
+        s.finger = finger;
+    } else if (finger != s.finger) {
+        return;
+    }
+    if (what == Finger::Up) s.fingerTracked = false;
+    FeedPointer(what != Finger::Up, screenPosition);
+}
+
 void Input::FeedKey(Key key) {
     S().keysFed.set(static_cast<unsigned>(key) & 0xFFu);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace rs {
@@ -35,6 +37,10 @@ class Input {
     static void SetScreenSize(Vec2 pixels);
     static void FeedPointer(bool down, Vec2 screenPosition);
     static void FeedPointerViewport(bool down, Vec2 viewport);
+    // A finger of a touch screen. The pointer follows the finger that pressed while none was
+    // down, until that finger lifts; other fingers neither move nor release it.
+    enum class Finger { Down, Move, Up };
+    static void FeedFinger(std::int64_t finger, Finger what, Vec2 screenPosition);
     static void FeedKey(Key key);
     static void FeedKey(char key) { FeedKey(static_cast<Key>(key)); }
     static void BeginFrame();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/io/JsonFile.h"
+#include "platform/io/AssetFiles.h"
 #include "platform/io/SceneLoader.h"
 
 namespace rs {
@@ -13,7 +13,7 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
     const std::string label = paths.Label(paths.SceneList());
     nlohmann::json doc;
     std::string error;
-    if (!JsonFile::Read(paths.SceneList(), doc, error)) {
+    if (!AssetFiles::ReadJson(paths.SceneList(), doc, error)) {
         errors.push_back(label + ": " + error + " (assets folder " + paths.root.generic_string() + ")");
         return names;
     }

@@ -1,6 +1,7 @@
 #include "platform/io/SceneLoader.h"
 
 #include "platform/core/Scene.h"
+#include "platform/io/AssetFiles.h"
 #include "platform/io/JsonFile.h"
 #include "platform/io/SceneFileReader.h"
 #include "platform/io/TemplateLibrary.h"
@@ -10,7 +11,7 @@ namespace rs {
 LoadResult LoadSceneFile(const std::filesystem::path& file, Scene& scene, const AssetPaths& paths) {
     std::string text;
     std::string error;
-    if (!JsonFile::ReadText(file, text, error)) {
+    if (!AssetFiles::Read(file, text, error)) {
         LoadResult r;
         r.errors.push_back(paths.Label(file) + ": " + error);
         return r;

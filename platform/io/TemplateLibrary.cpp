@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Scene.h"
-#include "platform/io/JsonFile.h"
+#include "platform/io/AssetFiles.h"
 #include "platform/io/SceneFileReader.h"
 
 namespace rs {
@@ -30,7 +30,7 @@ std::shared_ptr<const nlohmann::json> ReadTemplateFile(const std::filesystem::pa
     if (!ec && it != parsed.end() && it->second.written == written && it->second.size == size)
         return it->second.doc;
     auto doc = std::make_shared<nlohmann::json>();
-    if (!JsonFile::Read(file, *doc, error)) {
+    if (!AssetFiles::ReadJson(file, *doc, error)) {
         if (it != parsed.end()) parsed.erase(it);
         return nullptr;
     }

@@ -1,9 +1,9 @@
 #include "platform/io/TextAsset.h"
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "platform/io/JsonFile.h"
+#include "platform/io/AssetFiles.h"
+#include "platform/io/AssetPaths.h"
 
 namespace rs {
 
@@ -17,22 +17,14 @@ bool IsPlainIdentifier(const std::string& name) {
     return true;
 }
 
-std::string AssetsRoot() {
-    if (const char* env = std::getenv("RUNSHOT_ASSETS"); env && *env) return env;
-#ifdef RUNSHOT_SOURCE_DIR
-    if (std::filesystem::exists(RUNSHOT_SOURCE_DIR "/assets")) return RUNSHOT_SOURCE_DIR "/assets";
-#endif
-    return "assets";
-}
-
 bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error) {
     if (!IsPlainIdentifier(name)) {
         error = "text asset name '" + name + "' must be a plain name (letters, digits, _ and -)";
         return false;
     }
-    const std::filesystem::path file = std::filesystem::path(AssetsRoot()) / "tuning" / (name + ".json");
+    const std::filesystem::path file = AssetPaths::FromEnvironment().TuningDocument(name);
     std::string text, why;
-    if (!JsonFile::ReadText(file, text, why, kMaxTextAssetBytes)) {
+    if (!AssetFiles::Read(file, text, why, kMaxTextAssetBytes)) {
         error = why == "no such file" ? "text asset '" + name + "' not found (" + file.string() + ")"
                                       : "text asset '" + name + "': " + why + " (" + file.string() + ")";
         return false;

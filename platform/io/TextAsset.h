@@ -21,7 +21,6 @@ struct TextAsset {
 inline constexpr std::uintmax_t kMaxTextAssetBytes = 4u << 20;
 bool LoadTextAsset(const std::string& name, TextAsset& out, std::string& error);
 bool IsPlainIdentifier(const std::string& name);
-std::string AssetsRoot();
 
 template <>
 struct FieldCodec<TextAsset> {

@@ -21,6 +21,9 @@ class Analytics {
     // Makes every event so far survive a power cut, without the caller waiting on the disk where
     // the build has threads (see PrefsStore::Sync).
     virtual void Sync() {}
+    // Waits until every event reported so far is on the disk (the app going to the background or
+    // being ended). True when it is (or there is no disk).
+    virtual bool SyncNow() { return true; }
 };
 
 }  // namespace rs

@@ -28,6 +28,9 @@ class PrefsStore {
     // Makes every write so far survive a power cut as well as a killed process, without the caller
     // waiting on the disk. The game calls it when a level ends and when the next one is chosen.
     virtual void Sync() {}
+    // Sync() and wait for it: the app is going to the background or being ended. True when
+    // everything written so far is on the disk (or there is no disk).
+    virtual bool SyncNow() { return true; }
 };
 
 }  // namespace rs

@@ -2,6 +2,7 @@
 
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/RecordingAudio.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/MemoryTuningConfig.h"
@@ -64,6 +65,43 @@ void SceneLoading() {
 
 void FollowSceneLoads(Engine& engine) {
     engine.OnSceneBuilt([](Scene&) { SceneLoading(); });
+}
+
+void FollowAppLifecycle() {
+    struct Away {
+        bool unfocused = false, background = false;
+    };
+    static Away away;
+    static const AppLifecycle::Subscription subscription = AppLifecycle::Listen([](AppEvent e) {
+        switch (e) {
+            case AppEvent::FocusLost:
+                away.unfocused = true;
+                Prefs().Sync();
+                break;
+            case AppEvent::FocusGained:
+                away.unfocused = false;
+                break;
+            case AppEvent::Background:
+                away.background = true;
+                [[fallthrough]];
+            case AppEvent::Terminating:
+                // The system may stop the app any moment now: what is saved is on the disk first.
+                Prefs().SyncNow();
+                Events().SyncNow();
+                break;
+            case AppEvent::Foreground:
+                away.background = false;
+                break;
+            case AppEvent::LowMemory:
+                Prefs().Sync();
+                break;
+            case AppEvent::Back:
+            case AppEvent::GraphicsReset:
+                return;
+        }
+        const bool paused = away.unfocused || away.background;
+        if (Sound().Paused() != paused) Sound().SetPaused(paused);
+    });
 }
 
 bool SetRumbleDevice(RumbleDevice* device) {

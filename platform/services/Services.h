@@ -35,6 +35,11 @@ void SceneLoading();
 // Has `engine` call SceneLoading() for every scene it loads.
 void FollowSceneLoads(Engine& engine);
 
+// From now on, the app's lifecycle (AppLifecycle) reaches the installed services: losing focus
+// or going to the background pauses the sound and saves the progress (waiting for the disk in the
+// background, and when the app is ended); coming back lets the sound go on. Once is enough.
+void FollowAppLifecycle();
+
 // Lets the installed haptics rumble `device` (null: none). The window code calls it when a
 // controller connects or goes. False when the installed haptics cannot rumble.
 bool SetRumbleDevice(RumbleDevice* device);

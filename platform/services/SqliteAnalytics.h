@@ -35,7 +35,7 @@ class SqliteAnalytics : public Analytics {
     bool StartDelivery(const HttpUrl& endpoint, AnalyticsDelivery::Options options);
     AnalyticsDelivery* Delivery() const { return delivery_.get(); }
     // Waits until every event reported so far is in the file and on the disk (quit, tests).
-    bool SyncNow();
+    bool SyncNow() override;
 
   private:
     void Add(AnalyticsKind kind, int level);

@@ -32,7 +32,7 @@ class SqlitePrefsStore : public PrefsStore {
     std::vector<PrefEntry> All() const override { return cache_.All(); }
     void Sync() override;
     // Sync() and wait for it (quit, tests). True when everything so far is on the disk.
-    bool SyncNow();
+    bool SyncNow() override;
 
     // False when new progress is kept in memory only (the file could not be written).
     bool Durable() const { return writer_ != nullptr; }

@@ -70,6 +70,7 @@ TEST(ReplayTest, BrokenRecordingsAreRefusedWithTheReason) {
         R"({"events": [{"frame": 3, "pointer": "down", "x": 0.5}]})",  // half a position
         R"({"events": [{"frame": 3, "pointer": "twist", "x": 0, "y": 0}]})",
         R"({"screen": [0, 960], "events": []})",
+        R"({"events": [{"frame": 3, "app": "nap"}]})",  // no such thing happens to an app
         "7",
     };
     for (const char* text : broken) {

@@ -72,6 +72,28 @@ TEST_F(MixerAudioTest, MutedItRecordsThePlaysButNothingSounds) {
     EXPECT_GT(PeakOf(audio.BuiltInDevice()), 0.1f);
 }
 
+TEST_F(MixerAudioTest, PausedWithTheAppNothingIsQueuedAndItsDeviceIsToldEvenOneAttachedMeanwhile) {
+    struct Pausable : NullAudioDevice {
+        void SetPaused(bool p) override { paused = p; }
+        bool paused = false;
+    } card, next;
+    MixerAudio audio;
+    ASSERT_TRUE(audio.SetClip(0, Tone(0.5f)));
+    ASSERT_TRUE(audio.AttachDevice(&card));
+    audio.SetPaused(true);
+    EXPECT_TRUE(card.paused);
+    audio.Play(0);
+    EXPECT_EQ(audio.Count(0), 1u) << "recorded";
+    EXPECT_EQ(PeakOf(card), 0.0f) << "not queued to burst out on the way back";
+    ASSERT_TRUE(audio.AttachDevice(&next));
+    EXPECT_TRUE(next.paused);
+    audio.SetPaused(false);
+    EXPECT_FALSE(next.paused);
+    audio.Play(0);
+    EXPECT_GT(PeakOf(next), 0.1f);
+    EXPECT_FALSE(audio.Muted()) << "the player's own setting is left alone";
+}
+
 TEST_F(MixerAudioTest, ANewDeviceStartsFreshAndOneThatCannotOpenLeavesTheGameSilentButRunning) {
     MixerAudio audio;
     ASSERT_TRUE(audio.SetClip(0, Tone(0.5f)));

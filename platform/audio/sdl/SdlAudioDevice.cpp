@@ -33,8 +33,13 @@ bool SdlAudioDevice::Open(AudioSource& source, int sampleRate) {
         return false;
     }
     Log::Printf("audio: playing through '%s' at %d Hz", SDL_GetCurrentAudioDriver(), have.freq);
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
     return true;
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    paused_ = paused;
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudioDevice::Close() {

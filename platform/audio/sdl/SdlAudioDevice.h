@@ -21,6 +21,8 @@ class SdlAudioDevice : public AudioDevice {
     void Close() override;
     bool IsOpen() const override { return device_ != 0; }
     const char* Name() const override { return "SDL audio"; }
+    void SetPaused(bool paused) override;
+    bool Paused() const { return paused_; }
     // The SDL driver in use ("pulseaudio", "alsa", "dummy"), "" when closed.
     const char* DriverName() const;
 
@@ -29,6 +31,7 @@ class SdlAudioDevice : public AudioDevice {
 
     AudioSource* source_ = nullptr;
     std::uint32_t device_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace rs

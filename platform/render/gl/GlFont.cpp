@@ -7,31 +7,35 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/io/AssetFiles.h"
 
 namespace rs {
 namespace {
 constexpr int kAtlas = 512;
 constexpr float kPixelHeight = 56.0f;  // the line height the distances are made at
 constexpr int kPadding = 7;
+constexpr std::uintmax_t kMaxFontBytes = 32u << 20;
 }  // namespace
 
 GlFont::~GlFont() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool GlFont::Load(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        Log::Printf("font '%s' could not be opened; texts will not be drawn", path.c_str());
+bool GlFont::Load(const std::filesystem::path& file) {
+    std::string ttf, error;
+    if (!AssetFiles::Read(file, ttf, error, kMaxFontBytes)) {
+        Log::Warn("font '%s' could not be read (%s); texts will not be drawn", file.c_str(), error.c_str());
         return false;
     }
-    std::vector<unsigned char> ttf;
-    unsigned char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) ttf.insert(ttf.end(), buf, buf + n);
-    std::fclose(f);
+    return LoadBytes(ttf, file.string());
+}
+
+bool GlFont::LoadBytes(const std::string& bytes, const std::string& label) {
+    const auto* ttf = reinterpret_cast<const unsigned char*>(bytes.data());
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        Log::Printf("font '%s' is not a TrueType font; texts will not be drawn", path.c_str());
+    const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&info, ttf, offset)) {
+        Log::Warn("font '%s' is not a TrueType font; texts will not be drawn", label.c_str());
         return false;
     }
     const float scale = stbtt_ScaleForPixelHeight(&info, kPixelHeight);
@@ -39,7 +43,8 @@ bool GlFont::Load(const std::string& path) {
     if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1))
         capHeight_ = static_cast<float>(y1) * scale / kPixelHeight;
 
-    std::vector<unsigned char> atlas(kAtlas * kAtlas, 0);
+    std::vector<unsigned char>& atlas = atlas_;
+    atlas.assign(kAtlas * kAtlas, 0);
     int penX = 1, penY = 1, rowH = 0;
     for (int c = 32; c < 127; ++c) {
         int advance, lsb;
@@ -77,15 +82,22 @@ bool GlFont::Load(const std::string& path) {
         penX += w + 1;
         rowH = h > rowH ? h : rowH;
     }
+    Reupload();
+    return true;
+}
+
+void GlFont::Reupload() {
+    if (atlas_.empty()) return;
+    if (texture_) glDeleteTextures(1, &texture_);  // ignored by a context that does not know it
+    texture_ = 0;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return true;
 }
 
 bool GlFont::Glyph(unsigned char c, GlyphQuad& out) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/render/GlyphSource.h"
 
@@ -11,10 +13,15 @@ namespace rs {
 class GlFont : public GlyphSource {
   public:
     ~GlFont() override;
-    // false (with a log line) when the font file cannot be read; texts are then not drawn.
-    bool Load(const std::string& path);
+    // Reads the font through AssetFiles and makes its atlas. False (said once on stderr) when the
+    // file cannot be read or is no TrueType font; texts are then not drawn.
+    bool Load(const std::filesystem::path& file);
+    // From the bytes of a TrueType file; `label` names it in messages.
+    bool LoadBytes(const std::string& ttf, const std::string& label);
     bool Loaded() const { return texture_ != 0; }
     unsigned Texture() const { return texture_; }
+    // The GL context was lost: the atlas goes to the GPU again from what was kept.
+    void Reupload();
 
     bool Glyph(unsigned char c, GlyphQuad& out) const override;
     float CapHeight() const override { return capHeight_; }
@@ -23,6 +30,7 @@ class GlFont : public GlyphSource {
     std::array<GlyphQuad, 128> glyphs_{};
     std::array<bool, 128> has_{};
     float capHeight_ = 0.72f;
+    std::vector<unsigned char> atlas_;  // kept for a context that is made anew
     unsigned texture_ = 0;
 };
 

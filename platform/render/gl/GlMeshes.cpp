@@ -21,8 +21,14 @@ void GlMeshes::Upload() {
 }
 
 GlMeshes::~GlMeshes() {
+    Release();
+}
+
+void GlMeshes::Release() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    vbo_ = ibo_ = 0;
+    built_ = -1;
 }
 
 }  // namespace rs

@@ -13,6 +13,8 @@ class GlMeshes {
     ~GlMeshes();
     // Builds and uploads every mesh registered so far; again when more have been registered.
     void Upload();
+    // Deletes the buffers (a lost context: forgets them); the next Upload makes them again.
+    void Release();
     bool Stale() const { return built_ != MeshRegistry::BucketCount(); }
     unsigned VertexBuffer() const { return vbo_; }
     unsigned IndexBuffer() const { return ibo_; }

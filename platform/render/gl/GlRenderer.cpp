@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/io/AssetPaths.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/gl/GlShaders.h"
 
@@ -40,6 +41,11 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    DeleteGpu();
+}
+
+void GlRenderer::DeleteGpu() {
+    // Names a new context does not know are ignored by it: this is safe after a lost context too.
     const GLuint programs[3] = {meshProgram_, skyProgram_, spriteProgram_};
     for (GLuint p : programs)
         if (p) glDeleteProgram(p);
@@ -51,15 +57,39 @@ GlRenderer::~GlRenderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     const GLuint rbs[4] = {msColor_, msDepth_, color_, depth_};
     glDeleteRenderbuffers(4, rbs);
+    meshProgram_ = skyProgram_ = spriteProgram_ = 0;
+    meshVao_ = spriteVao_ = skyVao_ = 0;
+    instanceBuffer_ = spriteBuffer_ = 0;
+    instanceCapacity_ = spriteCapacity_ = 0;
+    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+    meshUniformsSet_ = false;
+    meshViewProj_ = -1;
+    meshes_.Release();
 }
 
-bool GlRenderer::Init(const std::string& fontPath) {
+bool GlRenderer::Init(const std::filesystem::path& fontFile) {
+    font_.Load(fontFile);
+    return CreateGpu();
+}
+
+bool GlRenderer::Init() {
+    return Init(AssetPaths::FromEnvironment().ShippedFile(kShippedFont));
+}
+
+bool GlRenderer::RecreateGpu() {
+    DeleteGpu();
+    font_.Reupload();
+    const bool made = CreateGpu() && (offW_ == 0 || UseOffscreen(offW_, offH_, offWanted_));
+    Log::Printf("renderer: the GPU resources were made again (%s)", made ? "done" : "failed");
+    return made;
+}
+
+bool GlRenderer::CreateGpu() {
     meshProgram_ = GlShaders::Program(GlShaders::MeshVertex(), GlShaders::MeshFragment(), "mesh");
     skyProgram_ = GlShaders::Program(GlShaders::SkyVertex(), GlShaders::SkyFragment(), "sky");
     spriteProgram_ = GlShaders::Program(GlShaders::SpriteVertex(), GlShaders::SpriteFragment(), "sprite");
     if (!meshProgram_ || !skyProgram_ || !spriteProgram_) return false;
     meshes_.Upload();
-    if (!font_.Load(fontPath)) font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
@@ -122,6 +152,7 @@ void GlRenderer::BindInstanceAttributes(std::size_t firstInstance) {
 bool GlRenderer::UseOffscreen(int width, int height, int wantSamples) {
     offW_ = width;
     offH_ = height;
+    offWanted_ = wantSamples;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     offSamples_ = wantSamples <= 0 ? 0 : (wantSamples < maxSamples ? wantSamples : maxSamples);

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,15 @@ class GlRenderer : public Renderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Compiles the programs, uploads the meshes and the font. false (logged) on failure.
-    bool Init(const std::string& fontPath);
+    // Compiles the programs, uploads the meshes and the font (read through AssetFiles). False
+    // (logged) when the programs cannot be made; without the font, texts are not drawn.
+    bool Init(const std::filesystem::path& fontFile);
+    // With the font that ships beside the assets (AssetPaths::ShippedFile).
+    static constexpr const char* kShippedFont = "fonts/DejaVuSans-Bold.ttf";
+    bool Init();
+    // The GL context was lost and a new one is current: every GPU resource is made again (the
+    // programs, meshes, font atlas, and the offscreen target if one was in use).
+    bool RecreateGpu();
     // Multisampling of offscreen drawing unless the caller says otherwise: smooth edges, as a phone's
     // GPU would draw them, at several times the cost per frame under software GL.
     static constexpr int kDefaultOffscreenSamples = 4;
@@ -35,6 +43,8 @@ class GlRenderer : public Renderer {
     bool SavePng(const std::string& path);
 
   private:
+    bool CreateGpu();
+    void DeleteGpu();
     // Culls and orders this frame's instances into instances_ and uploads them.
     void GatherVisible();
     void BeginMeshes();
@@ -69,7 +79,7 @@ class GlRenderer : public Renderer {
     // Offscreen target: multisampled colour and depth, resolved into a plain one for reading; or,
     // without multisampling, the plain one with its own depth.
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
-    int offW_ = 0, offH_ = 0, offSamples_ = 0;
+    int offW_ = 0, offH_ = 0, offSamples_ = 0, offWanted_ = 0;
 };
 
 }  // namespace rs

@@ -5,12 +5,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/gl/SdlRumbleDevice.h"
+#include "platform/sdl/SdlAppEvents.h"
 
 namespace rs {
 
@@ -20,8 +22,26 @@ GlWindow::~GlWindow() {
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool GlWindow::DisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A desktop session says where its display is; without one SDL would only draw offscreen
+    // (and the display libraries it tries say so on stderr). A driver asked for is SDL's to judge.
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return !name.empty() && name != "offscreen" && name != "dummy";
+}
+
 bool GlWindow::Open(int width, int height, bool hidden, bool vsync) {
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    RequestPortrait();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "runshot: no video: %s\n", SDL_GetError());
         Log::Printf("window: SDL video could not start: %s", SDL_GetError());
@@ -101,6 +121,7 @@ bool GlWindow::PumpEvents() {
         return Vec2(static_cast<float>(x) * ratio.x, drawable.y - static_cast<float>(y) * ratio.y);
     };
     while (SDL_PollEvent(&e)) {
+        if (AppEvent app; AppEventOf(e, app)) AppLifecycle::Post(app);
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -121,16 +142,16 @@ bool GlWindow::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
-                pointerDown_ = e.type != SDL_FINGERUP;
-                Input::FeedPointer(pointerDown_,
-                                   Vec2(e.tfinger.x * drawable.x, (1.0f - e.tfinger.y) * drawable.y));
+                Input::FeedFinger(static_cast<std::int64_t>(e.tfinger.fingerId),
+                                  e.type == SDL_FINGERDOWN ? Input::Finger::Down
+                                  : e.type == SDL_FINGERUP ? Input::Finger::Up
+                                                           : Input::Finger::Move,
+                                  Vec2(e.tfinger.x * drawable.x, (1.0f - e.tfinger.y) * drawable.y));
                 break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE)
-                    open = false;
-                else if (k == SDLK_SPACE)
+                if (k == SDLK_SPACE)
                     Input::FeedKey(Key::Space);
                 else if (k >= SDLK_a && k <= SDLK_z)
                     Input::FeedKey(static_cast<char>(std::toupper(static_cast<int>(k))));
@@ -144,7 +165,11 @@ bool GlWindow::PumpEvents() {
                 break;
         }
     }
-    return open;
+    return open && !AppLifecycle::QuitRequested();
+}
+
+void GlWindow::WaitForEvents(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 void GlWindow::Swap() {

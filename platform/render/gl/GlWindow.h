@@ -19,13 +19,19 @@ class GlWindow {
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
+    // Whether windows can be shown here: false where SDL could only draw offscreen (no display).
+    static bool DisplayAvailable();
     // false (with a log line and a message on stderr) when no window or context can be made.
     bool Open(int width, int height, bool hidden, bool vsync);
     Vec2 DrawableSize() const;
-    // Handles pending events; false once the window is closed or Escape is pressed.
+    // Handles pending events: the pointer, touches and keys go to Input, the app's lifecycle to
+    // AppLifecycle (Escape and a phone's back key are its back key). False once the window is
+    // closed or the game asked to quit.
     bool PumpEvents();
     // Shows the frame, then sleeps what is left of the frame's period.
     void Swap();
+    // Sleeps until an event comes (at most `milliseconds`), leaving it for PumpEvents.
+    void WaitForEvents(int milliseconds);
     bool VsyncOn() const { return vsync_; }
     // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
     void ForwardControllersTo(SdlRumbleDevice* device) { rumble_ = device; }

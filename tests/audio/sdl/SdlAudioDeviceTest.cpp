@@ -89,6 +89,19 @@ TEST_F(SdlAudioDeviceTest, APostedSoundIsMixedOnSdlsThreadAndClosingStopsThePull
     device.Close();  // a second close is harmless
 }
 
+TEST_F(SdlAudioDeviceTest, PausedItStopsPullingAndGoesOnWhenResumed) {
+    Mixer mixer;
+    Tap tap(mixer);
+    SdlAudioDevice device;
+    device.SetPaused(true);  // paused before it opens: it opens paused
+    ASSERT_TRUE(device.Open(tap, mixer.SampleRate())) << SDL_GetError();
+    SDL_Delay(40);
+    EXPECT_EQ(mixer.FramesMixed(), 0u);
+    device.SetPaused(false);
+    ASSERT_TRUE(WaitFor([&] { return mixer.FramesMixed() > 2048; }));
+    device.Close();
+}
+
 TEST_F(SdlAudioDeviceTest, TheGamesSoundPlaysThroughItAndKeepsItsClipsWhilePlaying) {
     MixerAudio audio;
     ASSERT_TRUE(audio.SetClip(3, Beep(0.2f)));

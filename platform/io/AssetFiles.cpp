@@ -1,0 +1,35 @@
+#include "platform/io/AssetFiles.h"
+
+#include "platform/io/JsonFile.h"
+
+namespace rs {
+namespace {
+
+AssetFiles::Reader& Installed() {
+    static AssetFiles::Reader reader;
+    return reader;
+}
+
+}  // namespace
+
+bool AssetFiles::Read(const std::filesystem::path& file, std::string& out, std::string& error,
+                      std::uintmax_t maxBytes) {
+    const Reader& reader = Installed();
+    return reader ? reader(file, out, error, maxBytes) : ReadFromDisk(file, out, error, maxBytes);
+}
+
+bool AssetFiles::ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+    std::string text;
+    return Read(file, text, error) && JsonFile::Parse(text, out, error);
+}
+
+void AssetFiles::UseReader(Reader reader) {
+    Installed() = std::move(reader);
+}
+
+bool AssetFiles::ReadFromDisk(const std::filesystem::path& file, std::string& out, std::string& error,
+                              std::uintmax_t maxBytes) {
+    return JsonFile::ReadText(file, out, error, maxBytes);
+}
+
+}  // namespace rs

@@ -1,0 +1,117 @@
+// What happens to the app reaches whoever listens, in order, and the services act on it: losing
+// focus or going to the background pauses the sound and saves the progress (waiting for the disk
+// where the system may end the app), coming back lets the sound go on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/AppLifecycle.h"
+#include "platform/services/MemoryAnalytics.h"
+#include "platform/services/MemoryPrefsStore.h"
+#include "platform/services/Services.h"
+
+namespace rs {
+namespace {
+
+class AppLifecycleTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        AppLifecycle::Reset();
+        Services::InstallInMemory();
+    }
+};
+
+TEST_F(AppLifecycleTest, ListenersHearInOrderAndThoseThatStopOrStartMeanwhileFromTheNextEventOn) {
+    std::vector<std::string> heard;
+    AppLifecycle::Subscription late;
+    AppLifecycle::Subscription second;
+    AppLifecycle::Subscription first = AppLifecycle::Listen([&](AppEvent e) {
+        heard.push_back(std::string("first ") + AppEventName(e));
+        second.Cancel();  // the one after it stops while the event goes round
+        if (!late.Active()) late = AppLifecycle::Listen([&](AppEvent) { heard.push_back("late"); });
+    });
+    second = AppLifecycle::Listen([&](AppEvent) { heard.push_back("second"); });
+    AppLifecycle::Post(AppEvent::FocusLost);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first focus-lost"}));
+    heard.clear();
+    AppLifecycle::Post(AppEvent::Back);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first back", "late"}));
+
+    AppLifecycle::Subscription moved = std::move(first);
+    heard.clear();
+    {
+        const AppLifecycle::Subscription gone = std::move(moved);
+    }  // listening ends with the last owner
+    late.Cancel();
+    AppLifecycle::Post(AppEvent::Back);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(AppLifecycleTest, TheBackgroundAndAQuitAreKeptUntilTheWayBack) {
+    EXPECT_FALSE(AppLifecycle::InBackground());
+    AppLifecycle::Post(AppEvent::Background);
+    EXPECT_TRUE(AppLifecycle::InBackground());
+    AppLifecycle::Post(AppEvent::FocusGained);
+    EXPECT_TRUE(AppLifecycle::InBackground());
+    AppLifecycle::Post(AppEvent::Foreground);
+    EXPECT_FALSE(AppLifecycle::InBackground());
+    EXPECT_FALSE(AppLifecycle::QuitRequested());
+    AppLifecycle::RequestQuit();
+    EXPECT_TRUE(AppLifecycle::QuitRequested());
+    for (const char* name : {"focus-lost", "focus-gained", "background", "foreground", "terminating",
+                             "low-memory", "back", "graphics-reset"}) {
+        AppEvent e;
+        ASSERT_TRUE(AppEventNamed(name, e)) << name;
+        EXPECT_STREQ(AppEventName(e), name);
+    }
+    AppEvent e;
+    EXPECT_FALSE(AppEventNamed("nap", e));
+}
+
+TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack) {
+    struct Prefs : MemoryPrefsStore {
+        void Sync() override { ++syncs; }
+        bool SyncNow() override {
+            ++waits;
+            return true;
+        }
+        int syncs = 0, waits = 0;
+    };
+    struct Events : MemoryAnalytics {
+        bool SyncNow() override {
+            ++waits;
+            return true;
+        }
+        int waits = 0;
+    };
+    auto prefs = std::make_unique<Prefs>();
+    auto events = std::make_unique<Events>();
+    Prefs& p = *prefs;
+    Events& ev = *events;
+    Services::Install(std::move(prefs), nullptr, std::move(events), nullptr);
+    Services::FollowAppLifecycle();
+    Services::FollowAppLifecycle();  // once is enough; twice changes nothing
+    const struct {
+        AppEvent event;
+        int syncs, waits;  // of the stored progress, so far
+        bool soundPaused;
+    } steps[] = {
+        {AppEvent::FocusLost, 1, 0, true},     {AppEvent::FocusGained, 1, 0, false},
+        {AppEvent::FocusLost, 2, 0, true},     {AppEvent::Background, 2, 1, true},
+        {AppEvent::FocusGained, 2, 1, true},  // still in the background
+        {AppEvent::Foreground, 2, 1, false},  {AppEvent::LowMemory, 3, 1, false},
+        {AppEvent::Back, 3, 1, false},        {AppEvent::Terminating, 3, 2, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(AppEventName(s.event));
+        AppLifecycle::Post(s.event);
+        EXPECT_EQ(p.syncs, s.syncs);
+        EXPECT_EQ(p.waits, s.waits);
+        EXPECT_EQ(ev.waits, s.waits) << "the events are on the disk whenever the progress is";
+        EXPECT_EQ(Services::Sound().Paused(), s.soundPaused);
+    }
+}
+
+}  // namespace
+}  // namespace rs
