@@ -1,6 +1,5 @@
 #include "game/minigame/BulletCase.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,9 +28,8 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // than "1.0", with an exponent ("E-08", "E+15") only for very small or very large values.
 void FloatText(float value, char* out, std::size_t size) {
     if (value == 0.0f) value = 0.0f;  // no "-0"
-    char sci[32];
-    const auto r = std::to_chars(sci, sci + sizeof sci - 1, value, std::chars_format::scientific);
-    *r.ptr = '\0';
+    char sci[64];
+    ShortestScientific(value, sci, sizeof sci);
     const char* e = std::strchr(sci, 'e');
     const int exponent = e ? std::atoi(e + 1) : 0;
     if (exponent < -5 || exponent >= 15) {
@@ -39,8 +38,7 @@ void FloatText(float value, char* out, std::size_t size) {
                       exponent < 0 ? -exponent : exponent);
         return;
     }
-    const auto f = std::to_chars(out, out + size - 1, value, std::chars_format::fixed);
-    *f.ptr = '\0';
+    ShortestFixed(value, out, size);
 }
 
 void CompleteAndKill(Transform& t) {

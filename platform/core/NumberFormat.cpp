@@ -27,7 +27,50 @@ double Rounded(double value, double scale) {
     return r == 0.0 ? 0.0 : r;
 }
 
+// The fewest significant digits (1 to 9) whose rounding reads back as the same float.
+int ShortestDigits(float value) {
+    constexpr int kAlwaysEnough = 9;
+    char buf[64];
+    for (int digits = 1; digits < kAlwaysEnough; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) return digits;
+    }
+    return kAlwaysEnough;
+}
+
+std::size_t Written(int n, std::size_t size) {
+    return n > 0 && static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : 0;
+}
+
 }  // namespace
+
+std::size_t ShortestScientific(float value, char* out, std::size_t size) {
+    if (size == 0) return 0;
+    out[0] = '\0';
+    if (!std::isfinite(value))
+        return Written(std::snprintf(out, size, "%s",
+                                     std::isnan(value) ? "nan"
+                                     : value < 0       ? "-inf"
+                                                       : "inf"),
+                       size);
+    return Written(std::snprintf(out, size, "%.*e", ShortestDigits(value) - 1, static_cast<double>(value)),
+                   size);
+}
+
+std::size_t ShortestFixed(float value, char* out, std::size_t size) {
+    if (size == 0) return 0;
+    out[0] = '\0';
+    if (!std::isfinite(value)) return ShortestScientific(value, out, size);
+    // As many decimals as the shortest digits reach below the point; a value of no decimals is
+    // written exactly (of the texts that long, the nearest).
+    const int digits = ShortestDigits(value);
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    const char* e = std::strchr(sci, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    const int decimals = std::max(0, digits - 1 - exponent);
+    return Written(std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value)), size);
+}
 
 char SystemDecimalSeparator() {
     try {

@@ -5,6 +5,7 @@
 //   "0.0"     one rounded decimal               2.25 -> "2.3"
 //   general   the shortest form that shows it   10 -> "10", 2.5 -> "2.5", 1e7 -> "10000000"
 // Decimals are written with the system's decimal separator ("2,5" in a German locale).
+#include <cstddef>
 #include <string>
 
 namespace rs {
@@ -15,6 +16,13 @@ void FormatOneDecimal(float value, std::string& out);
 void FormatGeneral(float value, std::string& out);
 // A power as bullets show it: one decimal when it has a fractional part, else whole.
 void FormatPower(float value, std::string& out);
+
+// The shortest text that reads back as the same float, always with a '.' (what std::to_chars
+// writes for a float, which not every standard library has): in exponent form, "1.5e+01", or
+// written out, "15", "0.001". NUL-terminated into `out`; answers the length, 0 when `size` is too
+// small (64 always holds it).
+std::size_t ShortestScientific(float value, char* out, std::size_t size);
+std::size_t ShortestFixed(float value, char* out, std::size_t size);
 
 // The decimal separator of number texts. It is the system's (SystemDecimalSeparator), read once
 // when the program starts; SetDecimalSeparator replaces it (tests, a language setting).

@@ -8,13 +8,13 @@
 // accumulated frame time since the wait began reaches s (Wait(0) resumes next frame);
 // NextFrame() resumes next frame. A runner deactivated or destroyed destroys its routines
 // without resuming them.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <new>
 #include <utility>
 
 #include "platform/core/RecycledBlocks.h"
+#include "platform/routine/Coroutine.h"
 
 namespace rs {
 
@@ -36,14 +36,14 @@ class Routine {
         static void operator delete(void* frame) noexcept { RecycledBlocks::Free(frame); }
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/core/NumberFormat.h"
@@ -130,6 +135,40 @@ TEST(NumberFormatTest, DecimalTextsUseTheSeparatorInForce) {
         {FormatGeneral, 10000000.0f, "10000000"},
     });
     SetDecimalSeparator(before);
+}
+
+// The shortest texts match what std::to_chars writes for floats (the browser's library has no
+// floating to_chars, so the game writes them itself): a table of the awkward ones, then a sweep of
+// bit patterns across every exponent.
+TEST(NumberFormatTest, ShortestTextsMatchTheStandardLibrarys) {
+    const auto expectSame = [](float value) {
+        char mine[64], theirs[64];
+        for (const auto format : {std::chars_format::scientific, std::chars_format::fixed}) {
+            const std::size_t n = format == std::chars_format::scientific
+                                      ? ShortestScientific(value, mine, sizeof mine)
+                                      : ShortestFixed(value, mine, sizeof mine);
+            const auto r = std::to_chars(theirs, theirs + sizeof theirs, value, format);
+            ASSERT_EQ(std::string(mine, n), std::string(theirs, r.ptr)) << "for the float " << value;
+        }
+    };
+    for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.3f, 2.5f, 1e-5f, 1.5e-6f, 123456.79f, 1e15f,
+                    16777217.0f, 3.4028235e38f, 1.17549435e-38f, 1.4e-45f, 0.70710677f, 100.0f, 9.999999e9f})
+        expectSame(v);
+    std::mt19937 bits(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t pattern = bits();
+        float v;
+        std::memcpy(&v, &pattern, sizeof v);
+        if (std::isfinite(v)) expectSame(v);
+    }
+}
+
+TEST(NumberFormatTest, ShortestTextsRefuseABufferTooSmall) {
+    char out[4];
+    EXPECT_EQ(ShortestFixed(123456.0f, out, sizeof out), 0u);
+    EXPECT_EQ(ShortestScientific(1.5f, out, sizeof out), 0u);
+    EXPECT_EQ(ShortestFixed(1.5f, out, sizeof out), 3u);
+    EXPECT_STREQ(out, "1.5");
 }
 
 }  // namespace
