@@ -6,6 +6,10 @@
 #include <random>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/services/AnalyticsEvent.h"
 #include "platform/services/ProgressDatabase.h"
@@ -35,22 +39,13 @@ std::unique_ptr<AnalyticsDelivery> AnalyticsDelivery::Start(const ProgressDataba
 AnalyticsDelivery::AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Options options)
     : db_(connection),
       options_(std::move(options)),
-      http_(std::move(endpoint), {options_.timeout, 64u << 10, options_.caCertFile}) {
-    thread_ = std::thread(&AnalyticsDelivery::Run, this);
+      http_(std::move(endpoint), {options_.timeout, 64u << 10, options_.caCertFile}),
+      backoff_(options_.firstRetry, options_.longestRetry, std::random_device{}()) {
+    StartDelivering();
 }
 
 AnalyticsDelivery::~AnalyticsDelivery() {
-    {
-        std::unique_lock lock(mutex_);
-        stopping_ = true;
-        changed_.notify_all();
-        // What is under way (or waiting, outside a wait after a failure) gets a short while.
-        if (!changed_.wait_for(lock, options_.quitWait, [&] { return exited_; })) {
-            lock.unlock();
-            http_.Cancel();
-        }
-    }
-    thread_.join();
+    StopDelivering();
     sqlite3_close_v2(db_);
     ReportProblems();
 }
@@ -61,6 +56,9 @@ void AnalyticsDelivery::Poke() {
         poked_ = true;
     }
     changed_.notify_all();
+#ifdef __EMSCRIPTEN__
+    if (!sending_ && !timer_) TryNow();
+#endif
 }
 
 void AnalyticsDelivery::ReportProblems() {
@@ -94,10 +92,111 @@ bool AnalyticsDelivery::WaitForAttempts(std::uint64_t exchanges, std::chrono::mi
     return changed_.wait_for(lock, limit, [&] { return attempts_ >= exchanges; });
 }
 
+bool AnalyticsDelivery::NextBatch(std::vector<Row>& rows, std::string& problem) {
+    if (marked_ < acknowledged_ && MarkDelivered(marked_ + 1, acknowledged_)) marked_ = acknowledged_;
+    if (ReadBatch(acknowledged_, rows)) return true;
+    problem = std::string("cannot be sent the queue, which cannot be read (") + sqlite3_errmsg(db_) + ")";
+    return false;
+}
+
+std::chrono::steady_clock::time_point AnalyticsDelivery::Account(const std::vector<Row>& rows,
+                                                                 const HttpAnswer& answer,
+                                                                 std::string problem) {
+    if (problem.empty() && !rows.empty()) {
+        if (answer.Ok()) {
+            acknowledged_ = rows.back().id;
+            if (MarkDelivered(rows.front().id, acknowledged_)) marked_ = acknowledged_;
+        } else {
+            problem = answer.outcome == HttpAnswer::Outcome::Answered
+                          ? "answered " + answer.Describe()
+                          : "gave no answer: " + answer.Describe();
+        }
+    }
+    std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    auto next = now;
+    if (!rows.empty()) ++attempts_;
+    if (problem.empty()) {
+        if (!rows.empty()) {
+            delivered_ += rows.size();
+            poked_ = true;  // there may be more
+            backoff_.Succeeded();
+        }
+    } else {
+        poked_ = true;
+        next = now + backoff_.Next();
+        if (backoff_.Failures() == 1) {  // said once for a run of failures
+            problem_ = problem + "; the events wait in the queue and are tried again";
+            problemSaid_ = false;
+        }
+    }
+    changed_.notify_all();
+    return next;
+}
+
+#ifdef __EMSCRIPTEN__
+void AnalyticsDelivery::StartDelivering() {
+    TryNow();  // events of an earlier run may wait
+}
+
+void AnalyticsDelivery::StopDelivering() {
+    if (timer_) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    http_.Cancel();  // the batch under way stays pending
+}
+
+void AnalyticsDelivery::TryNow() {
+    timer_ = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!poked_) return;
+        poked_ = false;
+    }
+    auto rows = std::make_shared<std::vector<Row>>();
+    std::string problem;
+    const bool read = NextBatch(*rows, problem);
+    if (read && rows->empty()) return;  // nothing waits; a new event pokes
+    const auto wait = [this](std::chrono::steady_clock::time_point next) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        timer_ = emscripten_set_timeout(&AnalyticsDelivery::TryLater,
+                                        static_cast<double>(std::max<long long>(0, ms.count())), this);
+    };
+    if (!read) {
+        wait(Account(*rows, HttpAnswer{}, std::move(problem)));
+        return;
+    }
+    sending_ = true;
+    http_.Start("POST", Body(*rows), "application/json", [this, rows, wait](HttpAnswer answer) {
+        sending_ = false;
+        if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
+        wait(Account(*rows, answer, {}));
+    });
+}
+
+void AnalyticsDelivery::TryLater(void* self) {
+    static_cast<AnalyticsDelivery*>(self)->TryNow();
+}
+#else
+void AnalyticsDelivery::StartDelivering() {
+    thread_ = std::thread(&AnalyticsDelivery::Run, this);
+}
+
+void AnalyticsDelivery::StopDelivering() {
+    {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+        // What is under way (or waiting, outside a wait after a failure) gets a short while.
+        if (!changed_.wait_for(lock, options_.quitWait, [&] { return exited_; })) {
+            lock.unlock();
+            http_.Cancel();
+        }
+    }
+    thread_.join();
+}
+
 void AnalyticsDelivery::Run() {
-    RetryBackoff backoff(options_.firstRetry, options_.longestRetry, std::random_device{}());
-    std::int64_t acknowledged = 0;  // the newest event the endpoint acknowledged this run
-    std::int64_t marked = 0;        // ... and marked delivered in the table
     auto nextTry = std::chrono::steady_clock::now();
     std::vector<Row> rows;
     std::unique_lock lock(mutex_);
@@ -114,49 +213,22 @@ void AnalyticsDelivery::Run() {
         poked_ = false;
         lock.unlock();
 
-        if (marked < acknowledged && MarkDelivered(marked + 1, acknowledged)) marked = acknowledged;
         std::string problem;
         HttpAnswer answer;
-        if (!ReadBatch(acknowledged, rows)) {
-            problem =
-                std::string("cannot be sent the queue, which cannot be read (") + sqlite3_errmsg(db_) + ")";
-        } else if (!rows.empty()) {
+        if (NextBatch(rows, problem) && !rows.empty()) {
             answer = http_.Post(Body(rows), "application/json");
             if (answer.outcome == HttpAnswer::Outcome::Cancelled) {
                 lock.lock();
                 break;
             }
-            if (answer.Ok()) {
-                acknowledged = rows.back().id;
-                if (MarkDelivered(rows.front().id, acknowledged)) marked = acknowledged;
-            } else {
-                problem = answer.outcome == HttpAnswer::Outcome::Answered
-                              ? "answered " + answer.Describe()
-                              : "gave no answer: " + answer.Describe();
-            }
         }
-
+        nextTry = Account(rows, answer, std::move(problem));
         lock.lock();
-        if (!rows.empty()) ++attempts_;
-        if (problem.empty()) {
-            if (!rows.empty()) {
-                delivered_ += rows.size();
-                poked_ = true;  // there may be more
-                backoff.Succeeded();
-            }
-        } else {
-            poked_ = true;
-            nextTry = std::chrono::steady_clock::now() + backoff.Next();
-            if (backoff.Failures() == 1) {  // said once for a run of failures
-                problem_ = problem + "; the events wait in the queue and are tried again";
-                problemSaid_ = false;
-            }
-        }
-        changed_.notify_all();
     }
     exited_ = true;
     changed_.notify_all();
 }
+#endif
 
 bool AnalyticsDelivery::ReadBatch(std::int64_t after, std::vector<Row>& rows) {
     rows.clear();

@@ -12,6 +12,10 @@
 // again: the event ids let it drop the copies.
 //
 // Quitting gives what is under way up to `quitWait`, then cancels it; nothing pending is lost.
+//
+// In a browser page the same happens without a thread: the batch goes through the browser's
+// fetch, the next one starts from its answer, and the page's timers wait out a failure (a page
+// that closes drops the exchange under way; its events stay pending).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "platform/services/HttpClient.h"
+#include "platform/services/RetryBackoff.h"
 
 struct sqlite3;
 
@@ -62,7 +67,23 @@ class AnalyticsDelivery {
   private:
     struct Row;
     AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Options options);
+    void StartDelivering();
+    void StopDelivering();
+    // The next batch: what was acknowledged is marked, and the oldest pending events are read
+    // (none: nothing to send). False with `problem` when the queue cannot be read.
+    bool NextBatch(std::vector<Row>& rows, std::string& problem);
+    // Under the lock: what the exchange of `rows` (or the failure to read them) came to. Answers
+    // when the next batch may go (now, or after a wait when it failed).
+    std::chrono::steady_clock::time_point Account(const std::vector<Row>& rows, const HttpAnswer& answer,
+                                                  std::string problem);
+#ifdef __EMSCRIPTEN__
+    void TryNow();
+    static void TryLater(void* self);
+    bool sending_ = false;
+    long timer_ = 0;
+#else
     void Run();
+#endif
     bool ReadBatch(std::int64_t after, std::vector<Row>& rows);
     bool MarkDelivered(std::int64_t first, std::int64_t last);
     std::string Body(const std::vector<Row>& rows) const;
@@ -70,6 +91,10 @@ class AnalyticsDelivery {
     sqlite3* db_ = nullptr;  // the thread's own
     const Options options_;
     HttpClient http_;
+    // The delivering side's: the newest event the endpoint acknowledged this run, and the newest
+    // marked delivered in the table.
+    std::int64_t acknowledged_ = 0, marked_ = 0;
+    RetryBackoff backoff_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

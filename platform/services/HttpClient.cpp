@@ -167,11 +167,6 @@ void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const
     changed.notify_all();
 }
 
-std::string HttpAnswer::Describe() const {
-    if (outcome == Outcome::Answered) return "HTTP " + std::to_string(status);
-    return error.empty() ? "failed" : error;
-}
-
 HttpClient::HttpClient(HttpUrl url, Options options) : url_(std::move(url)), options_(std::move(options)) {}
 
 HttpClient::~HttpClient() {

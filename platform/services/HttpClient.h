@@ -5,8 +5,13 @@
 // runs on a short-lived thread of its own, so the caller returns at the deadline or on Cancel()
 // even when the network does not (a name lookup that hangs, say): such a thread is left to finish
 // on its own and touches nothing of the caller's.
+//
+// In a browser page there are no threads to block: the exchange goes through the browser's
+// fetch, started by Start(), and its answer comes later from the page's event loop (Get and Post
+// answer Failed at once there). Same deadline, cap and no redirects.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +58,16 @@ class HttpClient {
     // Any thread: the exchange under way, and every later one, ends at once as Cancelled.
     void Cancel();
 
-    const HttpUrl& Url() const { return url_; }
+#ifdef __EMSCRIPTEN__
+    // A page: starts the exchange and returns at once. `done` is called later with the answer, on
+    // the page's thread, between frames; never after Cancel() or the client's end.
+    void Start(std::string method, std::string body, std::string contentType,
+               std::function<void(HttpAnswer)> done);
+#endif
+
+    const HttpUrl& Url() const {
+        return url_;
+    }
 
     struct Exchange;
 

@@ -2,6 +2,10 @@
 
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/services/AnalyticsEvent.h"
 #include "platform/services/RetryBackoff.h"
@@ -15,6 +19,7 @@ RemoteTuningConfig::RemoteTuningConfig(HttpUrl endpoint, std::unique_ptr<TuningC
       local_(std::move(local)),
       cacheFile_(std::move(cacheFile)),
       options_(std::move(options)),
+      backoff_(options_.firstRetry, options_.refreshEvery, std::random_device{}()),
       http_(endpoint_, {options_.timeout, options_.maxAnswerBytes, options_.caCertFile}) {
     if (!cacheFile_.empty()) {
         std::string problem;
@@ -23,10 +28,66 @@ RemoteTuningConfig::RemoteTuningConfig(HttpUrl endpoint, std::unique_ptr<TuningC
         else if (!problem.empty())
             Log::Printf("tuning: the kept answer '%s' is not used (%s)", cacheFile_.c_str(), problem.c_str());
     }
-    thread_ = std::thread(&RemoteTuningConfig::Run, this);
+    StartAsking();
 }
 
 RemoteTuningConfig::~RemoteTuningConfig() {
+    StopAsking();
+}
+
+std::chrono::milliseconds RemoteTuningConfig::Take(const HttpAnswer& answer) {
+    nlohmann::json values;
+    std::string problem;
+    if (answer.outcome == HttpAnswer::Outcome::Answered && answer.status >= 300 && answer.status < 400)
+        problem = "answered " + answer.Describe() + ", a redirect, which is not followed";
+    else if (!answer.Ok())
+        problem = answer.outcome == HttpAnswer::Outcome::Answered ? "answered " + answer.Describe()
+                                                                  : "gave no answer: " + answer.Describe();
+    else if (!TuningCache::ParseAnswer(answer.body, values, problem))
+        problem = "answered something that is not a JSON object of key to value (" + problem + ")";
+    if (!problem.empty()) problem += "; the values in use are kept";
+    std::string kept;
+    if (problem.empty() && !cacheFile_.empty() &&
+        !TuningCache::Write(cacheFile_, endpoint_, values, WallClockSeconds(), kept))
+        kept = "answered well, but the answer cannot be kept for the next start (" + kept + ")";
+    const bool good = problem.empty();
+    Finish(good ? std::optional<nlohmann::json>(std::move(values)) : std::nullopt,
+           good ? std::move(kept) : std::move(problem));
+    if (!good) return backoff_.Next();
+    backoff_.Succeeded();
+    return options_.refreshEvery;
+}
+
+#ifdef __EMSCRIPTEN__
+void RemoteTuningConfig::StartAsking() {
+    Ask();
+}
+
+void RemoteTuningConfig::StopAsking() {
+    if (timer_) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    http_.Cancel();  // an answer on its way is dropped
+}
+
+void RemoteTuningConfig::Ask() {
+    timer_ = 0;
+    http_.Start("GET", {}, {}, [this](HttpAnswer answer) {
+        if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
+        const std::chrono::milliseconds wait = Take(answer);
+        timer_ =
+            emscripten_set_timeout(&RemoteTuningConfig::AskAgain, static_cast<double>(wait.count()), this);
+    });
+}
+
+void RemoteTuningConfig::AskAgain(void* self) {
+    static_cast<RemoteTuningConfig*>(self)->Ask();
+}
+#else
+void RemoteTuningConfig::StartAsking() {
+    thread_ = std::thread(&RemoteTuningConfig::Run, this);
+}
+
+void RemoteTuningConfig::StopAsking() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -37,35 +98,15 @@ RemoteTuningConfig::~RemoteTuningConfig() {
 }
 
 void RemoteTuningConfig::Run() {
-    RetryBackoff backoff(options_.firstRetry, options_.refreshEvery, std::random_device{}());
     for (;;) {
         HttpAnswer answer = http_.Get();
         if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
-        nlohmann::json values;
-        std::string problem;
-        if (answer.outcome == HttpAnswer::Outcome::Answered && answer.status >= 300 && answer.status < 400)
-            problem = "answered " + answer.Describe() + ", a redirect, which is not followed";
-        else if (!answer.Ok())
-            problem = answer.outcome == HttpAnswer::Outcome::Answered
-                          ? "answered " + answer.Describe()
-                          : "gave no answer: " + answer.Describe();
-        else if (!TuningCache::ParseAnswer(answer.body, values, problem))
-            problem = "answered something that is not a JSON object of key to value (" + problem + ")";
-        if (!problem.empty()) problem += "; the values in use are kept";
-        std::string kept;
-        if (problem.empty() && !cacheFile_.empty() &&
-            !TuningCache::Write(cacheFile_, endpoint_, values, WallClockSeconds(), kept))
-            kept = "answered well, but the answer cannot be kept for the next start (" + kept + ")";
-        const bool good = problem.empty();
-        Finish(good ? std::optional<nlohmann::json>(std::move(values)) : std::nullopt,
-               good ? std::move(kept) : std::move(problem));
-
-        const auto wait = good ? options_.refreshEvery : backoff.Next();
-        if (good) backoff.Succeeded();
+        const std::chrono::milliseconds wait = Take(answer);
         std::unique_lock lock(mutex_);
         if (changed_.wait_for(lock, wait, [&] { return stopping_; })) return;
     }
 }
+#endif
 
 void RemoteTuningConfig::Finish(std::optional<nlohmann::json> values, std::string problem) {
     {

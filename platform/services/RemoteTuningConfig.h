@@ -10,6 +10,9 @@
 // scene reads never change under it. A bad answer (an HTTP error, a redirect, a timeout, one too
 // large, not JSON, not an object, nested too deep) is said once and ignored: the values in use and
 // the cache file stay. Nothing in an answer is ever run or used as a file name.
+//
+// In a browser page the same happens without a thread: each exchange goes through the browser's
+// fetch, and the page's timers start the next one.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <thread>
 
 #include "platform/services/HttpClient.h"
+#include "platform/services/RetryBackoff.h"
 #include "platform/services/TuningConfig.h"
 #include "platform/services/TuningValues.h"
 
@@ -55,8 +59,19 @@ class RemoteTuningConfig : public TuningConfig {
     bool WaitForFetches(std::uint64_t count, std::chrono::milliseconds limit) const;
 
   private:
-    void Run();
+    void StartAsking();
+    void StopAsking();
+    // One exchange's answer: a good one is kept for the next scene load (and in the cache file),
+    // a bad one said. Answers how long to wait before the next exchange.
+    std::chrono::milliseconds Take(const HttpAnswer& answer);
     void Finish(std::optional<nlohmann::json> values, std::string problem);
+#ifdef __EMSCRIPTEN__
+    void Ask();
+    static void AskAgain(void* self);
+    long timer_ = 0;
+#else
+    void Run();
+#endif
 
     const HttpUrl endpoint_;
     const std::unique_ptr<TuningConfig> local_;
@@ -71,6 +86,7 @@ class RemoteTuningConfig : public TuningConfig {
     bool problemSaid_ = true;
     std::uint64_t fetches_ = 0;
     bool stopping_ = false;
+    RetryBackoff backoff_;  // the asking side's
     HttpClient http_;
     std::thread thread_;
 };
