@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package Runshot needs to build, test and run. Idempotent and quiet when all is present.
+# Packages named as arguments are installed too (scripts/web.sh adds the browser build's).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth xdotool python3
   clang libclang-rt-14-dev clang-format
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

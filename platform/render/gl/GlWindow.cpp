@@ -174,8 +174,15 @@ void GlWindow::WaitForEvents(int milliseconds) {
 
 void GlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+    if (!paced_) return;
     pacer_.SetRate(Time::TargetFrameRate());
     pacer_.Pace();
+}
+
+void GlWindow::Resize(int width, int height) {
+    if (!window_ || width < 1 || height < 1) return;
+    SDL_SetWindowSize(window_, width, height);
+    Input::SetScreenSize(DrawableSize());
 }
 
 }  // namespace rs

@@ -28,10 +28,14 @@ class GlWindow {
     // AppLifecycle (Escape and a phone's back key are its back key). False once the window is
     // closed or the game asked to quit.
     bool PumpEvents();
-    // Shows the frame, then sleeps what is left of the frame's period.
+    // Shows the frame, then sleeps what is left of the frame's period (unless not paced).
     void Swap();
     // Sleeps until an event comes (at most `milliseconds`), leaving it for PumpEvents.
     void WaitForEvents(int milliseconds);
+    // Off where something else paces the frames (a browser's animation frames): Swap never sleeps.
+    void SetPaced(bool paced) { paced_ = paced; }
+    // The window's size in screen units (a page's canvas follows its layout).
+    void Resize(int width, int height);
     bool VsyncOn() const { return vsync_; }
     // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
     void ForwardControllersTo(SdlRumbleDevice* device) { rumble_ = device; }
@@ -41,6 +45,7 @@ class GlWindow {
     void* context_ = nullptr;
     bool pointerDown_ = false;
     bool vsync_ = false;
+    bool paced_ = true;
     SdlRumbleDevice* rumble_ = nullptr;
     FramePacer pacer_;
 };
