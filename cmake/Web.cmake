@@ -69,7 +69,9 @@ target_link_options(runshot PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
   "SHELL:--exclude-file *.md")
-set_property(TARGET runshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/page.js)
+# The preloaded files are packed at the link: a changed level or template links again.
+file(GLOB_RECURSE RUNSHOT_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json)
+set_property(TARGET runshot APPEND PROPERTY LINK_DEPENDS ${RUNSHOT_WEB_ASSETS})
 
 # The page: the project's own, beside what the link makes.
 foreach(file index.html page.js)

@@ -148,6 +148,11 @@ case "$what" in
     exec node tools/web/serve.mjs build/web --host "${HOST:-127.0.0.1}" --port "${PORT:-8080}"
     ;;
   test)
+    # The test's one package (playwright-core, driving the machine's own Chromium), from the lockfile.
+    if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+      [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+      (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    fi
     ctest --test-dir build/web -L web --output-on-failure
     ;;
 esac

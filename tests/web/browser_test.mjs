@@ -121,7 +121,6 @@ const args = [
   "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   // No connections but the page's own: this machine's network is closed.
   "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-  "--autoplay-policy=no-user-gesture-required",
 ];
 if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium does not start as root otherwise
 const browser = await chromium.launch({ executablePath: findChromium(), args });
