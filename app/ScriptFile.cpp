@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Time.h"
@@ -25,7 +26,10 @@ bool FiniteNumber(const json& v) {
 bool FrameNumber(const json& v, long& out) {
     if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
         const unsigned long long n = v.get<unsigned long long>();
-        if (n > static_cast<unsigned long long>(1L << 40)) return false;
+        // 2^40 frames, or what a long holds where it is 32 bits (the browser's).
+        constexpr unsigned long long kLargest = std::min<unsigned long long>(
+            1ULL << 40, static_cast<unsigned long long>(std::numeric_limits<long>::max()));
+        if (n > kLargest) return false;
         out = static_cast<long>(n);
         return true;
     }
