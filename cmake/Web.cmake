@@ -21,7 +21,9 @@ foreach(dir nlohmann glm stb CLI)
   file(CREATE_LINK /usr/include/${dir} ${RUNSHOT_WEB_HEADERS}/${dir} SYMBOLIC)
 endforeach()
 
-set(RUNSHOT_WEB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(RUNSHOT_WEB_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers
+    # The toolchain's libc++ 13 has coroutines only as std::experimental (platform/routine/Coroutine.h).
+    -Wno-deprecated-experimental-coroutine)
 # Exceptions are off by default in emscripten; the game's JSON reading relies on them.
 set(RUNSHOT_WEB_COMMON -fexceptions)
 
@@ -42,7 +44,7 @@ target_include_directories(runshot PRIVATE ${CMAKE_SOURCE_DIR} ${RUNSHOT_WEB_PRE
                                            ${RUNSHOT_WEB_PREFIX}/include/SDL2)
 target_include_directories(runshot SYSTEM PRIVATE ${RUNSHOT_WEB_HEADERS} ${RUNSHOT_WEB_PREFIX}/include/bullet)
 target_compile_options(runshot PRIVATE ${RUNSHOT_WEB_WARNINGS} ${RUNSHOT_WEB_COMMON})
-target_compile_definitions(runshot PRIVATE RUNSHOT_HAS_WINDOW=1 RUNSHOT_HAS_SDL_AUDIO=1 RUNSHOT_WEB=1)
+target_compile_definitions(runshot PRIVATE RUNSHOT_HAS_WINDOW=1 RUNSHOT_HAS_SDL_AUDIO=1 RUNSHOT_NO_THREADS=1)
 target_precompile_headers(runshot PRIVATE <nlohmann/json.hpp> <algorithm> <functional> <memory> <string>
                           <string_view> <vector>)
 

@@ -15,7 +15,7 @@ void WebLifecycle::Hidden() {
     if (Scene* s = engine_.ActiveScene())
         if (Button* pause = Button::FindByAction(*s, "pause")) pause->Press();
     Services::SetAudioDevice(nullptr);
-    Services::Prefs().Sync();
+    Services::Sync();  // progress and events, before they are kept in the browser
     WebDataFolder::Save();
     Log::Info("web: the page is hidden; the run is paused and progress is saved");
 }

@@ -39,10 +39,10 @@ EM_JS(void, RsFetchStart, (int id, const char* method, const char* url, const ch
     fetches[id] = state;
     const timer = setTimeout(function() { state.why = 1; controller.abort(); }, timeoutMs);
     const init = { method: UTF8ToString(method), signal: controller.signal, redirect: "manual",
-                   credentials: "omit", cache: "no-store" };
+                   credentials: "omit", cache: "no-store", headers: { "Accept": "application/json" } };
     if (bodyLength > 0) {
         init.body = HEAPU8.slice(body, body + bodyLength);
-        init.headers = { "Content-Type": UTF8ToString(contentType) };
+        init.headers["Content-Type"] = UTF8ToString(contentType);
     }
     const finish = function(outcome, status, bytes, error) {
         clearTimeout(timer);

@@ -4,9 +4,13 @@
 // steers, hiding the page pauses the run, the bot wins level 1 and a reload keeps its coins and
 // high score; no page error and no console error on the way. It measures the page's budgets
 // (sizes, the first frame, frames per second) and prints them (and writes BUILD_DIR/web-budgets.json).
+// Then it plays against a tuning service and an analytics endpoint of its own on 127.0.0.1 (another
+// origin than the page's, so through CORS): the tuning's answer is in force after a reload, and the
+// level start is delivered.
 // With RUNSHOT_WEB_SCREENS=DIR it saves the start screen, a level and the win screen there.
 // Chromium: $RUNSHOT_CHROMIUM, else chromium (or chromium-browser, google-chrome) on PATH.
 import { accessSync, constants, readFileSync, writeFileSync, statSync } from "node:fs";
+import { createServer } from "node:http";
 import { delimiter, join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
@@ -92,6 +96,44 @@ async function open(page, url) {
   return { firstFrameMs: Math.round(await page.evaluate(() => window.runshot.timings.firstFrame)), wallMs: Date.now() - t0 };
 }
 
+// A tuning service and an analytics endpoint as a page needs them: they allow the page's origin.
+function startServices() {
+  const seen = { tuningAsks: 0, batches: [] };
+  const server = createServer((request, response) => {
+    const cors = {
+      "Access-Control-Allow-Origin": request.headers.origin || "*",
+      "Access-Control-Allow-Methods": "GET, POST",
+      "Access-Control-Allow-Headers": "Content-Type",
+    };
+    const path = new URL(request.url, "http://services").pathname;
+    if (request.method === "OPTIONS") {
+      response.writeHead(204, cors);
+      response.end();
+    } else if (request.method === "GET" && path === "/tuning") {
+      seen.tuningAsks++;
+      response.writeHead(200, { ...cors, "Content-Type": "application/json" });
+      response.end(JSON.stringify({ StartFireRange: 33 }));
+    } else if (request.method === "POST" && path === "/events") {
+      let body = "";
+      request.on("data", (piece) => (body += piece));
+      request.on("end", () => {
+        seen.batches.push(JSON.parse(body));
+        response.writeHead(200, { ...cors, "Content-Type": "application/json" });
+        response.end("{}");
+      });
+    } else {
+      response.writeHead(404, cors);
+      response.end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done({ server, seen })));
+}
+
+async function until(condition, seconds) {
+  for (let waited = 0; waited < seconds * 10 && !condition(); waited++) await new Promise((r) => setTimeout(r, 100));
+  return condition();
+}
+
 async function saved(page) {
   await page.waitForFunction(() => window.runshot.savesPending() === 0, null, { timeout: 10000 });
 }
@@ -170,7 +212,6 @@ try {
   await page.mouse.up();
   check(s.player.x > x0 + 0.3, "a drag to the right steers the runner right",
         `x ${x0.toFixed(2)} -> ${s.player.x.toFixed(2)}`);
-  if (screens) await page.screenshot({ path: join(screens, "web-level.png") });
 
   // The page hidden: the run pauses on its pause screen, and progress is saved; shown again, the
   // pause screen waits for the player.
@@ -195,6 +236,12 @@ try {
 
   // The player bot plays level 1 to its win screen; the coins it earned are kept.
   await open(page, url + "?autoplay");
+  if (screens) {
+    // Well into the level, with the gun's cylinders loaded.
+    await page.waitForFunction(() => window.runshot.state().player.z > 90, null, { timeout: 120000, polling: 200 })
+      .catch(() => {});
+    await page.screenshot({ path: join(screens, "web-level.png") });
+  }
   await page.waitForFunction(() => window.runshot.state().phase === "won", null, { timeout: 240000, polling: 500 })
     .catch(() => {});
   s = await state(page);
@@ -212,6 +259,25 @@ try {
         "a reload keeps the coins, the high score and the level",
         `coins ${won.Coin} -> ${s.prefs.Coin}, high score ${won.HighScore} -> ${s.prefs.HighScore}`);
   check(s.coinText === String(Math.round(won.Coin)), "the start screen shows the kept coins", s.coinText);
+
+  // Remote tuning and analytics through the browser's fetch.
+  const services = await startServices();
+  const at = `http://127.0.0.1:${services.server.address().port}`;
+  const online = `${url}?tuning-url=${encodeURIComponent(at + "/tuning")}&analytics-url=${encodeURIComponent(at + "/events")}`;
+  await open(page, online);
+  check(await until(() => services.seen.tuningAsks > 0, 10), "the page asks the tuning service");
+  check((await state(page)).gun.currentRange === 20, "the answer waits for the next scene load",
+        `range ${(await state(page)).gun.currentRange}`);
+  const board = await look(page);
+  if (board.button) await page.mouse.click(board.button.x, board.button.y);
+  const started = () => services.seen.batches.some((b) => (b.events || []).some((e) => e.kind === "level_started"));
+  check(await until(started, 15), "the level start is delivered to the analytics endpoint",
+        `${services.seen.batches.length} batches: ${JSON.stringify(services.seen.batches).slice(0, 300)}`);
+  await saved(page);
+  await open(page, online);
+  s = await state(page);
+  check(s.gun.currentRange === 33, "after a reload the kept tuning answer is in force", `range ${s.gun.currentRange}`);
+  services.server.close();
 } finally {
   await browser.close();
   server.close();
