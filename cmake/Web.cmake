@@ -44,7 +44,7 @@ target_include_directories(runshot PRIVATE ${CMAKE_SOURCE_DIR} ${RUNSHOT_WEB_PRE
                                            ${RUNSHOT_WEB_PREFIX}/include/SDL2)
 target_include_directories(runshot SYSTEM PRIVATE ${RUNSHOT_WEB_HEADERS} ${RUNSHOT_WEB_PREFIX}/include/bullet)
 target_compile_options(runshot PRIVATE ${RUNSHOT_WEB_WARNINGS} ${RUNSHOT_WEB_COMMON})
-target_compile_definitions(runshot PRIVATE RUNSHOT_HAS_WINDOW=1 RUNSHOT_HAS_SDL_AUDIO=1 RUNSHOT_NO_THREADS=1)
+target_compile_definitions(runshot PRIVATE RUNSHOT_HAS_WINDOW=1 RUNSHOT_HAS_SDL=1 RUNSHOT_HAS_SDL_AUDIO=1 RUNSHOT_NO_THREADS=1)
 target_precompile_headers(runshot PRIVATE <nlohmann/json.hpp> <algorithm> <functional> <memory> <string>
                           <string_view> <vector>)
 
@@ -52,7 +52,7 @@ target_precompile_headers(runshot PRIVATE <nlohmann/json.hpp> <algorithm> <funct
 # mangle on a command line: they go through a response file.
 file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
 file(WRITE ${CMAKE_BINARY_DIR}/exported-functions.json
-     "[\"_main\",\"_malloc\",\"_free\",\"_runshot_state\",\"_runshot_page_hidden\",\"_runshot_page_shown\",\"_runshot_frames\",\"_runshot_saves_pending\"]")
+     "[\"_main\",\"_malloc\",\"_free\",\"_runshot_state\",\"_runshot_page_hidden\",\"_runshot_page_shown\",\"_runshot_frames\",\"_runshot_saves_pending\",\"_runshot_page_left\"]")
 
 target_link_libraries(runshot PRIVATE ${RUNSHOT_WEB_PREFIX}/lib/libSDL2.a
                       ${RUNSHOT_WEB_PREFIX}/lib/libBulletDynamics.a ${RUNSHOT_WEB_PREFIX}/lib/libBulletCollision.a

@@ -4,8 +4,8 @@
 // The page (page.js) passes its query's settings as arguments: --tuning-url URL, --analytics-url URL,
 // --autoplay (the player bot plays the level it opens on, and stops at its win screen) and -v. What
 // the page can ask of the game: runshot_state() (where the game stands, as JSON), runshot_frames(),
-// runshot_saves_pending() (saves of the progress to IndexedDB under way), and runshot_page_hidden()
-// / runshot_page_shown().
+// runshot_saves_pending() (saves of the progress to IndexedDB under way), and runshot_page_hidden(),
+// runshot_page_shown() and runshot_page_left(), the page's lifecycle.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -19,16 +19,18 @@
 
 #include "app/GameSetup.h"
 #include "app/GameState.h"
-#include "app/web/WebLifecycle.h"
 #include "game/bot/PlayerBot.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/io/AssetPaths.h"
 #include "platform/render/Button.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/sdl/SdlAssetReader.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/HttpUrl.h"
 #include "platform/services/ProgressDatabase.h"
@@ -39,7 +41,7 @@ namespace rs {
 namespace {
 
 constexpr const char* kDataFolder = "/runshot";  // mounted on IndexedDB
-constexpr const char* kFont = "/fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kPageFolder = "/";         // the preloaded assets/ and fonts/ are there
 
 struct PageOptions {
     AppOptions app;
@@ -67,7 +69,7 @@ class WebGame {
         : options_(std::move(options)),
           setup_(engine_, options_.app, GameSetup::WithoutLevels::PlayDemo),
           bot_(engine_) {
-        const std::string folder = options_.app.dataDir;
+        const std::string folder = DataDirectory::Resolve(options_.app.dataDir).string();
         std::snprintf(storeFile_, sizeof storeFile_, "%s/%s", folder.c_str(), ProgressDatabase::kFileName);
         std::snprintf(tuningCacheFile_, sizeof tuningCacheFile_, "%s/%s", folder.c_str(),
                       DataDirectory::kTuningCacheFileName);
@@ -77,7 +79,7 @@ class WebGame {
         if (!setup_.Ready()) return false;
         if (!window_.Open(CanvasSize().x, CanvasSize().y, false, true)) return false;
         window_.SetPaced(false);  // the browser's animation frames pace the loop
-        if (!renderer_.Init(kFont)) {
+        if (!renderer_.Init()) {
             std::fprintf(stderr, "runshot: the renderer could not start\n");
             return false;
         }
@@ -87,8 +89,11 @@ class WebGame {
             std::fprintf(stderr, "runshot: the first scene could not be loaded\n");
             return false;
         }
-        lifecycle_ = std::make_unique<WebLifecycle>(engine_, speakers_);
         last_ = emscripten_get_now();
+        // The time the page was away is no time played.
+        lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
+            if (e == AppEvent::Foreground) last_ = emscripten_get_now();
+        });
         return true;
     }
 
@@ -97,11 +102,11 @@ class WebGame {
     void Frame() {
         const double now = emscripten_get_now();
         const double period = 1000.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60);
-        if (frames_ > 0 && now - last_ < period - 2.0) return;
+        if (frames_ > 0 && (now - last_ < period - 2.0 || AppLifecycle::InBackground())) return;
         const float dt = static_cast<float>((now - last_) / 1000.0);
         last_ = now;
         FollowCanvas();
-        window_.PumpEvents();
+        window_.PumpEvents();  // a page has nothing to quit to: the back key only pauses
         const float step = dt < 0.1f ? dt : 0.1f;
         played_ += step;
         if (options_.autoplay) Autoplay();
@@ -117,7 +122,6 @@ class WebGame {
 
     std::string State() const { return GameStateSummary(engine_).dump(); }
     long Frames() const { return frames_; }
-    WebLifecycle* Lifecycle() const { return lifecycle_.get(); }
 
   private:
     // The store's file changes when progress is written at the flush points (a level's start, a
@@ -164,7 +168,7 @@ class WebGame {
     GlWindow window_;
     GlRenderer renderer_;
     SdlAudioDevice speakers_;
-    std::unique_ptr<WebLifecycle> lifecycle_;
+    AppLifecycle::Subscription lifecycle_;
     Vec2 cssSize_{0, 0};
     double last_ = 0;
     double played_ = 0;
@@ -183,7 +187,6 @@ void RunFrame(void*) {
 PageOptions ReadArguments(int argc, char** argv) {
     PageOptions page;
     AppOptions& options = page.app;
-    options.dataDir = kDataFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -225,17 +228,35 @@ EMSCRIPTEN_KEEPALIVE int runshot_saves_pending() {
     return rs::WebDataFolder::SavesAsked() - rs::WebDataFolder::SavesFinished();
 }
 
+// Hidden (another tab, the phone's home screen): the app is in the background. The running level
+// pauses on its pause screen, sound pauses, progress and events are written, and the data folder is
+// kept in IndexedDB.
 EMSCRIPTEN_KEEPALIVE void runshot_page_hidden() {
-    if (rs::gGame && rs::gGame->Lifecycle()) rs::gGame->Lifecycle()->Hidden();
+    if (!rs::gGame || rs::AppLifecycle::InBackground()) return;
+    rs::AppLifecycle::Post(rs::AppEvent::Background);
+    rs::WebDataFolder::Save();
 }
 
+// Shown again: sound comes back; the pause screen waits for the player.
 EMSCRIPTEN_KEEPALIVE void runshot_page_shown() {
-    if (rs::gGame && rs::gGame->Lifecycle()) rs::gGame->Lifecycle()->Shown();
+    if (!rs::gGame || !rs::AppLifecycle::InBackground()) return;
+    rs::AppLifecycle::Post(rs::AppEvent::Foreground);
+}
+
+// The page is being left (closed, reloaded, navigated away): as the system ending an app.
+EMSCRIPTEN_KEEPALIVE void runshot_page_left() {
+    if (!rs::gGame) return;
+    rs::AppLifecycle::Post(rs::AppEvent::Terminating);
+    rs::WebDataFolder::Save();
 }
 }
 
 int main(int argc, char** argv) {
-    setenv("RUNSHOT_ASSETS", "/assets", 0);
+    // The page's files (assets/, fonts/) are preloaded where the executable's folder would be, and
+    // read through SDL's streams as on every host; the data folder is the one kept in IndexedDB.
+    rs::AssetPaths::SetExecutableFolder(rs::kPageFolder);
+    rs::ReadAssetsWithSdl();
+    rs::DataDirectory::UseHostFolder([] { return std::filesystem::path(rs::kDataFolder); });
     rs::PageOptions options = rs::ReadArguments(argc, argv);
     rs::Log::SetEcho(options.app.verbose);
     // The stored progress is read from IndexedDB first; the game starts when it is there.

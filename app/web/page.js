@@ -78,7 +78,7 @@
   };
 
   // Hidden (another tab, the phone's home screen, the page being left): the run pauses, sound
-  // stops and progress is saved. Shown again: the pause screen waits for the player.
+  // stops and progress is saved. Shown again: the pause screen waits for the player. Left: saved.
   let hidden = false;
   function hide() {
     if (hidden || !Module.calledRun) return;
@@ -91,7 +91,10 @@
     Module._runshot_page_shown();
   }
   document.addEventListener("visibilitychange", () => (document.hidden ? hide() : show()));
-  window.addEventListener("pagehide", hide);
+  window.addEventListener("pagehide", () => {
+    hide();
+    if (Module.calledRun) Module._runshot_page_left();
+  });
   window.addEventListener("pageshow", () => { if (!document.hidden) show(); });
 
   canvas.addEventListener("webglcontextlost", (e) => {
