@@ -65,8 +65,14 @@ prepare_sources() {
     -o Debug::NoLocking=1 $sandbox"
   if [ ! -f "$apt_state/updated" ] || [ -n "$(find "$apt_state/updated" -mmin +1440)" ]; then
     # shellcheck disable=SC2086
-    apt-get -qq $apt_src_opts update >/dev/null
-    touch "$apt_state/updated"
+    if apt-get -qq $apt_src_opts update >/dev/null; then
+      touch "$apt_state/updated"
+    elif [ -f "$apt_state/updated" ]; then
+      echo "web: the source lists could not be refreshed; the ones kept are used" >&2
+    else
+      echo "web: apt-get update of the source lists failed" >&2
+      exit 1
+    fi
   fi
 }
 
