@@ -169,11 +169,14 @@ const browser = await chromium.launch({ executablePath: findChromium(), args });
 const errors = [];
 try {
   const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(`console: ${m.text()}`);
-  });
-  page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+  const watch = (p) => {
+    p.on("console", (m) => {
+      if (m.type() === "error") errors.push(`console: ${m.text()}`);
+    });
+    p.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+    return p;
+  };
+  let page = watch(await context.newPage());
 
   // A fresh player: the start screen of level 1.
   const first = await open(page, url);
@@ -252,7 +255,16 @@ try {
   if (screens) await page.screenshot({ path: join(screens, "web-win.png") });
   await saved(page);
 
-  // A reload (a new visit): the coins, the high score and the level are as they were.
+  // The win was kept when it happened: a second tab, opened while the first still shows its win
+  // screen (never hidden), reads it back. Then that tab reloads (a new visit): the same again.
+  const winner = page;
+  page = watch(await context.newPage());
+  await open(page, url);
+  s = await state(page);
+  check(won.Coin > 0 && s.prefs.Coin === won.Coin && s.prefs.HighScore === won.HighScore,
+        "the win is kept at once: another tab reads its coins and high score",
+        `coins ${won.Coin} -> ${s.prefs.Coin}, high score ${won.HighScore} -> ${s.prefs.HighScore}`);
+  await winner.close();
   await open(page, url);
   s = await state(page);
   check(won.Coin > 0 && s.prefs.Coin === won.Coin && s.prefs.HighScore === won.HighScore && s.prefs.Level === won.Level,
