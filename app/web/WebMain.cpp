@@ -10,6 +10,7 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,12 @@ class WebGame {
             });
     }
 
-    std::string State() const { return GameStateSummary(engine_).dump(); }
+    // As `runshot simulate` prints it, with the seconds played.
+    std::string State() const {
+        nlohmann::json state = GameStateSummary(engine_);
+        state["seconds"] = std::round(played_ * 1000.0) / 1000.0;
+        return state.dump();
+    }
     long Frames() const { return frames_; }
 
   private:
