@@ -4,6 +4,7 @@
 
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinishManager.h"
+#include "game/level/TuningKeys.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
@@ -26,7 +27,7 @@ Object* FinalVarilParent::MakeInRow(Scene& scene, const ObjectTemplate& source, 
 
 void FinalVarilParent::Start() {
     varilPowers.clear();
-    const std::string text = Services::Tuning().GetString("VarilPowers", varilPowersTextAsset.text);
+    const std::string text = Tuning::Document(TuningKeys::VarilPowers, varilPowersTextAsset.text);
     const RecordResult read = ReadPlainRecord(text, fvp);
     const std::size_t rows = static_cast<std::size_t>(RowCount(zetAmount));
     if (!read.ok || fvp.varilPowers.size() < rows) {

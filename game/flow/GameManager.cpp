@@ -5,6 +5,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GameSounds.h"
+#include "game/level/TuningKeys.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -89,7 +90,7 @@ void GameManager::Awake() {
     Button::Bind(startCanvas, "start", [this] { StartGame(); });
     Button::Bind(winCanvas, "next", [this] { NextLevel(); });
     Button::Bind(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
-    const std::string text = Services::Tuning().GetString("GameSpecs", _defaultGameSpecs.text);
+    const std::string text = Tuning::Document(TuningKeys::GameSpecs, _defaultGameSpecs.text);
     RecordResult read = ReadPlainRecord(text, _gameSpecs);
     if (!read.ok) {
         Log::Printf("GameSpecs from tuning unreadable (%s); using the shipped copy", read.error.c_str());

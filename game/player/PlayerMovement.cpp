@@ -2,6 +2,7 @@
 
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
+#include "game/level/TuningKeys.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/RunnerHitFeedback.h"
 #include "game/weapon/ObjectPooler.h"
@@ -25,8 +26,8 @@ void PlayerMovement::Awake() {
     if (_movementList.empty()) {
         Log::Info("the player has no movement preset; it stands still");
     } else {
-        _movementList[0].Sensitivity = Services::Tuning().GetFloat("Sensitivity", 5.0f);
-        _movementList[0].Speed = Services::Tuning().GetFloat("Speed", 4.0f);
+        _movementList[0].Sensitivity = Tuning::Float(TuningKeys::Sensitivity);
+        _movementList[0].Speed = Tuning::Float(TuningKeys::Speed);
     }
     mainCam = Camera::Main();
     SetMovementValues(0);

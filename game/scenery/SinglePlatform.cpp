@@ -1,5 +1,6 @@
 #include "game/scenery/SinglePlatform.h"
 
+#include "game/level/TuningKeys.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
@@ -36,8 +37,7 @@ void SinglePlatform::Awake() {
         ground->GetMaterial(1).SetTextureScale(defaultTilingPlatform * stretch);
     }
     if (belt) belt->GetMaterial(0).SetTextureScale(defaultTilingConveyor * stretch);
-    if (ground && Services::Tuning().GetFloat("WhiteGround", 1.0f) != 0.0f)
-        ground->GetMaterial(1).SetColor(whiteColor);
+    if (ground && Tuning::Float(TuningKeys::WhiteGround) != 0.0f) ground->GetMaterial(1).SetColor(whiteColor);
 }
 
 RS_REGISTER_COMPONENT(SinglePlatform) {

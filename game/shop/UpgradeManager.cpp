@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/flow/GameManager.h"
+#include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
@@ -26,7 +27,7 @@ UpgradePrices UpgradeManager::LoadPrices(const TextAsset& shipped) {
     UpgradePrices fallback;
     if (const RecordResult r = ReadPlainRecord(shipped.text, fallback); !r.ok)
         Log::Printf("the shipped UpgradePrices is unreadable: %s", r.error.c_str());
-    const std::string text = Services::Tuning().GetString("UpgradePrices", shipped.text);
+    const std::string text = Tuning::Document(TuningKeys::UpgradePrices, shipped.text);
     if (text == shipped.text) return fallback;
     UpgradePrices prices;
     if (const RecordResult r = ReadPlainRecord(text, prices); !r.ok) {
@@ -155,7 +156,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
         case kIncome:
             if (gun) gun->PlayUpgradeParticle();
             prefs.SetFloat("IncomeMultiplier", prefs.GetFloat("IncomeMultiplier") +
-                                                   Services::Tuning().GetFloat("IncomeUpgradeAmount", 0.1f));
+                                                   Tuning::Float(TuningKeys::IncomeUpgradeAmount));
             break;
         default:
             Log::Printf("shop slot %d buys nothing: only slots 0 to 3 have an upgrade", upgradeNum);

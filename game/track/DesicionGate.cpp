@@ -6,6 +6,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
+#include "game/level/TuningKeys.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Input.h"
@@ -47,8 +48,8 @@ float DesicionGate::Fill(const std::vector<int>& thresholds, int level, float po
 }
 
 void DesicionGate::Awake() {
-    _powerStaminaAmount = Services::Tuning().GetFloat("PowerStamina", 1.0f);
-    _countStaminaAmount = Services::Tuning().GetFloat("CountStamina", 1.0f);
+    _powerStaminaAmount = Tuning::Float(TuningKeys::PowerStamina);
+    _countStaminaAmount = Tuning::Float(TuningKeys::CountStamina);
     bulletsInside.reserve(16);
 }
 

@@ -5,6 +5,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
+#include "game/level/TuningKeys.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ObjectPooler.h"
@@ -33,21 +34,20 @@ const std::vector<float> kSixPowersOfOne(ShootingScript::kMaxCylinders, 1.0f);
 
 void ShootingScript::Awake() {
     instance = this;
-    TuningConfig& tuning = Services::Tuning();
     PrefsStore& prefs = Services::Prefs();
-    fireRate =
-        tuning.GetFloat("StartFireRate", 1.0f) + tuning.GetFloat("RateUpgradeIncAmount", 0.01f) *
-                                                     static_cast<float>(prefs.GetInt("RateUpgradedAmount"));
-    currentRange = tuning.GetFloat("StartFireRange", 20.0f) +
-                   tuning.GetFloat("RangeUpgradeIncAmount", 0.25f) *
+    fireRate = Tuning::Float(TuningKeys::StartFireRate) +
+               Tuning::FloatWhileWaking(TuningKeys::RateUpgradeIncAmount) *
+                   static_cast<float>(prefs.GetInt("RateUpgradedAmount"));
+    currentRange = Tuning::Float(TuningKeys::StartFireRange) +
+                   Tuning::Float(TuningKeys::RangeUpgradeIncAmount) *
                        static_cast<float>(prefs.GetInt("RangeUpgradedAmount"));
-    rateIncreaseAmount = tuning.GetFloat("RateIncAmount", 0.02f);
+    rateIncreaseAmount = Tuning::Float(TuningKeys::RateIncAmount);
     // The range step comes from the same key as the rate step.
-    rangeIncreaseAmount = tuning.GetFloat("RateIncAmount", 0.02f);
+    rangeIncreaseAmount = Tuning::Float(TuningKeys::RateIncAmount);
     if (prefs.GetFloat("StartPower") == 0.0f) prefs.SetFloat("StartPower", 1.0f);
-    if (tuning.GetInt("EffectAmountByPower", 1) != 0)
+    if (Tuning::Int(TuningKeys::EffectAmountByPower) != 0)
         rateIncreaseAmount *=
-            1.0f / (prefs.GetFloat("StartPower") * tuning.GetFloat("RateIncDecreaseAmount", 1.0f));
+            1.0f / (prefs.GetFloat("StartPower") * Tuning::Float(TuningKeys::RateIncDecreaseAmount));
     canShoot = true;
     stopShooting = true;
     counter = shootInterval = 1.0f / fireRate;
@@ -196,14 +196,14 @@ void ShootingScript::FirePowerUpgrade(float amount) {
 void ShootingScript::BulletPowerUpgradeFromUI() {
     PlayUpgradeParticle();
     PrefsStore& prefs = Services::Prefs();
-    prefs.SetFloat("StartPower", prefs.GetFloat("StartPower") +
-                                     Services::Tuning().GetFloat("PoweUpgradeAmountFromUI", 0.5f));
+    prefs.SetFloat("StartPower",
+                   prefs.GetFloat("StartPower") + Tuning::Float(TuningKeys::PoweUpgradeAmountFromUI));
     SetAllBulletPowers(prefs.GetFloat("StartPower"));
 }
 
 void ShootingScript::FireRateUpgradeFromUI() {
     PlayUpgradeParticle();
-    fireRate += Services::Tuning().GetFloat("RateUpgradeIncAmount", 0.02f);
+    fireRate += Tuning::Float(TuningKeys::RateUpgradeIncAmount);
     PrefsStore& prefs = Services::Prefs();
     prefs.SetInt("RateUpgradedAmount", prefs.GetInt("RateUpgradedAmount") + 1);
     RateIntervalChanged();
@@ -211,7 +211,7 @@ void ShootingScript::FireRateUpgradeFromUI() {
 
 void ShootingScript::FireRangeUpgradeFromUI() {
     PlayUpgradeParticle();
-    currentRange += Services::Tuning().GetFloat("RangeUpgradeIncAmount", 0.25f);
+    currentRange += Tuning::Float(TuningKeys::RangeUpgradeIncAmount);
     PrefsStore& prefs = Services::Prefs();
     prefs.SetInt("RangeUpgradedAmount", prefs.GetInt("RangeUpgradedAmount") + 1);
     if (currentRange < 2.0f) currentRange = 2.0f;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
-#include "platform/services/TuningRanges.h"
+#include "platform/services/TuningSchema.h"
 
 namespace rs {
 
@@ -22,10 +22,6 @@ void TuningValues::Clear() {
     Assign(nlohmann::json::object());
 }
 
-bool TuningValues::IsDocumentKey(std::string_view key) {
-    return key == "GameSpecs" || key == "UpgradePrices" || key == "VarilPowers";
-}
-
 const nlohmann::json* TuningValues::Find(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &*it;
@@ -40,8 +36,10 @@ void TuningValues::ReportWrongType(std::string_view key, const nlohmann::json& v
 }
 
 double TuningValues::Clamped(std::string_view key, double value) const {
-    const std::optional<TuningRange> range = TuningRanges::Find(key);
-    if (!range || (value >= range->lowest && value <= range->highest)) return value;
+    const std::optional<TuningDeclaration> declared = TuningSchema::Find(key);
+    if (!declared || !declared->range) return value;
+    const TuningRange* range = &*declared->range;
+    if (value >= range->lowest && value <= range->highest) return value;
     const double used = value < range->lowest ? range->lowest : range->highest;
     if (reported_.find(key) == reported_.end()) {
         reported_.emplace(key);
@@ -55,8 +53,8 @@ std::string TuningValues::GetString(std::string_view key, std::string_view fallb
     const nlohmann::json* v = Find(key);
     if (!v) return std::string(fallback);
     if (v->is_string()) return v->get<std::string>();
-    if (v->is_object() && IsDocumentKey(key)) return v->dump();
-    ReportWrongType(key, *v, IsDocumentKey(key) ? "a string or an object" : "a string");
+    if (v->is_object() && TuningSchema::IsDocument(key)) return v->dump();
+    ReportWrongType(key, *v, TuningSchema::IsDocument(key) ? "a string or an object" : "a string");
     return std::string(fallback);
 }
 

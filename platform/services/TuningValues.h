@@ -1,9 +1,9 @@
 #pragma once
 // A JSON object of tuning key to value, answering typed reads. A value of the wrong type answers
 // the caller's default and logs one line, once per key. Ints take JSON whole numbers (5 or 5.0)
-// that fit an int; floats take any JSON number; strings take a JSON string, and for the tuning
-// documents ("GameSpecs", "UpgradePrices", "VarilPowers") also a JSON object, answered as its
-// compact JSON text. A number outside its key's sane range (TuningRanges) is clamped into it.
+// that fit an int; floats take any JSON number; strings take a JSON string, and for a key declared
+// a document (TuningSchema) also a JSON object, answered as its compact JSON text. A number outside
+// its key's declared range is clamped into it.
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -23,11 +23,9 @@ class TuningValues {
     int GetInt(std::string_view key, int fallback) const;
     float GetFloat(std::string_view key, float fallback) const;
 
-    static bool IsDocumentKey(std::string_view key);
-
   private:
     const nlohmann::json* Find(std::string_view key) const;
-    // The value within its key's range (TuningRanges), said once per key when it was not.
+    // The value within its key's declared range, said once per key when it was not.
     double Clamped(std::string_view key, double value) const;
     void ReportWrongType(std::string_view key, const nlohmann::json& value, const char* wanted) const;
 

@@ -9,7 +9,7 @@
 
 #include "game/finale/FinalVarilPowers.h"
 #include "game/flow/GameSpecs.h"
-#include "game/flow/TuningLimits.h"
+#include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
 #include "platform/io/PlainRecord.h"
 #include "platform/services/FileTuningConfig.h"
@@ -41,15 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadDocument<rs::GameSpecs>(tuning, "GameSpecs");
     ReadDocument<rs::UpgradePrices>(tuning, "UpgradePrices");
     ReadDocument<rs::FinalVarilPowers>(tuning, "VarilPowers");
-    for (std::size_t i = 0; i < rs::TuningLimits::kCount; ++i) {
-        const rs::TuningLimit& limit = rs::TuningLimits::kTable[i];
-        const double value = tuning.GetFloat(limit.key, 1.0f);
-        const float lowest = static_cast<float>(limit.range.lowest),
-                    highest = static_cast<float>(limit.range.highest);
+    for (const rs::TuningKey& key : rs::Tuning::Table()) {
+        if (key.kind == rs::TuningKind::Document) continue;
+        const double value = tuning.GetFloat(key.name, 1.0f);
+        (void)tuning.GetInt(key.name, 1);
+        if (!key.range) continue;
+        const float lowest = static_cast<float>(key.range->lowest),
+                    highest = static_cast<float>(key.range->highest);
         if (!std::isfinite(value) || value < lowest || value > highest) __builtin_trap();
-        (void)tuning.GetInt(limit.key, 1);
     }
-    (void)tuning.GetInt("EffectAmountByPower", 1);
     (void)tuning.GetString("Label", "x");
     return 0;
 }

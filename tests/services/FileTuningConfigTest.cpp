@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/FileTuningConfig.h"
 #include "platform/services/MemoryTuningConfig.h"
+#include "platform/services/TuningSchema.h"
 #include "services/TempFolder.h"
 
 namespace rs {
@@ -113,13 +114,16 @@ TEST_F(FileTuningConfigTest, AnotherSourceFeedsTheSameValues) {
 
 TEST(MemoryTuningConfigTest, ValuesSetInCodeAnswerWithTheSameRules) {
     Log::Clear();
+    TuningSchema::Declare("TestDocument", {TuningKind::Document, {}});
     MemoryTuningConfig tuning;
     tuning.Set("Speed", 6.0f).Set("EffectAmountByPower", 0).Set("Label", "x");
-    tuning.SetJson("VarilPowers", {{"varilPowers", {1, 2}}});
+    tuning.SetJson("TestDocument", {{"list", {1, 2}}}).SetJson("TestPlain", {{"list", {1, 2}}});
     EXPECT_EQ(tuning.GetFloat("Speed", 4.0f), 6.0f);
     EXPECT_EQ(tuning.GetInt("EffectAmountByPower", 1), 0);
     EXPECT_EQ(tuning.GetString("Label", ""), "x");
-    EXPECT_EQ(tuning.GetString("VarilPowers", ""), R"({"varilPowers":[1,2]})");
+    EXPECT_EQ(tuning.GetString("TestDocument", ""), R"({"list":[1,2]})")
+        << "a document may come as an object";
+    EXPECT_EQ(tuning.GetString("TestPlain", "none"), "none") << "a key not declared a document may not";
     EXPECT_EQ(tuning.GetInt("Label", 3), 3);
     EXPECT_EQ(Log::CountContaining("'Label'"), 1u);
 }
@@ -130,15 +134,18 @@ TEST(MemoryTuningConfigTest, ValuesSetInCodeAnswerWithTheSameRules) {
 namespace rs {
 namespace {
 
-TEST(TuningRangesTest, AbsurdNumbersOfTheRightTypeAreClampedOnceSaidAndDefaultsAreNot) {
+TEST(TuningSchemaTest, AbsurdNumbersOfTheRightTypeAreClampedOnceSaidAndDefaultsAreNot) {
+    TuningSchema::Declare("TestSpeed", {TuningKind::Float, TuningRange{0.1, 100}});
+    TuningSchema::Declare("TestRate", {TuningKind::Float, TuningRange{0.05, 100}});
+    TuningSchema::Declare("TestSwitch", {TuningKind::Float, {}});
     const struct {
         const char* key;
         double given;
         float used;
     } cases[] = {
-        {"Speed", 0, 0.1f},           {"Speed", -4, 0.1f},         {"Speed", 3e38, 100.0f},
-        {"Speed", 6.5, 6.5f},         {"StartFireRate", 0, 0.05f}, {"RateIncDecreaseAmount", 0, 0.001f},
-        {"StartFireRange", -1, 0.5f}, {"NotRanged", 3e38, 3e38f},
+        {"TestSpeed", 0, 0.1f},       {"TestSpeed", -4, 0.1f}, {"TestSpeed", 3e38, 100.0f},
+        {"TestSpeed", 6.5, 6.5f},     {"TestRate", 0, 0.05f},  {"TestSwitch", -3e38, -3e38f},
+        {"NotDeclared", 3e38, 3e38f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.given));
@@ -150,7 +157,7 @@ TEST(TuningRangesTest, AbsurdNumbersOfTheRightTypeAreClampedOnceSaidAndDefaultsA
         EXPECT_EQ(Log::CountContaining("is outside"), c.used == static_cast<float>(c.given) ? 0u : 1u);
     }
     MemoryTuningConfig silent;
-    EXPECT_EQ(silent.GetFloat("Speed", 0.0f), 0.0f) << "a caller's default is the caller's";
+    EXPECT_EQ(silent.GetFloat("TestSpeed", 0.0f), 0.0f) << "a caller's default is the caller's";
 }
 
 }  // namespace

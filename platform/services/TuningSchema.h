@@ -1,0 +1,36 @@
+#pragma once
+// What a game declares of its tuning keys: each key's kind and, for a number, its sane range. The
+// tuning values read by a declared number key are clamped into its range (a speed of 0 or 3e38
+// would stop the runner or send it to infinity), and a key declared a document (a JSON object of
+// its own) may be given as a JSON object as well as a string. Keys nobody declared are used as
+// they come. The game declares its keys once, at start-up; the engine names none of them.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rs {
+
+enum class TuningKind { Int, Float, String, Document };
+
+struct TuningRange {
+    double lowest = 0;
+    double highest = 0;
+};
+
+struct TuningDeclaration {
+    TuningKind kind = TuningKind::Float;
+    std::optional<TuningRange> range;  // numbers only; none: any value of the kind
+};
+
+class TuningSchema {
+  public:
+    // Declaring a key again replaces what was declared.
+    static void Declare(std::string_view key, TuningDeclaration declaration);
+    static std::optional<TuningDeclaration> Find(std::string_view key);
+    static bool IsDocument(std::string_view key);
+    // Every declared key, sorted.
+    static std::vector<std::string> Keys();
+};
+
+}  // namespace rs
