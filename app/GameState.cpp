@@ -6,6 +6,7 @@
 #include "app/FinaleState.h"
 #include "app/TrackState.h"
 #include "game/flow/GameManager.h"
+#include "game/level/Progress.h"
 #include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
@@ -151,9 +152,9 @@ int UpgradesBought(const Engine& engine) {
 nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     nlohmann::json l;
     l["scene"] = engine.ActiveSceneIndex();
-    l["level"] = Services::Prefs().GetInt("Level");
+    l["level"] = kProgress.level.Get();
     l["phase"] = PhaseOf(engine);
-    const float coins = Services::Prefs().GetFloat("Coin");
+    const float coins = kProgress.coins.Get();
     l["coins"] = Round(coins, 100.0);
     l["coinsEarned"] = Round(coins - coinsAtStart, 100.0);
     int doorsTaken = 0;
@@ -168,16 +169,15 @@ nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     }
     if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
     l["finaleRow"] = FinaleRowReached();
-    l["highScore"] = Services::Prefs().GetInt("HighScore");
+    l["highScore"] = kProgress.highScore.Get();
     return l;
 }
 
 nlohmann::json StoredProgress(const Engine& engine) {
-    const PrefsStore& prefs = Services::Prefs();
     return {{"scene", engine.ActiveSceneIndex()},
-            {"Coin", Round(prefs.GetFloat("Coin"), 10000.0)},
-            {"Level", prefs.GetInt("Level")},
-            {"LevelPref", prefs.GetInt("LevelPref")}};
+            {"Coin", Round(kProgress.coins.Get(), 10000.0)},
+            {"Level", kProgress.level.Get()},
+            {"LevelPref", kProgress.levelScene.Get()}};
 }
 
 }  // namespace rs

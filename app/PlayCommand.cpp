@@ -18,6 +18,7 @@
 #include "app/InputRecorder.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
+#include "game/level/Progress.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Engine.h"
@@ -236,7 +237,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     }
     // A level's game manager goes on to the stored level: to play scene N, N is stored as the
     // level to go on from (the boot scene, 0, goes to the stored one).
-    if (o.scene > 0 && !setup.PlaysDemo()) Services::Prefs().SetInt("LevelPref", o.scene);
+    if (o.scene > 0 && !setup.PlaysDemo()) kProgress.levelScene.Set(o.scene);
     const int first = o.scene >= 0 ? o.scene : 0;
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();

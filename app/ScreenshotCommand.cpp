@@ -10,6 +10,7 @@
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
 #include "app/ThrowawayFolder.h"
+#include "game/level/Progress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/render/ScreenLayout.h"
@@ -62,7 +63,7 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     }
     // A level's game manager goes on to the stored level: to show scene N, N is stored as the
     // level to go on from (the boot scene, 0, goes to the stored one).
-    if (scene > 0 && !demo) Services::Prefs().SetInt("LevelPref", scene);
+    if (scene > 0 && !demo) kProgress.levelScene.Set(scene);
     GlWindow window;
     if (!window.Open(o.width, o.height, true, false)) return 1;
     GlRenderer renderer;

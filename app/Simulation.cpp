@@ -8,6 +8,7 @@
 
 #include "app/GameState.h"
 #include "game/flow/GameManager.h"
+#include "game/level/Progress.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -101,7 +102,7 @@ void Simulation::Frame() {
     const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
     if (gm && (!hadPhase_ || phase != lastPhase_)) {
         if (phase == GamePhase::Running) {
-            coinsAtStart_ = Services::Prefs().GetFloat("Coin");
+            coinsAtStart_ = kProgress.coins.Get();
             boughtAtStart_ = UpgradesBought(engine_) - upgradesAtLoad_;
         }
         if (phase == GamePhase::Won || phase == GamePhase::Failed) {

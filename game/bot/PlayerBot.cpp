@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/Progress.h"
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
 #include "platform/core/Engine.h"
@@ -149,7 +150,7 @@ BotAction PlayerBot::Act(double time, bool goOn) {
 }
 
 const char* PlayerBot::StartScreenTap() {
-    const float coins = Services::Prefs().GetFloat("Coin");
+    const float coins = kProgress.coins.Get();
     // A buy that took no coins was refused: the bot stops shopping in this level.
     if (boughtLast_ && coins == coinsBeforeBuy_) shopping_ = false;
     boughtLast_ = false;

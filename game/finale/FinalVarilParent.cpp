@@ -4,6 +4,7 @@
 
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinishManager.h"
+#include "game/level/Progress.h"
 #include "game/level/TuningKeys.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
@@ -47,7 +48,7 @@ void FinalVarilParent::Start() {
 }
 
 void FinalVarilParent::Diz() {
-    if (Services::Prefs().GetInt("HighScore") == 0 && highScoreSign) highScoreSign->SetActive(false);
+    if (kProgress.highScore.Get() == 0 && highScoreSign) highScoreSign->SetActive(false);
     FinishManager* finish = FinishManager::instance;
     if (!finish) Log::Info("the finale has no FinishManager: its barrels record no high score");
     const Vec3 p = transform().Position();

@@ -1,6 +1,7 @@
 #include "game/finale/FinishManager.h"
 
 #include "game/finale/FinalObject.h"
+#include "game/level/Progress.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -30,7 +31,7 @@ Object* FinishManager::FirstOfRow(int row) const {
 }
 
 void FinishManager::PlaceHighScoreTabela() {
-    const int best = Services::Prefs().GetInt("HighScore");
+    const int best = kProgress.highScore.Get();
     if (!highScoreSign) {
         Log::Info("the finale has no high score sign to place");
         return;
@@ -53,7 +54,7 @@ void FinishManager::PlaceHighScoreTabela() {
 
 void FinishManager::CheckHighScore(int zNumber) {
     Log::Printf("HighScore_%d", zNumber);
-    if (Services::Prefs().GetInt("HighScore") >= zNumber) return;
+    if (kProgress.highScore.Get() >= zNumber) return;
     if (const Object* barrel = FirstOfRow(zNumber); barrel && highScoreSign) {
         Transform& sign = highScoreSign->transform();
         highScoreSign->SetActive(true);
@@ -66,7 +67,7 @@ void FinishManager::CheckHighScore(int zNumber) {
         Tweens::Scale(sign, Vec3(1.0f), 0.3f);
         Tweens::Jump(sign, place, 1.0f, 1, 0.3f);
     }
-    Services::Prefs().SetInt("HighScore", zNumber);
+    kProgress.highScore.Set(zNumber);
 }
 
 int FinishManager::StoppedRow() const {

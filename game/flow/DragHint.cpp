@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/level/Progress.h"
 #include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -12,7 +13,7 @@
 namespace rs {
 
 void DragHint::Awake() {
-    if (Services::Prefs().GetInt("Level") != 1) {
+    if (kProgress.level.Get() != 1) {
         object().SetActive(false);
         return;
     }

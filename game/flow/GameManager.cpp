@@ -5,6 +5,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/GameSounds.h"
+#include "game/level/Progress.h"
 #include "game/level/TuningKeys.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
@@ -32,10 +33,6 @@ namespace rs {
 GameManager* GameManager::instance = nullptr;
 
 namespace {
-PrefsStore& Prefs() {
-    return Services::Prefs();
-}
-
 // Draws a list position p with 2 <= p < length and answers the entry there. A list of two or
 // fewer entries has no such position: the last entry is taken instead, with a log line.
 int DrawFrom(const std::vector<int>& candidates) {
@@ -50,32 +47,32 @@ int DrawFrom(const std::vector<int>& candidates) {
 // last scene has been played. Stores the random order's keys on the way.
 int ChooseNextScene(int current) {
     const int count = SceneManager::SceneCount();
-    if (Prefs().GetInt("LevelsFinished") != 0) {
+    if (kProgress.levelsFinished.Get() != 0) {
         std::vector<int> candidates;
         for (int i = 0; i < count; ++i) candidates.push_back(i);
-        if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
-        const int old = Prefs().GetInt("OldRandomLevel");
+        kProgress.randomizedLevels.ReplaceZero(1);
+        const int old = kProgress.lastRandomScene.Get();
         for (auto it = candidates.begin(); it != candidates.end(); ++it)
             if (*it == old) {
                 candidates.erase(it);
                 break;
             }
         const int next = DrawFrom(candidates);
-        Prefs().SetInt("OldRandomLevel", next);
+        kProgress.lastRandomScene.Set(next);
         return next;
     }
     if (current < count - 1) return current + 1;
-    Prefs().SetInt("LevelsFinished", 1);
+    kProgress.levelsFinished.Set(1);
     std::vector<int> candidates;
     for (int i = 0; i < count - 1; ++i) candidates.push_back(i);
-    if (Prefs().GetInt("RandomizedLevels") == 0) Prefs().SetInt("RandomizedLevels", 1);
+    kProgress.randomizedLevels.ReplaceZero(1);
     for (auto it = candidates.begin(); it != candidates.end(); ++it)
         if (*it == 0) {
             candidates.erase(it);
             break;
         }
     const int next = DrawFrom(candidates);
-    Prefs().SetInt("OldRandomLevel", next);
+    kProgress.lastRandomScene.Set(next);
     return next;
 }
 
@@ -104,15 +101,15 @@ void GameManager::Awake() {
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
     RefreshCoinText();
-    if (Prefs().GetInt("Level") == 0) Prefs().SetInt("Level", 1);
+    kProgress.level.ReplaceZero(1);
     if (levelText) {
         textScratch_ = "Level ";
-        textScratch_ += std::to_string(Prefs().GetInt("Level"));
+        textScratch_ += std::to_string(kProgress.level.Get());
         levelText->SetText(textScratch_);
     }
-    if (Prefs().GetInt("LevelPref") == 0) Prefs().SetInt("LevelPref", 1);
+    kProgress.levelScene.ReplaceZero(1);
     gFailedLoadsInARow = 0;
-    int wanted = Prefs().GetInt("LevelPref");
+    int wanted = kProgress.levelScene.Get();
     const int count = SceneManager::SceneCount();
     if (count > 0 && (wanted < 0 || wanted >= count)) {
         // A list shorter than it was (an update shipped fewer levels) or a damaged value: as if
@@ -120,7 +117,7 @@ void GameManager::Awake() {
         const int next = ChooseNextScene(count - 1);
         Log::Printf("stored LevelPref %d is not a scene of the list of %d; going on to scene %d", wanted,
                     count, next);
-        Prefs().SetInt("LevelPref", next);
+        kProgress.levelScene.Set(next);
         wanted = next;
     }
     if (wanted != SceneManager::ActiveSceneIndex()) SceneManager::LoadScene(wanted);
@@ -144,9 +141,9 @@ void GameManager::Update() {
 
 void GameManager::StartGame() {
     if (CameraRigManager::instance) CameraRigManager::instance->SetCam(1);
-    Services::Events().LevelStarted(Prefs().GetInt("Level"));
+    Services::Events().LevelStarted(kProgress.level.Get());
     if (startCanvas) startCanvas->SetActive(false);
-    coinsAtStart = Prefs().GetFloat("Coin");
+    coinsAtStart = kProgress.coins.Get();
     if (inGameCanvas) inGameCanvas->SetActive(true);
     started = true;
     Services::Sync();  // a flush point: the level start and what was bought before it
@@ -159,7 +156,7 @@ void GameManager::StartGame() {
 
 void GameManager::WinGame() {
     if (!started) return;
-    Services::Events().LevelCompleted(Prefs().GetInt("Level"));
+    Services::Events().LevelCompleted(kProgress.level.Get());
     Services::Haptic().Success();
     GameSounds::Play(GameSound::Win);
     if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
@@ -192,16 +189,16 @@ Routine GameManager::CanvasSummon(Object* canvasToSummon) {
 
 void GameManager::RefreshCoinText() {
     if (!coinText) return;
-    FormatWhole(Prefs().GetFloat("Coin"), textScratch_);
+    FormatWhole(kProgress.coins.Get(), textScratch_);
     coinText->SetText(textScratch_);
 }
 
 void GameManager::NextLevel() {
-    const int next = ChooseNextScene(Prefs().GetInt("LevelPref"));
-    Prefs().SetInt("LevelPref", next);
-    Prefs().SetInt("Level", Prefs().GetInt("Level") + 1);
+    const int next = ChooseNextScene(kProgress.levelScene.Get());
+    kProgress.levelScene.Set(next);
+    kProgress.level.Set(kProgress.level.Get() + 1);
     Services::Sync();  // the level's end is safe from a power cut
-    SceneManager::LoadScene(Prefs().GetInt("LevelPref"));
+    SceneManager::LoadScene(kProgress.levelScene.Get());
 }
 
 void GameManager::SkipFailedLevel(int failed) {
@@ -211,7 +208,7 @@ void GameManager::SkipFailedLevel(int failed) {
     }
     const int next = ChooseNextScene(failed);
     Log::Printf("level scene %d could not be loaded; going on to scene %d", failed, next);
-    Prefs().SetInt("LevelPref", next);
+    kProgress.levelScene.Set(next);
     SceneManager::LoadScene(next);
 }
 
@@ -262,14 +259,14 @@ void FadePopup(Object& popup) {
 
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     GameSounds::Play(GameSound::Coin);
-    const float reward = price * Prefs().GetFloat("IncomeMultiplier");
+    const float reward = price * kProgress.incomeFactor.Get();
     Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
                                                  PoolTags::GainText, transform().Position(), IdentityQuat())
                                            : nullptr;
     if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
-    const float old = Prefs().GetFloat("Coin");
-    Prefs().SetFloat("Coin", old + reward);
-    const float balance = Prefs().GetFloat("Coin");
+    const float old = kProgress.coins.Get();
+    kProgress.coins.Set(old + reward);
+    const float balance = kProgress.coins.Get();
     // Captures that fit in the tween's callbacks, so a pickup allocates nothing. A count-up still
     // running on the slot (eight pickups ago) finishes at once.
     float* shown = &shownCoins_[nextShownCoins_++ % shownCoins_.size()];

@@ -1,21 +1,22 @@
 #include "game/flow/GameSettings.h"
 
+#include "game/level/Progress.h"
 #include "platform/services/Services.h"
 
 namespace rs {
 
 namespace {
-const char* KeyOf(GameSetting setting) {
-    return setting == GameSetting::Vibration ? GameSettings::kVibrationOffKey : GameSettings::kSoundOffKey;
+const StoredInt& OffKeyOf(GameSetting setting) {
+    return setting == GameSetting::Vibration ? kProgress.vibrationOff : kProgress.soundOff;
 }
 }  // namespace
 
 bool GameSettings::IsOn(GameSetting setting) {
-    return Services::Prefs().GetInt(KeyOf(setting)) == 0;
+    return OffKeyOf(setting).Get() == 0;
 }
 
 void GameSettings::Set(GameSetting setting, bool on) {
-    Services::Prefs().SetInt(KeyOf(setting), on ? 0 : 1);
+    OffKeyOf(setting).Set(on ? 0 : 1);
     Apply();
 }
 

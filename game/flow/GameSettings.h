@@ -9,9 +9,6 @@ enum class GameSetting { Sound, Vibration };
 
 class GameSettings {
   public:
-    static constexpr const char* kSoundOffKey = "SoundOff";
-    static constexpr const char* kVibrationOffKey = "VibrationOff";
-
     static bool IsOn(GameSetting setting);
     static void Set(GameSetting setting, bool on);
     static void Toggle(GameSetting setting) { Set(setting, !IsOn(setting)); }

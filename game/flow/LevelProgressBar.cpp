@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Tags.h"
+#include "game/level/Progress.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -20,7 +21,7 @@ void LevelProgressBar::Start() {
         fillAt_ = _fill->transform().LocalPosition();
         width_ = _fill->size.x;
     }
-    const int level = Services::Prefs().GetInt("Level");
+    const int level = kProgress.level.Get();
     if (_levelText) _levelText->SetText(std::to_string(level));
     if (_nextText) _nextText->SetText(std::to_string(level + 1));
     runner_ = PlayerMovement::instance ? &PlayerMovement::instance->transform() : nullptr;

@@ -2,6 +2,7 @@
 
 #include "game/finale/FinishManager.h"
 #include "game/flow/GameManager.h"
+#include "game/level/Progress.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
@@ -31,7 +32,7 @@ void WinSummary::Update() {
     // The finale's barrel that stopped the runner, when one did (a win at the hard finish has none).
     if (finaleRow < 0 && FinishManager::instance)
         if (const int row = FinishManager::instance->StoppedRow(); row >= 0) ShowRow(row);
-    coinsEarned = Services::Prefs().GetFloat("Coin") - gm->coinsAtStart;
+    coinsEarned = kProgress.coins.Get() - gm->coinsAtStart;
     ShowCoins(0);
     shown_ = 0;
     Tweens::Float(

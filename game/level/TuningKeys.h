@@ -33,8 +33,9 @@ struct TuningKey {
 inline constexpr TuningKey kTuningKeys[] = {
     {.name = "GameSpecs",
      .kind = TuningKind::Document,
-     .meaning = "the thresholds of decision gates and the mini game, and the layer powers and piece amounts of "
-                "layered blocks",
+     .meaning =
+         "the thresholds of decision gates and the mini game, and the layer powers and piece amounts of "
+         "layered blocks",
      .readBy = "the game manager, waking",
      .shipped = "tuning/GameSpecs.json",
      .record = "GameSpecs"},

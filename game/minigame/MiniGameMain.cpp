@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/flow/GameManager.h"
+#include "game/level/Progress.h"
 #include "game/minigame/BulletCase.h"
 #include "game/minigame/MiniGameCaseParent.h"
 #include "game/weapon/ShootingScript.h"
@@ -22,7 +23,7 @@ constexpr int kFiveSlotCount = 4;  // from this many shown cases on, the five-sl
 constexpr float kPopTime = 0.2f;
 
 bool TutorialLevel() {
-    return Services::Prefs().GetInt("Level") == kTutorialLevel;
+    return kProgress.level.Get() == kTutorialLevel;
 }
 
 // The largest row count a list of thresholds can give.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/flow/GameManager.h"
+#include "game/level/Progress.h"
 #include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
 #include "game/weapon/ShootingScript.h"
@@ -45,8 +46,7 @@ UpgradePrices UpgradeManager::LoadPrices(const TextAsset& shipped) {
 }
 
 void UpgradeManager::Awake() {
-    PrefsStore& prefs = Services::Prefs();
-    if (prefs.GetFloat("IncomeMultiplier") == 0.0f) prefs.SetFloat("IncomeMultiplier", 1.0f);
+    kProgress.incomeFactor.ReplaceZero(1.0f);
     const UpgradePrices prices = LoadPrices(defaultUpgradePrices);
     for (UpgradeClass& u : upgrades) u.upgradePrices.clear();
     for (int i = 0; i < static_cast<int>(upgrades.size()); ++i)
@@ -55,7 +55,8 @@ void UpgradeManager::Awake() {
     for (int i = 0; i < kSlots; ++i) Button::Bind(&object(), BuyAction(i), [this, i] { PurchaseUpgrade(i); });
     // A damaged count below zero reads as no purchases (and the next purchase stores 1).
     for (int i = 0; i < static_cast<int>(upgrades.size()); ++i)
-        if (const int stored = prefs.GetInt(LevelKey(i)); stored < 0)
+        if (const int stored = Progress::Purchases(upgrades[static_cast<std::size_t>(i)].upgradeName);
+            stored < 0)
             Log::Printf("stored %s is %d; counted as no purchases", LevelKey(i).c_str(), stored);
     RefreshUI();
 }
@@ -67,12 +68,12 @@ bool UpgradeManager::HasSlot(int slot, const char* operation) const {
 }
 
 std::string UpgradeManager::LevelKey(int slot) const {
-    return upgrades[static_cast<std::size_t>(slot)].upgradeName + "Level";
+    return Progress::PurchasesKey(upgrades[static_cast<std::size_t>(slot)].upgradeName);
 }
 
 int UpgradeManager::PurchasesOf(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(upgrades.size())) return 0;
-    return std::max(0, Services::Prefs().GetInt(LevelKey(slot)));
+    return std::max(0, Progress::Purchases(upgrades[static_cast<std::size_t>(slot)].upgradeName));
 }
 
 int UpgradeManager::PriceOf(int slot) const {
@@ -85,7 +86,7 @@ int UpgradeManager::PriceOf(int slot) const {
 
 bool UpgradeManager::CanAfford(int slot) const {
     const int price = PriceOf(slot);
-    return price >= 0 && Services::Prefs().GetFloat("Coin") >= static_cast<float>(price);
+    return price >= 0 && kProgress.coins.Get() >= static_cast<float>(price);
 }
 
 int UpgradeManager::CheapestAffordable() const {
@@ -136,8 +137,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
         Log::Printf("shop slot %d has no price; nothing is bought", upgradeNum);
         return;
     }
-    PrefsStore& prefs = Services::Prefs();
-    if (prefs.GetFloat("Coin") < static_cast<float>(price)) return;
+    if (kProgress.coins.Get() < static_cast<float>(price)) return;
     ShootingScript* gun = ShootingScript::instance;
     if (!gun && upgradeNum != kIncome) {
         Log::Printf("shop slot %d: the level has no gun to upgrade; nothing is bought", upgradeNum);
@@ -155,16 +155,16 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
             break;
         case kIncome:
             if (gun) gun->PlayUpgradeParticle();
-            prefs.SetFloat("IncomeMultiplier", prefs.GetFloat("IncomeMultiplier") +
-                                                   Tuning::Float(TuningKeys::IncomeUpgradeAmount));
+            kProgress.incomeFactor.Set(kProgress.incomeFactor.Get() +
+                                       Tuning::Float(TuningKeys::IncomeUpgradeAmount));
             break;
         default:
             Log::Printf("shop slot %d buys nothing: only slots 0 to 3 have an upgrade", upgradeNum);
             return;
     }
-    prefs.SetFloat("Coin", prefs.GetFloat("Coin") - static_cast<float>(price));
-    prefs.SetInt(LevelKey(upgradeNum), level + 1);
-    prefs.Sync();  // a flush point: the purchase is safe from a power cut
+    kProgress.coins.Set(kProgress.coins.Get() - static_cast<float>(price));
+    Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName, level + 1);
+    Services::Prefs().Sync();  // a flush point: the purchase is safe from a power cut
     if (GameManager::instance) GameManager::instance->RefreshCoinText();
     const UpgradeClass& u = upgrades[static_cast<std::size_t>(upgradeNum)];
     if (u.upgradeImage) StartRoutine(ShakeMainBar(&u.upgradeImage->object()));

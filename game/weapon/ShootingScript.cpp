@@ -5,6 +5,7 @@
 #include "game/Tags.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
+#include "game/level/Progress.h"
 #include "game/level/TuningKeys.h"
 #include "game/minigame/BulletCase.h"
 #include "game/weapon/BulletScript.h"
@@ -34,20 +35,19 @@ const std::vector<float> kSixPowersOfOne(ShootingScript::kMaxCylinders, 1.0f);
 
 void ShootingScript::Awake() {
     instance = this;
-    PrefsStore& prefs = Services::Prefs();
     fireRate = Tuning::Float(TuningKeys::StartFireRate) +
                Tuning::FloatWhileWaking(TuningKeys::RateUpgradeIncAmount) *
-                   static_cast<float>(prefs.GetInt("RateUpgradedAmount"));
-    currentRange = Tuning::Float(TuningKeys::StartFireRange) +
-                   Tuning::Float(TuningKeys::RangeUpgradeIncAmount) *
-                       static_cast<float>(prefs.GetInt("RangeUpgradedAmount"));
+                   static_cast<float>(kProgress.rateUpgrades.Get());
+    currentRange =
+        Tuning::Float(TuningKeys::StartFireRange) +
+        Tuning::Float(TuningKeys::RangeUpgradeIncAmount) * static_cast<float>(kProgress.rangeUpgrades.Get());
     rateIncreaseAmount = Tuning::Float(TuningKeys::RateIncAmount);
     // The range step comes from the same key as the rate step.
     rangeIncreaseAmount = Tuning::Float(TuningKeys::RateIncAmount);
-    if (prefs.GetFloat("StartPower") == 0.0f) prefs.SetFloat("StartPower", 1.0f);
+    kProgress.bulletPower.ReplaceZero(1.0f);
     if (Tuning::Int(TuningKeys::EffectAmountByPower) != 0)
         rateIncreaseAmount *=
-            1.0f / (prefs.GetFloat("StartPower") * Tuning::Float(TuningKeys::RateIncDecreaseAmount));
+            1.0f / (kProgress.bulletPower.Get() * Tuning::Float(TuningKeys::RateIncDecreaseAmount));
     canShoot = true;
     stopShooting = true;
     counter = shootInterval = 1.0f / fireRate;
@@ -72,7 +72,7 @@ void ShootingScript::SetAllBulletPowers(float startPower) {
 }
 
 void ShootingScript::Start() {
-    SetAllBulletPowers(Services::Prefs().GetFloat("StartPower"));
+    SetAllBulletPowers(kProgress.bulletPower.Get());
 }
 
 void ShootingScript::OnDestroy() {
@@ -195,32 +195,29 @@ void ShootingScript::FirePowerUpgrade(float amount) {
 
 void ShootingScript::BulletPowerUpgradeFromUI() {
     PlayUpgradeParticle();
-    PrefsStore& prefs = Services::Prefs();
-    prefs.SetFloat("StartPower",
-                   prefs.GetFloat("StartPower") + Tuning::Float(TuningKeys::PoweUpgradeAmountFromUI));
-    SetAllBulletPowers(prefs.GetFloat("StartPower"));
+    kProgress.bulletPower.Set(kProgress.bulletPower.Get() +
+                              Tuning::Float(TuningKeys::PoweUpgradeAmountFromUI));
+    SetAllBulletPowers(kProgress.bulletPower.Get());
 }
 
 void ShootingScript::FireRateUpgradeFromUI() {
     PlayUpgradeParticle();
     fireRate += Tuning::Float(TuningKeys::RateUpgradeIncAmount);
-    PrefsStore& prefs = Services::Prefs();
-    prefs.SetInt("RateUpgradedAmount", prefs.GetInt("RateUpgradedAmount") + 1);
+    kProgress.rateUpgrades.Set(kProgress.rateUpgrades.Get() + 1);
     RateIntervalChanged();
 }
 
 void ShootingScript::FireRangeUpgradeFromUI() {
     PlayUpgradeParticle();
     currentRange += Tuning::Float(TuningKeys::RangeUpgradeIncAmount);
-    PrefsStore& prefs = Services::Prefs();
-    prefs.SetInt("RangeUpgradedAmount", prefs.GetInt("RangeUpgradedAmount") + 1);
+    kProgress.rangeUpgrades.Set(kProgress.rangeUpgrades.Get() + 1);
     if (currentRange < 2.0f) currentRange = 2.0f;
 }
 
 void ShootingScript::FirePowerUpgradeFromUI() {
     PlayUpgradeParticle();
     power += 0.1f;
-    Services::Prefs().SetFloat("FirePower", power);
+    kProgress.firePower.Set(power);
 }
 
 void ShootingScript::PlayUpgradeParticle() {

@@ -1,11 +1,10 @@
-#include "game/level/TuningKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "game/level/TuningKeys.h"
 #include "platform/core/Fields.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "platform/services/Services.h"
