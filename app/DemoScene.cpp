@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Animator.h"

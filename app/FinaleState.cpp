@@ -5,6 +5,7 @@
 #include "game/finale/FinalCollectable.h"
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinishManager.h"
+#include "game/level/LevelContext.h"
 #include "platform/core/Scene.h"
 
 namespace rs {
@@ -29,15 +30,17 @@ nlohmann::json Rows(const FinishManager& finish) {
 }
 }  // namespace
 
-nlohmann::json FinaleRowReached() {
-    const FinishManager* finish = FinishManager::instance;
+nlohmann::json FinaleRowReached(const Scene* scene) {
+    const LevelContext* level = LevelContext::Find(scene);
+    const FinishManager* finish = level ? level->finish.get() : nullptr;
     const int row = finish ? finish->StoppedRow() : -1;
     return row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr);
 }
 
 void AddFinaleState(const Scene* scene, nlohmann::json& state) {
-    if (const FinishManager* finish = FinishManager::instance) {
-        state["finale"] = {{"rows", Rows(*finish)}, {"stoppedRow", FinaleRowReached()}};
+    const LevelContext* level = LevelContext::Find(scene);
+    if (const FinishManager* finish = level ? level->finish.get() : nullptr) {
+        state["finale"] = {{"rows", Rows(*finish)}, {"stoppedRow", FinaleRowReached(scene)}};
     } else {
         state["finale"] = nullptr;
     }

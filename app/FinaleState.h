@@ -10,6 +10,6 @@ class Scene;
 // Adds "finale" (null when the scene has no finale), "trackBarrels" and "collectables" to `state`.
 void AddFinaleState(const Scene* scene, nlohmann::json& state);
 // The finale row whose barrel stopped the runner, or null.
-nlohmann::json FinaleRowReached();
+nlohmann::json FinaleRowReached(const Scene* scene);
 
 }  // namespace rs

@@ -8,7 +8,7 @@
 #include "app/SceneFiles.h"
 #include "app/ServiceSetup.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

@@ -7,12 +7,12 @@
 #include "app/TrackState.h"
 #include "game/flow/GameManager.h"
 #include "game/level/Progress.h"
-#include "game/minigame/BulletCase.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
 #include "game/track/DesicionGate.h"
 #include "game/track/SingleDoorScript.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/ScreenText.h"
@@ -95,8 +95,9 @@ nlohmann::json GatesSummary(const Scene& scene) {
 }
 }  // namespace
 
-const char* PhaseOf(const Engine&) {
-    return GameManager::instance ? PhaseName(GameManager::instance->Phase()) : "none";
+const char* PhaseOf(const Engine& engine) {
+    const LevelContext* level = LevelContext::Find(engine.ActiveScene());
+    return level && level->flow ? PhaseName(level->Phase()) : "none";
 }
 
 nlohmann::json GameStateSummary(const Engine& engine) {
@@ -113,20 +114,21 @@ nlohmann::json GameStateSummary(const Engine& engine) {
         }
     }
     s["prefs"] = prefs;
-    GameManager* gm = GameManager::instance;
+    const LevelContext* level = LevelContext::Find(engine.ActiveScene());
+    const auto* gm = level ? dynamic_cast<const GameManager*>(level->flow.get()) : nullptr;
     s["levelText"] = gm && gm->levelText ? gm->levelText->text : "";
     s["coinText"] = gm && gm->coinText ? gm->coinText->text : "";
-    if (PlayerMovement* p = PlayerMovement::instance) {
+    if (const PlayerMovement* p = level ? level->runner.get() : nullptr) {
         const Vec3 pos = p->transform().Position();
         s["player"] = {{"x", Round(pos.x)}, {"y", Round(pos.y)}, {"z", Round(pos.z)}};
     } else {
         s["player"] = nullptr;
     }
     nlohmann::json cams = nlohmann::json::array();
-    if (CameraRigManager* rig = CameraRigManager::instance)
+    if (const CameraRigManager* rig = level ? level->cameras.get() : nullptr)
         for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
-    if (ShootingScript* gun = ShootingScript::instance) s["gun"] = GunSummary(*gun);
+    if (const ShootingScript* gun = level ? level->gun.get() : nullptr) s["gun"] = GunSummary(*gun);
     const Scene* scene = engine.ActiveScene();
     const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
     s["shop"] = shop ? ShopSummary(*shop) : nlohmann::json::array();
@@ -162,13 +164,15 @@ nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
         for (const SingleDoorScript* d : scene->FindObjectsOfType<SingleDoorScript>(true))
             doorsTaken += d->Passed() && !d->locked;
     l["doorsTaken"] = doorsTaken;
-    if (ShootingScript* gun = ShootingScript::instance) {
+    const LevelContext* level = LevelContext::Find(engine.ActiveScene());
+    if (const ShootingScript* gun = level ? level->gun.get() : nullptr) {
         l["shots"] = gun->shotsFired;
         l["cylinders"] = std::count_if(gun->basesInside.begin(), gun->basesInside.end(),
                                        [](const BulletCase* c) { return c != nullptr; });
     }
-    if (PlayerMovement* p = PlayerMovement::instance) l["z"] = Round(p->transform().Position().z, 100.0);
-    l["finaleRow"] = FinaleRowReached();
+    if (const PlayerMovement* p = level ? level->runner.get() : nullptr)
+        l["z"] = Round(p->transform().Position().z, 100.0);
+    l["finaleRow"] = FinaleRowReached(engine.ActiveScene());
     l["highScore"] = kProgress.highScore.Get();
     return l;
 }

@@ -8,6 +8,7 @@
 
 #include "app/GameState.h"
 #include "game/flow/GameManager.h"
+#include "game/level/LevelContext.h"
 #include "game/level/Progress.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/Input.h"
@@ -98,9 +99,10 @@ void Simulation::Frame() {
         if (levelsWon_ > 0) loadedAfterWin_ = true;
         upgradesAtLoad_ = UpgradesBought(engine_);
     }
-    const GameManager* gm = GameManager::instance;
-    const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
-    if (gm && (!hadPhase_ || phase != lastPhase_)) {
+    const LevelContext* level = LevelContext::Find(engine_.ActiveScene());
+    const bool hasFlow = level && level->flow;
+    const GamePhase phase = hasFlow ? level->Phase() : GamePhase::Waiting;
+    if (hasFlow && (!hadPhase_ || phase != lastPhase_)) {
         if (phase == GamePhase::Running) {
             coinsAtStart_ = kProgress.coins.Get();
             boughtAtStart_ = UpgradesBought(engine_) - upgradesAtLoad_;

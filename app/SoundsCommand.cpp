@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/AppCommand.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "platform/audio/WavFile.h"
 
 namespace rs {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/minigame/BulletCase.h"
 #include "game/minigame/MiniGameMain.h"
 #include "game/track/CollectablePosition.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/Scene.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/AppCommand.h"
-#include "game/flow/GameSpecs.h"
+#include "game/flow/TuningDocuments.h"
 #include "platform/io/SceneValidator.h"
 
 namespace rs {

@@ -10,6 +10,7 @@
 #include "game/track/SingleDoorScript.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "support/TheLevel.h"
 
 namespace rs::bench {
 
@@ -70,7 +71,7 @@ inline void FeedBot(PlayerBot& bot, double clock) {
     if (a.pointer != BotAction::Pointer::Idle)
         Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, 0.3f});
     if (a.tap)
-        if (GameManager* gm = GameManager::instance) gm->StartGame();
+        if (GameManager* gm = test::TheManagerOrNull()) gm->StartGame();
 }
 
 }  // namespace rs::bench

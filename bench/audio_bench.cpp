@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/core/Log.h"
@@ -53,7 +53,7 @@ void BM_MixerPost(benchmark::State& state) {
     state.counters["dropped"] = static_cast<double>(mixer.Dropped());
 }
 
-// GameSounds::Play(GameSound::Shot) as the gun calls it, into the real sound service.
+// GameSounds::Play(GameSound::Shot), as the gun plays it, into the real sound service.
 void BM_GameSoundPlay(benchmark::State& state) {
     auto owned = std::make_unique<MixerAudio>();
     MixerAudio& audio = *owned;
@@ -62,7 +62,7 @@ void BM_GameSoundPlay(benchmark::State& state) {
     int inBatch = 0;
     const long long before = bench::Allocations();
     for (auto _ : state) {
-        GameSounds::Play(GameSound::Shot);
+        GameSounds{}.Play(GameSound::Shot);
         if (++inBatch == kBatch) {
             state.PauseTiming();
             audio.mixer().Reset();

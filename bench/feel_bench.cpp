@@ -17,6 +17,7 @@
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneList.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -48,11 +49,11 @@ void BM_ShippedLevelsRunStraight(benchmark::State& state) {
             Input::SetScreenSize({1080, 1920});
             if (!engine.LoadSceneNow(level)) continue;
             for (int i = 0; i < 5; ++i) engine.Frame(Time::kHeadlessFrame);  // first frames: pools, lists
-            GameManager& gm = *GameManager::instance;
+            GameManager& gm = test::TheManager();
             gm.StartGame();
             for (int i = 0; i < 5; ++i)
                 engine.Frame(Time::kHeadlessFrame);  // the in-run screen's first frames
-            PlayerMovement& runner = *PlayerMovement::instance;
+            PlayerMovement& runner = *test::TheLevel().runner;
             PauseControl* pause = engine.ActiveScene()->FindObjectOfType<PauseControl>();
             bool was = false;
             int knockFrames = 0;

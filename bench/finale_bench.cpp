@@ -11,10 +11,10 @@
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinishManager.h"
 #include "game/flow/GameManager.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/ObjectPooler.h"
 #include "game/player/PlayerMovement.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -24,6 +24,7 @@
 #include "platform/io/SceneLoader.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -56,16 +57,16 @@ struct FinaleRun {
         engine.Frame(Time::kHeadlessFrame);
         for (int i = 0; i < 120; ++i) engine.Frame(Time::kHeadlessFrame);  // the cylinders settle
         // Every pooled effect plays once first: a particle system's first play sizes its buffers.
-        for (const Pool& pool : ObjectPooler::instance->pools)
+        for (const Pool& pool : test::TheLevel().pool->pools)
             for (int i = 0; i < pool.poolSize; ++i)
-                if (Object* o = ObjectPooler::instance->SpawnFromPool(pool.tag, {0, -50, 0}, IdentityQuat()))
+                if (Object* o = test::TheLevel().pool->SpawnFromPool(pool.tag, {0, -50, 0}, IdentityQuat()))
                     ParticleSystem::PlayAll(*o);
         for (int i = 0; i < 120; ++i) engine.Frame(Time::kHeadlessFrame);
-        for (auto* c : ShootingScript::instance->basesInside)
+        for (auto* c : test::TheLevel().gun->basesInside)
             for (Object* b : c->bulletsInside) b->GetComponent<BulletScript>()->bulletPower = 6;
-        GameManager::instance->StartGame();
-        PlayerMovement::instance->transform().SetPosition({-1.6f, 0, kFinishLine - 25.0f});
-        for (Object* o : FinishManager::instance->varils) barrels.push_back(o->GetComponent<FinalObject>());
+        test::TheManagerOrNull()->StartGame();
+        test::TheLevel().runner->transform().SetPosition({-1.6f, 0, kFinishLine - 25.0f});
+        for (Object* o : test::TheLevel().finish->varils) barrels.push_back(o->GetComponent<FinalObject>());
         collectables = engine.ActiveScene()->FindObjectsOfType<FinalCollectable>();
     }
     float BarrelPower() const {
@@ -103,11 +104,11 @@ void BM_FinaleOfAShippedLevel(benchmark::State& state) {
         const int broken = run.Broken();
         const float coins = Services::Prefs().GetFloat("Coin");
         const long long before = bench::Allocations();
-        bench::TraceAllocations(GameManager::instance->started);
+        bench::TraceAllocations(test::TheLevel().Running());
         run.engine.Frame(Time::kHeadlessFrame);
         bench::TraceAllocations(false);
         const long long made = bench::Allocations() - before;
-        if (!GameManager::instance->started) continue;
+        if (!test::TheLevel().Running()) continue;
         ++frames;
         allocations += made;
         if (run.BarrelPower() < barrelPower) hit.Add(made);
@@ -124,7 +125,7 @@ void BM_FinaleOfAShippedLevel(benchmark::State& state) {
     }
     state.counters["running_frames"] = static_cast<double>(running);
     state.counters["allocs_per_running_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
-    const int row = FinishManager::instance ? FinishManager::instance->StoppedRow() : -1;
+    const int row = test::TheLevel().finish.get() ? test::TheLevel().finish->StoppedRow() : -1;
     state.counters["stopped_row"] = row;
 }
 BENCHMARK(BM_FinaleOfAShippedLevel)->Unit(benchmark::kMicrosecond)->Iterations(1500);

@@ -10,10 +10,10 @@
 
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/ObjectPooler.h"
 #include "game/player/PlayerMovement.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,6 +27,7 @@
 #include "platform/render/Text3D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -42,7 +43,7 @@ double ThreadCpuMicroseconds() {
 // A running level without scene loading or screens: only the flag and the tip colours.
 class BenchGameManager : public GameManager {
   public:
-    void Awake() override { instance = this; }
+    void Awake() override { JoinLevel(); }
     void Start() override {}
     void Update() override {}
 };
@@ -98,7 +99,7 @@ Level gLevel;
 
 bool BuildLevel(Scene& s) {
     auto& manager = s.CreateObject("GameManager").AddComponent<BenchGameManager>();
-    manager.started = true;
+    LevelContext::Of(s).SetPhase(GamePhase::Running);
     manager.bulletPowerNeededForNewMaterials = {0, 5, 10, 20};
     manager.bulletTipColors.resize(4);
 
@@ -180,7 +181,7 @@ struct GunRun {
         engine.AddScene({"gun", BuildLevel});
         engine.LoadSceneNow(0);
         engine.Frame(Time::kHeadlessFrame);
-        gun = ShootingScript::instance;
+        gun = test::TheLevel().gun.get();
         for (int i = 1; i < ShootingScript::kMaxCylinders; ++i)
             gun->StartRoutine(gun->GetBase(std::vector<float>(6, 1.0f), false, {}));
         gun->fireRate = 3;
@@ -192,8 +193,8 @@ struct GunRun {
     }
     // Whether the pool of the tag handed an object out since the last call.
     bool Spawned(const char* tag, Object*& lastFront) {
-        auto it = ObjectPooler::instance->poolDictionary.find(tag);
-        if (it == ObjectPooler::instance->poolDictionary.end() || it->second.size() == 0) return false;
+        auto it = test::TheLevel().pool->poolDictionary.find(tag);
+        if (it == test::TheLevel().pool->poolDictionary.end() || it->second.size() == 0) return false;
         Object* front = it->second.front();
         const bool changed = front != lastFront;
         lastFront = front;
@@ -207,7 +208,7 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     Engine& engine = run.engine;
     ShootingScript& gun = *run.gun;
 
-    const auto& bullets = ObjectPooler::instance->poolDictionary["Bullet"];
+    const auto& bullets = test::TheLevel().pool->poolDictionary["Bullet"];
     int moving = 0;
     for (std::size_t i = 0; i < bullets.size(); ++i)
         moving += glm::length(bullets[i]->GetComponent<Rigidbody>()->Velocity()) > 1.0f ? 1 : 0;

@@ -24,6 +24,7 @@
 #include "platform/services/SqliteAnalytics.h"
 #include "services/TempFolder.h"
 #include "services/TestHttpServer.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -173,11 +174,11 @@ void BM_SceneLoad(benchmark::State& state, Endpoint endpoint) {
 // Frames of the first level, running, while the tuning request is out.
 void BM_RunningFrame(benchmark::State& state, Endpoint endpoint) {
     ShippedLevel level(endpoint);
-    if (!level.Load() || !GameManager::instance) {
+    if (!level.Load() || !test::TheManagerOrNull()) {
         state.SkipWithError("the first level did not load");
         return;
     }
-    GameManager::instance->StartGame();
+    test::TheManagerOrNull()->StartGame();
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     long long waited = 0;

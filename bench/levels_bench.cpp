@@ -32,6 +32,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Services.h"
 #include "platform/tween/TweenModule.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -132,20 +133,20 @@ void BM_ShippedLevel(benchmark::State& state) {
             bool doors[bench::kEvents];
             watch.Look(doors);
             for (int e = 0; e < bench::kEvents; ++e) happened[e] = doors[e];
-            const ShootingScript* gun = ShootingScript::instance;
+            const ShootingScript* gun = test::TheLevel().gun.get();
             const int nowShots = gun ? gun->shotsFired : 0;
             happened[kShot] = nowShots != shots;
             const float nowCoins = Services::Prefs().GetFloat("Coin");
             happened[kCoin] = nowCoins > coins;
             const float nowBlocks = BlockPower(blocks);
             happened[kBlockHit] = nowBlocks != blockPower;
-            if (barrels.empty() && FinishManager::instance)
-                for (Object* o : FinishManager::instance->varils)
+            if (barrels.empty() && test::TheLevel().finish.get())
+                for (Object* o : test::TheLevel().finish->varils)
                     if (FinalObject* b = o ? o->GetComponent<FinalObject>() : nullptr) barrels.push_back(b);
             const float nowBarrels = BarrelPower(barrels);
             happened[kBarrelHit] = nowBarrels < barrelPower;
             barrelPower = nowBarrels;
-            if (const GameManager* gm = GameManager::instance;
+            if (const GameManager* gm = test::TheManagerOrNull();
                 gm && wonAt < 0 && gm->Phase() == GamePhase::Won)
                 wonAt = clock;
             Worst& record = clock <= 1.0 ? start : worst;

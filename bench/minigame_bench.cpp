@@ -25,6 +25,7 @@
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneList.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -42,11 +43,11 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         Input::SetScreenSize({540, 960});
         engine.LoadSceneNow(kLevelOne);
         engine.Frame(Time::kHeadlessFrame);
-        GameManager::instance->StartGame();
+        test::TheManagerOrNull()->StartGame();
         Scene& scene = *engine.ActiveScene();
         CollectablePosition* block = scene.FindObjectOfType<CollectablePosition>();
         MiniGameMain* mg = scene.FindObjectOfType<MiniGameMain>();
-        PlayerMovement* runner = PlayerMovement::instance;
+        PlayerMovement* runner = test::TheLevel().runner.get();
         if (!block || !mg || !runner) {
             state.SkipWithError("level 1 has no block, mini game or runner");
             return;
@@ -81,9 +82,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         std::size_t layers = 0, pieces = 0;
         float power = mg->currentPower;
         int current = block->CurrentLayerNumber();
-        std::size_t gunCases = ShootingScript::instance->basesInside.size();
+        std::size_t gunCases = test::TheLevel().gun->basesInside.size();
         bench::TraceAllocations(true);
-        while (ShootingScript::instance->basesInside.size() == gunCases || !mg->Entered()) {
+        while (test::TheLevel().gun->basesInside.size() == gunCases || !mg->Entered()) {
             const long long a0 = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             frame();
@@ -130,7 +131,7 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             quietFrames ? double(quietAllocs) / double(quietFrames) : 0;
         state.counters["worst_quiet_frame_allocs"] = double(worstQuiet);
         state.counters["mini_game_power"] = mg->currentPower;
-        state.counters["gun_cylinders"] = double(ShootingScript::instance->basesInside.size());
+        state.counters["gun_cylinders"] = double(test::TheLevel().gun->basesInside.size());
     }
 }
 BENCHMARK(BM_BlockZoneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

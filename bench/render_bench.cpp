@@ -18,6 +18,7 @@
 #include "platform/io/SceneList.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 #ifdef RUNSHOT_HAS_WINDOW
 #include <GLES3/gl3.h>
@@ -123,7 +124,7 @@ void BM_DrawShippedLevelGl(benchmark::State& state) {
     state.counters["drawCalls"] = frames ? calls / static_cast<double>(frames) : 0.0;
     state.counters["mostDrawCalls"] = mostCalls;
     state.counters["won"] =
-        rs::GameManager::instance && rs::GameManager::instance->Phase() == rs::GamePhase::Won ? 1 : 0;
+        rs::test::TheManagerOrNull() && rs::test::TheLevel().Phase() == rs::GamePhase::Won ? 1 : 0;
 }
 // About 80 s of play: the start screen, the track, the finale and the win.
 BENCHMARK(BM_DrawShippedLevelGl)

@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/SceneList.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -78,7 +79,7 @@ void BM_LevelWithDoorsAndGatesPlayedByTheBot(benchmark::State& state) {
     for (int e = 0; e < bench::kEvents; ++e) report(bench::kEventNames[e], tallies[e]);
     report("other", others);
     state.counters["doors_and_gates_taken"] = watch.Taken();
-    state.counters["won"] = GameManager::instance && GameManager::instance->Phase() == GamePhase::Won ? 1 : 0;
+    state.counters["won"] = test::TheManagerOrNull() && test::TheLevel().Phase() == GamePhase::Won ? 1 : 0;
 }
 // About 75 s of play and the win.
 BENCHMARK(BM_LevelWithDoorsAndGatesPlayedByTheBot)->Unit(benchmark::kMicrosecond)->Iterations(4800);

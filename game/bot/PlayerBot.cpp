@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/Progress.h"
+#include "game/level/LevelContext.h"
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
 #include "platform/core/Engine.h"
@@ -124,8 +124,9 @@ BotAction PlayerBot::Steer(const PlayerMovement& runner, float targetX) {
 
 BotAction PlayerBot::Act(double time, bool goOn) {
     Refresh();
-    GameManager* gm = GameManager::instance;
-    const GamePhase phase = gm ? gm->Phase() : GamePhase::Waiting;
+    Scene* scene = engine_.ActiveScene();
+    const LevelContext* level = scene ? &LevelContext::Of(*scene) : nullptr;
+    const GamePhase phase = level ? level->Phase() : GamePhase::Waiting;
     if (!hadPhase_ || phase != phase_) {
         phase_ = phase;
         phaseSince_ = time;
@@ -134,13 +135,13 @@ BotAction PlayerBot::Act(double time, bool goOn) {
     // On the start screen and after a win the finger is off; the control is tapped after a pause
     // (and again after another, should a tap do nothing).
     if (phase == GamePhase::Running) {
-        if (const PlayerMovement* runner = PlayerMovement::instance)
-            return Steer(*runner, ChooseLane(*runner));
+        if (const PlayerMovement* runner = level->runner.get()) return Steer(*runner, ChooseLane(*runner));
         return Lift();
     }
     BotAction a = Lift();
     const double startDelay = boughtLast_ ? kBuyDelay : kStartDelay;
-    const bool tapStart = phase == GamePhase::Waiting && gm && time - phaseSince_ >= startDelay;
+    const bool tapStart =
+        phase == GamePhase::Waiting && level && level->flow && time - phaseSince_ >= startDelay;
     const bool tapNext = phase == GamePhase::Won && goOn && time - phaseSince_ >= kNextDelay;
     if (tapStart || tapNext) {
         a.tap = tapStart ? StartScreenTap() : "next";

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/bot/BotSense.h"
-#include "game/flow/GameManager.h"
+#include "game/level/BotSense.h"
+#include "game/level/LevelContext.h"
 
 namespace rs {
 

@@ -1,7 +1,8 @@
 #include "game/finale/FinalCollectable.h"
 
-#include "game/Tags.h"
 #include "game/finale/FinalObject.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -52,8 +53,7 @@ void FinalCollectable::OnTriggerEnter(Collider& other) {
 }
 
 void FinalCollectable::BulletHit(Object&) {
-    const ShootingScript* gun =
-        ShootingScript::instance ? ShootingScript::instance : scene().FindObjectOfType<ShootingScript>();
+    const ShootingScript* gun = LevelContext::Of(*this).gun.get();
     if (!gun) {
         Log::Printf("collectable '%s' hit, but the level has no gun to give the hit's power",
                     object().name().c_str());

@@ -1,12 +1,11 @@
 #include "game/finale/FinalObject.h"
 
-#include "game/Tags.h"
 #include "game/finale/FinishManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
+#include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Time.h"
@@ -78,7 +77,8 @@ void FinalObject::Break() {
     if (powerText) powerText->SetText("0");
     if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
-    GameSounds::Play(GameSound::BarrelBroken);
+    const LevelContext& level = LevelContext::Of(*this);
+    level.sounds.Play(GameSound::BarrelBroken);
     if (moneyObject) {
         Transform& prize = moneyObject->transform();
         Tweens::Kill(&prize);
@@ -94,19 +94,15 @@ void FinalObject::Break() {
             Tweens::Scale(*t, t->LocalScale() / 1.1f, 0.2f);
         });
     }
-    if (ObjectPooler* pooler = ObjectPooler::instance) {
-        if (Object* burst =
-                pooler->SpawnFromPool(PoolTags::VarilBreakParticle,
-                                      transform().Position() + Vec3(0.0f, 2.0f, 0.0f), IdentityQuat()))
-            ParticleSystem::PlayAll(*burst);
-    } else {
-        Log::Info("barrel broken: no object pooler, no break effect");
-    }
+    if (Object* burst = level.Spawn(PoolTags::VarilBreakParticle,
+                                    transform().Position() + Vec3(0.0f, 2.0f, 0.0f), IdentityQuat()))
+        ParticleSystem::PlayAll(*burst);
 }
 
 void FinalObject::RunnerTouched(Collider& runner) {
-    if (FinishManager::instance) {
-        FinishManager::instance->CheckHighScore(zNum);
+    LevelContext& level = LevelContext::Of(*this);
+    if (FinishManager* finish = level.finish.get()) {
+        finish->CheckHighScore(zNum);
     } else {
         Log::Info("barrel touched: the level has no FinishManager to record the row");
     }
@@ -115,10 +111,10 @@ void FinalObject::RunnerTouched(Collider& runner) {
         runner.SetEnabled(false);
         if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
         stoppedRunner_ = true;
-        if (GameManager::instance) GameManager::instance->WinGame();
+        if (LevelFlow* flow = level.flow.get()) flow->WinGame();
         return;
     }
-    PlayerMovement* player = PlayerMovement::instance;
+    PlayerMovement* player = level.runner.get();
     if (!player || player->jumping) return;
     Services::Haptic().Failure();
     StartRoutine(player->Jump());

@@ -4,8 +4,7 @@
 
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinishManager.h"
-#include "game/level/Progress.h"
-#include "game/level/TuningKeys.h"
+#include "game/level/LevelContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
@@ -49,7 +48,7 @@ void FinalVarilParent::Start() {
 
 void FinalVarilParent::Diz() {
     if (kProgress.highScore.Get() == 0 && highScoreSign) highScoreSign->SetActive(false);
-    FinishManager* finish = FinishManager::instance;
+    FinishManager* finish = LevelContext::Of(*this).finish.get();
     if (!finish) Log::Info("the finale has no FinishManager: its barrels record no high score");
     const Vec3 p = transform().Position();
     for (int r = 0; static_cast<float>(r) < zetAmount; ++r) {

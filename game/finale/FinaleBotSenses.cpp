@@ -7,12 +7,13 @@
 #include <limits>
 #include <memory>
 
-#include "game/bot/BotSense.h"
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/BotSense.h"
+#include "game/level/LevelContext.h"
 #include "game/player/PlayerMovement.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
@@ -45,12 +46,14 @@ float GunDamagePerSecond(const ShootingScript& gun) {
 
 class FinaleSense : public BotSense {
   public:
-    void Find(Scene&) override {}  // the rows are laid out on the level's first frame
+    // The rows are laid out on the level's first frame: they are looked up in the level each frame.
+    void Find(Scene& scene) override { level_ = &LevelContext::Of(scene); }
 
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {
-        const FinishManager* finish = FinishManager::instance;
-        const ShootingScript* gun = ShootingScript::instance;
-        const PlayerMovement* runner = PlayerMovement::instance;
+        if (!level_) return;
+        const FinishManager* finish = level_->finish.get();
+        const ShootingScript* gun = level_->gun.get();
+        const PlayerMovement* runner = level_->runner.get();
         if (!finish || !gun || !runner || finish->varils.empty()) return;
         // The rows stand one behind the other, so the nearest barrel is in the first or the last
         // row: while it is beyond sight, no column is looked at.
@@ -110,6 +113,9 @@ class FinaleSense : public BotSense {
         out.push_back({Vec3(bestX, view.runner.y, view.runner.z + std::max(1.0f, bestAhead)), kAimReach,
                        kColumnWeight});
     }
+
+  private:
+    const LevelContext* level_ = nullptr;
 };
 
 // Track barrels: keep clear of each while it stands unbroken.

@@ -1,6 +1,7 @@
 #include "game/finale/FinishManager.h"
 
 #include "game/finale/FinalObject.h"
+#include "game/level/LevelContext.h"
 #include "game/level/Progress.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
@@ -12,14 +13,12 @@
 
 namespace rs {
 
-FinishManager* FinishManager::instance = nullptr;
-
 void FinishManager::Awake() {
-    instance = this;
+    LevelContext::Of(*this).finish.Join(*this);
 }
 
 void FinishManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).finish.Leave(*this);
 }
 
 Object* FinishManager::FirstOfRow(int row) const {
@@ -58,7 +57,7 @@ void FinishManager::CheckHighScore(int zNumber) {
     if (const Object* barrel = FirstOfRow(zNumber); barrel && highScoreSign) {
         Transform& sign = highScoreSign->transform();
         highScoreSign->SetActive(true);
-        const PlayerMovement* runner = scene().FindObjectOfType<PlayerMovement>();
+        const PlayerMovement* runner = LevelContext::Of(*this).runner.get();
         const Vec3 at = sign.Position();
         const Vec3 place(runner ? runner->transform().Position().x : at.x, at.y,
                          barrel->transform().Position().z + 2.0f);
@@ -78,12 +77,12 @@ int FinishManager::StoppedRow() const {
     return -1;
 }
 
+RS_LEVEL_ROLE(FinishManager, "the finish", Optional);
+
 RS_REGISTER_COMPONENT(FinishManager) {
     type.Field("highScoreSign", &FinishManager::highScoreSign)
         .Rule([](const FinishManager& f, SetupReport& r) {
             r.Require(f.highScoreSign != nullptr, "highScoreSign", "the high score needs its sign");
-            r.Require(r.scene().FindObjectsOfType<FinishManager>(true).size() == 1, "",
-                      "a level holds exactly one FinishManager");
         });
 }
 

@@ -10,8 +10,6 @@ namespace rs {
 // a run that stops at a higher row stores it and the sign pops up beside that row.
 class FinishManager : public Behaviour {
   public:
-    static FinishManager* instance;
-
     Object* highScoreSign = nullptr;
     // The finale barrels in row order, three per row, column 0 first (filled by the row builder).
     std::vector<Object*> varils;

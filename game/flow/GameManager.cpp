@@ -2,14 +2,10 @@
 
 #include <vector>
 
-#include "game/Tags.h"
 #include "game/flow/GameSettings.h"
-#include "game/flow/GameSounds.h"
-#include "game/level/Progress.h"
-#include "game/level/TuningKeys.h"
+#include "game/level/Tags.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -29,8 +25,6 @@
 #include "platform/tween/Tweens.h"
 
 namespace rs {
-
-GameManager* GameManager::instance = nullptr;
 
 namespace {
 // Draws a list position p with 2 <= p < length and answers the entry there. A list of two or
@@ -80,18 +74,23 @@ int ChooseNextScene(int current) {
 int gFailedLoadsInARow = 0;
 }  // namespace
 
+void GameManager::JoinLevel() {
+    LevelContext::Of(*this).flow.Join(*this);
+}
+
 void GameManager::Awake() {
-    instance = this;
+    JoinLevel();
     // The start screen's control starts the level, the win screen's goes on to the next one,
     // the failure screen's plays the level again.
     Button::Bind(startCanvas, "start", [this] { StartGame(); });
     Button::Bind(winCanvas, "next", [this] { NextLevel(); });
     Button::Bind(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
     const std::string text = Tuning::Document(TuningKeys::GameSpecs, _defaultGameSpecs.text);
-    RecordResult read = ReadPlainRecord(text, _gameSpecs);
+    GameSpecs& specs = LevelContext::Of(*this).specs;
+    RecordResult read = ReadPlainRecord(text, specs);
     if (!read.ok) {
         Log::Printf("GameSpecs from tuning unreadable (%s); using the shipped copy", read.error.c_str());
-        read = ReadPlainRecord(_defaultGameSpecs.text, _gameSpecs);
+        read = ReadPlainRecord(_defaultGameSpecs.text, specs);
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
     GameSettings::Apply();
@@ -124,11 +123,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).flow.Leave(*this);
 }
 
 void GameManager::Start() {
-    if (CameraRigManager::instance) CameraRigManager::instance->SetCam(0);
+    if (CameraRigManager* cameras = LevelContext::Of(*this).cameras.get()) cameras->SetCam(0);
 }
 
 void GameManager::Update() {
@@ -140,14 +139,15 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
-    if (CameraRigManager::instance) CameraRigManager::instance->SetCam(1);
+    LevelContext& level = LevelContext::Of(*this);
+    if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCam(1);
     Services::Events().LevelStarted(kProgress.level.Get());
     if (startCanvas) startCanvas->SetActive(false);
-    coinsAtStart = kProgress.coins.Get();
+    level.coinsAtStart = kProgress.coins.Get();
     if (inGameCanvas) inGameCanvas->SetActive(true);
-    started = true;
+    level.SetPhase(GamePhase::Running);
     Services::Sync();  // a flush point: the level start and what was bought before it
-    if (ShootingScript* gun = ShootingScript::instance) {
+    if (ShootingScript* gun = level.gun.get()) {
         gun->StartRoutine(gun->RotateToNext());
     } else {
         Log::Info("the level has no gun; nothing fires");
@@ -155,24 +155,24 @@ void GameManager::StartGame() {
 }
 
 void GameManager::WinGame() {
-    if (!started) return;
+    LevelContext& level = LevelContext::Of(*this);
+    if (!level.Running()) return;
     Services::Events().LevelCompleted(kProgress.level.Get());
     Services::Haptic().Success();
-    GameSounds::Play(GameSound::Win);
-    if (ShootingScript::instance) ShootingScript::instance->stopShooting = true;
+    level.sounds.Play(GameSound::Win);
+    if (ShootingScript* gun = level.gun.get()) gun->stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
-    ended_ = GamePhase::Won;
     StartRoutine(CanvasSummon(winCanvas));
-    started = false;
+    level.SetPhase(GamePhase::Won);
     Services::Sync();  // the coins of the level are safe from a power cut
 }
 
 void GameManager::FailGame() {
-    if (!started) return;
-    ended_ = GamePhase::Failed;
+    LevelContext& level = LevelContext::Of(*this);
+    if (!level.Running()) return;
     StartRoutine(CanvasSummon(failCanvas));
-    started = false;
+    level.SetPhase(GamePhase::Failed);
 }
 
 Routine GameManager::CanvasSummon(Object* canvasToSummon) {
@@ -257,12 +257,15 @@ void FadePopup(Object& popup) {
 
 }  // namespace
 
+void GameManager::PayCoins(const Vec3& at, float price, Behaviour& runner) {
+    runner.StartRoutine(InstNewMoney(at, price));
+}
+
 Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
-    GameSounds::Play(GameSound::Coin);
+    const LevelContext& level = LevelContext::Of(*this);
+    level.sounds.Play(GameSound::Coin);
     const float reward = price * kProgress.incomeFactor.Get();
-    Object* popup = ObjectPooler::instance ? ObjectPooler::instance->SpawnFromPool(
-                                                 PoolTags::GainText, transform().Position(), IdentityQuat())
-                                           : nullptr;
+    Object* popup = level.Spawn(PoolTags::GainText, transform().Position(), IdentityQuat());
     if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
     const float old = kProgress.coins.Get();
     kProgress.coins.Set(old + reward);
@@ -288,31 +291,17 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
 }
 
 Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
-    ObjectPooler* pool =
-        ObjectPooler::instance ? ObjectPooler::instance : scene().FindObjectOfType<ObjectPooler>();
-    Object* popup = pool ? pool->SpawnFromPool(PoolTags::PowerAddText, instPos, IdentityQuat()) : nullptr;
+    Object* popup = LevelContext::Of(*this).Spawn(PoolTags::PowerAddText, instPos, IdentityQuat());
     if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", instPos, inGameCanvas);
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);
 }
 
 GamePhase GameManager::Phase() const {
-    return started ? GamePhase::Running : ended_;
+    return LevelContext::Of(*this).Phase();
 }
 
-const char* PhaseName(GamePhase phase) {
-    switch (phase) {
-        case GamePhase::Running:
-            return "running";
-        case GamePhase::Won:
-            return "won";
-        case GamePhase::Failed:
-            return "failed";
-        case GamePhase::Waiting:
-            break;
-    }
-    return "waiting";
-}
+RS_LEVEL_ROLE(GameManager, "the game flow", ToPlay);
 
 RS_REGISTER_COMPONENT(GameManager) {
     RegisterSceneListRule([](const std::vector<std::string>& scenes, SetupReport& r) {
@@ -344,10 +333,8 @@ RS_REGISTER_COMPONENT(GameManager) {
                       "the start screen needs a button with the action \"start\"");
             r.Require(Button::FindIn(gm.winCanvas, "next") != nullptr, "winCanvas",
                       "the win screen needs a button with the action \"next\"");
-            r.Require(r.scene().FindObjectsOfType<GameManager>(true).size() == 1, "",
-                      "a level holds exactly one GameManager");
-        })
-        .Rule(&BulletScript::TipColorsRule);
+            BulletScript::TipColorsRule(gm, r);
+        });
 }
 
 }  // namespace rs

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/Tags.h"
-#include "game/level/Progress.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -24,7 +24,8 @@ void LevelProgressBar::Start() {
     const int level = kProgress.level.Get();
     if (_levelText) _levelText->SetText(std::to_string(level));
     if (_nextText) _nextText->SetText(std::to_string(level + 1));
-    runner_ = PlayerMovement::instance ? &PlayerMovement::instance->transform() : nullptr;
+    const PlayerMovement* runner = LevelContext::Of(*this).runner.get();
+    runner_ = runner ? &runner->transform() : nullptr;
     const Object* finish = nullptr;
     for (const auto& o : scene().Objects())
         if (!o->IsDestroyed() && o->CompareTag(Tags::Finish)) {

@@ -1,6 +1,6 @@
 #include "game/flow/PauseControl.h"
 
-#include "game/flow/GameManager.h"
+#include "game/level/LevelContext.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
@@ -19,8 +19,7 @@ void PauseControl::Awake() {
 }
 
 void PauseControl::Pause() {
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->started || Paused()) return;
+    if (!LevelContext::Of(*this).Running() || Paused()) return;
     scene().SetPaused(true);
     if (_pauseScreen) _pauseScreen->SetActive(true);
 }

@@ -1,8 +1,7 @@
 #include "game/flow/WinSummary.h"
 
 #include "game/finale/FinishManager.h"
-#include "game/flow/GameManager.h"
-#include "game/level/Progress.h"
+#include "game/level/LevelContext.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
@@ -12,27 +11,20 @@
 
 namespace rs {
 
-WinSummary* WinSummary::instance = nullptr;
-
 void WinSummary::Awake() {
-    instance = this;
     number_.reserve(24);
     text_.reserve(32);
     if (_rowLine && finaleRow < 0) _rowLine->SetActive(false);
 }
 
-void WinSummary::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void WinSummary::Update() {
-    const GameManager* gm = GameManager::instance;
-    if (counted_ || !gm || gm->Phase() != GamePhase::Won) return;
+    const LevelContext& level = LevelContext::Of(*this);
+    if (counted_ || level.Phase() != GamePhase::Won) return;
     counted_ = true;
     // The finale's barrel that stopped the runner, when one did (a win at the hard finish has none).
-    if (finaleRow < 0 && FinishManager::instance)
-        if (const int row = FinishManager::instance->StoppedRow(); row >= 0) ShowRow(row);
-    coinsEarned = kProgress.coins.Get() - gm->coinsAtStart;
+    if (finaleRow < 0 && level.finish)
+        if (const int row = level.finish->StoppedRow(); row >= 0) ShowRow(row);
+    coinsEarned = kProgress.coins.Get() - level.coinsAtStart;
     ShowCoins(0);
     shown_ = 0;
     Tweens::Float(

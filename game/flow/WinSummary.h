@@ -14,8 +14,6 @@ class ScreenText;
 // that is active all level long.
 class WinSummary : public Behaviour {
   public:
-    static WinSummary* instance;
-
     ScreenText* _coinsText = nullptr;  // "+120"
     ScreenText* _rowText = nullptr;    // "ROW 7"
     Object* _rowLine = nullptr;        // what shows the row; hidden until a row is reported
@@ -26,7 +24,6 @@ class WinSummary : public Behaviour {
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void ShowCoins(float shown);

@@ -35,20 +35,20 @@ using StoredInt = Stored<int>;
 using StoredFloat = Stored<float>;
 
 struct Progress {
-    StoredInt level{"Level"};                      // the level number shown; 1 once a level has woken
-    StoredInt levelScene{"LevelPref"};             // the scene index of the level to play; 1 at first
-    StoredInt levelsFinished{"LevelsFinished"};    // non-zero once the last scene has been played
+    StoredInt level{"Level"};                        // the level number shown; 1 once a level has woken
+    StoredInt levelScene{"LevelPref"};               // the scene index of the level to play; 1 at first
+    StoredInt levelsFinished{"LevelsFinished"};      // non-zero once the last scene has been played
     StoredInt randomizedLevels{"RandomizedLevels"};  // 1 once a level was drawn at random
-    StoredInt lastRandomScene{"OldRandomLevel"};   // the scene the random order drew last
-    StoredFloat coins{"Coin"};                     // the coin balance
-    StoredFloat incomeFactor{"IncomeMultiplier"};  // multiplies every coin reward; 1 once the shop woke
-    StoredFloat bulletPower{"StartPower"};         // the gun's bullet power; 1 once a gun woke
-    StoredInt rateUpgrades{"RateUpgradedAmount"};  // fire-rate purchases made
+    StoredInt lastRandomScene{"OldRandomLevel"};     // the scene the random order drew last
+    StoredFloat coins{"Coin"};                       // the coin balance
+    StoredFloat incomeFactor{"IncomeMultiplier"};    // multiplies every coin reward; 1 once the shop woke
+    StoredFloat bulletPower{"StartPower"};           // the gun's bullet power; 1 once a gun woke
+    StoredInt rateUpgrades{"RateUpgradedAmount"};    // fire-rate purchases made
     StoredInt rangeUpgrades{"RangeUpgradedAmount"};  // range purchases made
-    StoredFloat firePower{"FirePower"};            // the gun's power stat after its last power purchase
-    StoredInt highScore{"HighScore"};              // the highest finale row a run stopped at
-    StoredInt soundOff{"SoundOff"};                // 1 while the player has the sound off
-    StoredInt vibrationOff{"VibrationOff"};        // 1 while the player has vibration off
+    StoredFloat firePower{"FirePower"};              // the gun's power stat after its last power purchase
+    StoredInt highScore{"HighScore"};                // the highest finale row a run stopped at
+    StoredInt soundOff{"SoundOff"};                  // 1 while the player has the sound off
+    StoredInt vibrationOff{"VibrationOff"};          // 1 while the player has vibration off
 
     // Purchases of a shop slot, kept under its designer-set name followed by "Level".
     static std::string PurchasesKey(std::string_view upgradeName);

@@ -1,6 +1,6 @@
 #include "game/minigame/CollectablePieceCollector.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/minigame/MiniGameMain.h"
 #include "game/minigame/SingleCollectablePiece.h"
 #include "platform/core/Log.h"

@@ -4,9 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/bot/BotSense.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/BotSense.h"
+#include "game/level/LevelContext.h"
 #include "game/minigame/MiniGameMain.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
@@ -28,9 +29,13 @@ float CasePower(const BulletCase& c) {
 
 class MiniGameSense : public BotSense {
   public:
-    void Find(Scene& scene) override { games_ = scene.FindObjectsOfType<MiniGameMain>(true); }
+    void Find(Scene& scene) override {
+        level_ = &LevelContext::Of(scene);
+        games_ = scene.FindObjectsOfType<MiniGameMain>(true);
+    }
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {
-        const float range = ShootingScript::instance ? ShootingScript::instance->currentRange : kDefaultRange;
+        const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
+        const float range = gun ? gun->currentRange : kDefaultRange;
         for (const MiniGameMain* m : games_) {
             if (m->Entered()) continue;
             const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->_basesInside.size()));
@@ -45,6 +50,7 @@ class MiniGameSense : public BotSense {
     }
 
   private:
+    const LevelContext* level_ = nullptr;
     std::vector<MiniGameMain*> games_;
 };
 

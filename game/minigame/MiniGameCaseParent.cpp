@@ -1,7 +1,7 @@
 #include "game/minigame/MiniGameCaseParent.h"
 
-#include "game/Tags.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/Tags.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"

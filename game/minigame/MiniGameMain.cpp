@@ -2,10 +2,9 @@
 
 #include <charconv>
 
-#include "game/flow/GameManager.h"
-#include "game/level/Progress.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/LevelContext.h"
 #include "game/minigame/MiniGameCaseParent.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
@@ -39,12 +38,7 @@ void MiniGameMain::Awake() {
 void MiniGameMain::Start() {
     if (TutorialLevel()) return;
     powerNeededForMiniGame.clear();
-    GameManager* gm = GameManager::instance ? GameManager::instance : scene().FindObjectOfType<GameManager>();
-    if (gm) {
-        thresholdsInUse_ = &gm->_gameSpecs.miniGamePowers;
-    } else {
-        Log::Printf("mini game '%s': no game manager, so no thresholds", object().name().c_str());
-    }
+    thresholdsInUse_ = &LevelContext::Of(*this).specs.miniGamePowers;
 }
 
 void MiniGameMain::AddPower(float _addAmount) {
@@ -126,7 +120,7 @@ Routine MiniGameMain::GiveBases() {
         Tweens::Kill(&c->transform());
         cases.push_back(c);
     }
-    if (ShootingScript* gun = ShootingScript::instance) {
+    if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
         StartRoutine(gun->GetBase({}, true, std::move(cases)));
     } else {
         Log::Printf("mini game '%s': no gun to hand %zu cases to", object().name().c_str(), cases.size());
@@ -137,11 +131,8 @@ RS_REGISTER_COMPONENT(MiniGameMain) {
     type.Rule([](const MiniGameMain& m, SetupReport& r) {
         // The largest count: of the designer's thresholds (level 1) and of the shipped document's.
         std::size_t largest = LargestCount(m.powerNeededForMiniGame);
-        if (const GameManager* gm = r.scene().FindObjectOfType<GameManager>(true)) {
-            GameSpecs specs;
-            if (ReadPlainRecord(gm->_defaultGameSpecs.text, specs).ok)
-                largest = std::max(largest, LargestCount(specs.miniGamePowers));
-        }
+        if (GameSpecs specs; GameSpecs::ReadShipped(r.scene(), specs))
+            largest = std::max(largest, LargestCount(specs.miniGamePowers));
         r.RequireCount(m._basesInside.size(), largest, "_basesInside");
         r.RequireCount(m.caseParents.size(), largest, "caseParents");
         r.RequireCount(m.triplePositions.size(), std::min<std::size_t>(largest, 3), "triplePositions");

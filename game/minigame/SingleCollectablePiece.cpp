@@ -1,6 +1,7 @@
 #include "game/minigame/SingleCollectablePiece.h"
 
-#include "game/flow/GameManager.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
 
@@ -8,10 +9,10 @@ namespace rs {
 
 void SingleCollectablePiece::Update() {
     if (!move) return;
-    const GameManager* gm = GameManager::instance;
-    if (!gm) return;
+    const LevelFlow* flow = LevelContext::Of(*this).flow.get();
+    if (!flow) return;
     Transform& t = transform();
-    t.SetPosition(t.Position() + Vec3(0.0f, 0.0f, 1.0f) * gm->conveyorSpeed * Time::DeltaTime());
+    t.SetPosition(t.Position() + Vec3(0.0f, 0.0f, 1.0f) * flow->ConveyorSpeed() * Time::DeltaTime());
 }
 
 RS_REGISTER_COMPONENT(SingleCollectablePiece) {

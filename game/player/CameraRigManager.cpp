@@ -1,5 +1,6 @@
 #include "game/player/CameraRigManager.h"
 
+#include "game/level/LevelContext.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
@@ -7,14 +8,12 @@
 
 namespace rs {
 
-CameraRigManager* CameraRigManager::instance = nullptr;
-
 void CameraRigManager::Awake() {
-    instance = this;
+    LevelContext::Of(*this).cameras.Join(*this);
 }
 
 void CameraRigManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).cameras.Leave(*this);
 }
 
 void CameraRigManager::SetCam(int camNumber) {
@@ -26,6 +25,8 @@ void CameraRigManager::SetCam(int camNumber) {
         _cameras[i]->priority = static_cast<int>(i) == camNumber ? 11 : 0;
     }
 }
+
+RS_LEVEL_ROLE(CameraRigManager, "the camera rig", ToPlay);
 
 RS_REGISTER_COMPONENT(CameraRigManager) {
     type.Field("_cameras", &CameraRigManager::_cameras).Rule([](const CameraRigManager& m, SetupReport& r) {

@@ -11,7 +11,6 @@ class VirtualCamera;
 // camera rig makes the highest one live and blends to it.
 class CameraRigManager : public Behaviour {
   public:
-    static CameraRigManager* instance;
     std::vector<VirtualCamera*> _cameras;
 
     void Awake() override;

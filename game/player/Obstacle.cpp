@@ -1,6 +1,6 @@
 #include "game/player/Obstacle.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerEnterTrigger.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/player/MiniGameEntryListener.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"

@@ -1,11 +1,10 @@
 #include "game/player/PlayerMovement.h"
 
-#include "game/Tags.h"
-#include "game/flow/GameManager.h"
-#include "game/level/TuningKeys.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
+#include "game/level/Tags.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/RunnerHitFeedback.h"
-#include "game/weapon/ObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -19,10 +18,8 @@
 
 namespace rs {
 
-PlayerMovement* PlayerMovement::instance = nullptr;
-
 void PlayerMovement::Awake() {
-    instance = this;
+    LevelContext::Of(*this).runner.Join(*this);
     if (_movementList.empty()) {
         Log::Info("the player has no movement preset; it stands still");
     } else {
@@ -35,7 +32,7 @@ void PlayerMovement::Awake() {
 }
 
 void PlayerMovement::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).runner.Leave(*this);
 }
 
 void PlayerMovement::SetMovementValues(int movementState) {
@@ -50,8 +47,7 @@ void PlayerMovement::SetMovementValues(int movementState) {
 }
 
 void PlayerMovement::Update() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !gm->started) return;
+    if (!LevelContext::Of(*this).Running()) return;
     SidewaysStep();
     if (!jumping) transform().TranslateLocal(forwardVector * forwardMovementSpeed * Time::DeltaTime());
 }
@@ -92,8 +88,9 @@ Routine PlayerMovement::Jump() {
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
+    LevelContext& level = LevelContext::Of(*this);
     if (o.CompareTag(Tags::Finish)) {
-        if (CameraRigManager::instance) CameraRigManager::instance->SetCam(2);
+        if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCam(2);
     } else if (o.CompareTag(Tags::Engel)) {
         if (!jumping) {
             StartRoutine(Jump());
@@ -102,18 +99,17 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
         }
     } else if (o.CompareTag(Tags::Money)) {
         const Vec3 at = o.transform().Position();
-        if (ObjectPooler::instance) {
-            if (Object* burst =
-                    ObjectPooler::instance->SpawnFromPool(PoolTags::MoneyExplosion, at, IdentityQuat()))
-                ParticleSystem::PlayAll(*burst);
-        }
+        if (Object* burst = level.Spawn(PoolTags::MoneyExplosion, at, IdentityQuat()))
+            ParticleSystem::PlayAll(*burst);
         other.SetEnabled(false);
         Tweens::Scale(o.transform(), Vec3(0.0f), 0.2f);
-        if (GameManager::instance) StartRoutine(GameManager::instance->InstNewMoney(at, 10.0f));
+        if (LevelFlow* flow = level.flow.get()) flow->PayCoins(at, 10.0f, *this);
     } else if (o.CompareTag(Tags::HardFinish)) {
-        if (GameManager::instance) GameManager::instance->WinGame();
+        if (LevelFlow* flow = level.flow.get()) flow->WinGame();
     }
 }
+
+RS_LEVEL_ROLE(PlayerMovement, "the runner", Runner);
 
 RS_REGISTER_RECORD(MovementValues) {
     type.Field("MovementType", &MovementValues::MovementType)

@@ -15,8 +15,6 @@ class RunnerHitFeedback;
 // start the finish camera, collect money and win the level.
 class PlayerMovement : public Behaviour {
   public:
-    static PlayerMovement* instance;
-
     Vec3 forwardVector{0, 0, 1};
     float forwardMovementSpeed = 0;
     float sensitivity = 0;

@@ -3,8 +3,8 @@
 // grazing an edge).
 #include <memory>
 
-#include "game/Tags.h"
-#include "game/bot/TaggedBotSense.h"
+#include "game/level/TaggedBotSense.h"
+#include "game/level/Tags.h"
 
 namespace rs {
 namespace {

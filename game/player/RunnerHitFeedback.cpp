@@ -1,6 +1,6 @@
 #include "game/player/RunnerHitFeedback.h"
 
-#include "game/flow/GameSounds.h"
+#include "game/level/LevelContext.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/MeshRenderer.h"
@@ -30,7 +30,7 @@ void RunnerHitFeedback::Play() {
             .SetEase(Ease::InQuad);
     }
     if (_particles) _particles->Play();
-    GameSounds::Play(GameSound::Bump);
+    LevelContext::Of(*this).sounds.Play(GameSound::Bump);
 }
 
 RS_REGISTER_COMPONENT(RunnerHitFeedback) {

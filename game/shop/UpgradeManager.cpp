@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "game/flow/GameManager.h"
-#include "game/level/Progress.h"
-#include "game/level/TuningKeys.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
 #include "game/shop/UpgradePrices.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
@@ -138,7 +137,8 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
         return;
     }
     if (kProgress.coins.Get() < static_cast<float>(price)) return;
-    ShootingScript* gun = ShootingScript::instance;
+    LevelContext& context = LevelContext::Of(*this);
+    ShootingScript* gun = context.gun.get();
     if (!gun && upgradeNum != kIncome) {
         Log::Printf("shop slot %d: the level has no gun to upgrade; nothing is bought", upgradeNum);
         return;
@@ -165,7 +165,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
     kProgress.coins.Set(kProgress.coins.Get() - static_cast<float>(price));
     Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName, level + 1);
     Services::Prefs().Sync();  // a flush point: the purchase is safe from a power cut
-    if (GameManager::instance) GameManager::instance->RefreshCoinText();
+    if (LevelFlow* flow = context.flow.get()) flow->RefreshCoinText();
     const UpgradeClass& u = upgrades[static_cast<std::size_t>(upgradeNum)];
     if (u.upgradeImage) StartRoutine(ShakeMainBar(&u.upgradeImage->object()));
     RefreshUI();

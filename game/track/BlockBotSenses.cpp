@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/bot/BotSense.h"
+#include "game/level/BotSense.h"
+#include "game/level/LevelContext.h"
 #include "game/track/CollectablePosition.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
@@ -17,9 +18,13 @@ constexpr float kDefaultRange = 20.0f;
 
 class BlockSense : public BotSense {
   public:
-    void Find(Scene& scene) override { blocks_ = scene.FindObjectsOfType<CollectablePosition>(true); }
+    void Find(Scene& scene) override {
+        level_ = &LevelContext::Of(scene);
+        blocks_ = scene.FindObjectsOfType<CollectablePosition>(true);
+    }
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {
-        const float range = ShootingScript::instance ? ShootingScript::instance->currentRange : kDefaultRange;
+        const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
+        const float range = gun ? gun->currentRange : kDefaultRange;
         for (const CollectablePosition* b : blocks_) {
             if (b->Finished() || !b->object().ActiveInHierarchy()) continue;
             const Vec3 p = b->transform().Position();
@@ -29,6 +34,7 @@ class BlockSense : public BotSense {
     }
 
   private:
+    const LevelContext* level_ = nullptr;
     std::vector<CollectablePosition*> blocks_;
 };
 

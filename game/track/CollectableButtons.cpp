@@ -1,6 +1,6 @@
 #include "game/track/CollectableButtons.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/track/DesicionGate.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
 #include "game/track/CollectableOpener.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/track/CollectablePosition.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "game/Tags.h"
-#include "game/flow/GameManager.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
+#include "game/level/Tags.h"
 #include "game/minigame/SingleCollectablePiece.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
@@ -40,12 +41,9 @@ bool HasText(const std::string& name, const char* what) {
 void CollectablePosition::Start() {
     layerPowers.clear();
     miniGameAddAmoount.clear();
-    if (GameManager* gm = scene().FindObjectOfType<GameManager>()) {
-        layerPowersInUse_ = &gm->_gameSpecs.collectableLayerPowers;
-        addAmountsInUse_ = &gm->_gameSpecs.collectableMiniGameAddAmoount;
-    } else {
-        Log::Printf("block '%s': no game manager in the scene, so no layer powers", object().name().c_str());
-    }
+    const GameSpecs& specs = LevelContext::Of(*this).specs;
+    layerPowersInUse_ = &specs.collectableLayerPowers;
+    addAmountsInUse_ = &specs.collectableMiniGameAddAmoount;
     SetCollectableLength();
 }
 
@@ -161,7 +159,7 @@ void CollectablePosition::GetHit(float hitPower) {
 
 void CollectablePosition::UseUp() {
     if (currentLayerNumber == kSpreadShotLayers) {
-        if (ShootingScript* gun = ShootingScript::instance) {
+        if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
             gun->SpreadShotUnlocked = true;
         } else {
             Log::Printf("block '%s': no gun to unlock the spread shot on", object().name().c_str());
@@ -194,8 +192,9 @@ Routine CollectablePosition::SendSingleCollectableCells(RecycledVector<Object*> 
     co_await Wait(kSendDelay);
     for (Object* cell : cells) {
         if (!cell) continue;
-        const GameManager* gm = GameManager::instance;
-        if (!gm || !gm->coveyorPosition) {
+        const LevelFlow* flow = LevelContext::Of(*this).flow.get();
+        const Transform* conveyor = flow ? flow->ConveyorLine() : nullptr;
+        if (!conveyor) {
             Log::Printf("block '%s': no conveyor position on the game manager; the part stays where it fell",
                         object().name().c_str());
             co_return;
@@ -203,9 +202,9 @@ Routine CollectablePosition::SendSingleCollectableCells(RecycledVector<Object*> 
         Transform& t = cell->transform();
         t.SetParent(nullptr, true);
         if (Rigidbody* body = cell->GetComponent<Rigidbody>()) body->SetKinematic(true);
-        const Vec3 line = gm->coveyorPosition->Position();
-        // The amount is read now: no Part changes the list, and a callback this small is kept
-        // without a heap allocation.
+        const Vec3 line = conveyor->Position();
+        // The amount is read now: nothing changes the list in play, and a callback this small is
+        // kept without a heap allocation.
         const std::vector<float>& amounts = MiniGameAddAmounts();
         const auto at = static_cast<std::size_t>(layerNumber);
         if (at >= amounts.size())
@@ -276,12 +275,12 @@ RS_REGISTER_COMPONENT(CollectablePosition) {
             r.Require(layer->transform().ChildCount() > static_cast<std::size_t>(powerTexts),
                       "singleCollectableTemplate", "the layer template has no parts");
         }
-        if (const GameManager* gm = r.scene().FindObjectOfType<GameManager>(true)) {
+        if (const LevelFlow* flow = LevelFlow::FindIn(r.scene())) {
             r.Require(
-                gm->coveyorPosition != nullptr, "",
+                flow->ConveyorLine() != nullptr, "",
                 "the game manager's coveyorPosition must be set for the block's parts to reach the conveyor");
             GameSpecs specs;
-            if (ReadPlainRecord(gm->_defaultGameSpecs.text, specs).ok) {
+            if (GameSpecs::ReadShipped(r.scene(), specs)) {
                 r.RequireCount(specs.collectableLayerPowers.size(), layers,
                                "GameSpecs collectableLayerPowers");
                 r.RequireCount(specs.collectableMiniGameAddAmoount.size(), layers,

@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/Tags.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
-#include "game/level/TuningKeys.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Input.h"
@@ -56,12 +54,9 @@ void DesicionGate::Awake() {
 void DesicionGate::Start() {
     powerPowerNeeded->clear();
     countPowerNeeded->clear();
-    if (GameManager* manager = scene().FindObjectOfType<GameManager>()) {
-        powerPowerNeeded = &manager->_gameSpecs._collectablePowerPowerNeeded;
-        countPowerNeeded = &manager->_gameSpecs._collectableCountPowerNeeded;
-    } else {
-        Log::Printf("gate '%s': no game manager in the level, so no thresholds", object().name().c_str());
-    }
+    GameSpecs& specs = LevelContext::Of(*this).specs;
+    powerPowerNeeded = &specs._collectablePowerPowerNeeded;
+    countPowerNeeded = &specs._collectableCountPowerNeeded;
     // Room for a few lengthenings, so that a gate reaching its last threshold in play allocates nothing.
     for (std::vector<int>* list : {powerPowerNeeded, countPowerNeeded})
         list->reserve(list->size() + kReservedLengthenings * static_cast<std::size_t>(kLengthening));
@@ -260,7 +255,7 @@ void DesicionGate::OnTriggerEnter(Collider& other) {
         bullet->transform().SetParent(nullptr, true);
     }
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
-    GameSounds::Play(GameSound::GateTaken);
+    LevelContext::Of(*this).sounds.Play(GameSound::GateTaken);
     if (ShootingScript* gun = other.object().GetComponentInParent<ShootingScript>()) {
         StartRoutine(gun->GetBullets(bulletsInside));
     } else {
@@ -270,13 +265,6 @@ void DesicionGate::OnTriggerEnter(Collider& other) {
 }
 
 namespace {
-// The gate lists of the level's shipped GameSpecs, for the set-up rule (nothing has woken then).
-bool ShippedGateLists(SetupReport& r, GameSpecs& specs) {
-    const GameManager* manager = r.scene().FindObjectOfType<GameManager>(true);
-    if (!manager || manager->_defaultGameSpecs.text.empty()) return false;
-    return ReadPlainRecord(manager->_defaultGameSpecs.text, specs).ok;
-}
-
 void RequireThresholds(SetupReport& r, const std::vector<int>& list, int startLevel, const char* listName,
                        const char* startField) {
     const std::size_t need = std::max<std::size_t>(2, static_cast<std::size_t>(std::max(startLevel, 0)) + 1);
@@ -309,7 +297,7 @@ RS_REGISTER_COMPONENT(DesicionGate) {
         const Collider* trigger = g.object().GetComponent<Collider>();
         r.Require(trigger && trigger->isTrigger, "", "the gate needs a trigger collider for the runner");
         GameSpecs specs;
-        if (ShippedGateLists(r, specs)) {
+        if (GameSpecs::ReadShipped(r.scene(), specs)) {
             RequireThresholds(r, specs._collectablePowerPowerNeeded, g.startPowerLevel,
                               "_collectablePowerPowerNeeded", "startPowerLevel");
             RequireThresholds(r, specs._collectableCountPowerNeeded, g.startCountLevel,

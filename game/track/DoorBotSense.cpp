@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/minigame/BulletCase.h"
+#include "game/level/LevelContext.h"
 #include "game/player/PlayerMovement.h"
 #include "game/track/SingleDoorScript.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
@@ -72,6 +73,7 @@ float DoorBotSense::Worth(const SingleDoorScript& door, const ShootingScript& gu
 }
 
 void DoorBotSense::Find(Scene& scene) {
+    level_ = &LevelContext::Of(scene);
     found_.clear();
     for (SingleDoorScript* d : scene.FindObjectsOfType<SingleDoorScript>(true)) {
         Collider* c = d->object().GetComponent<Collider>();
@@ -80,8 +82,8 @@ void DoorBotSense::Find(Scene& scene) {
 }
 
 void DoorBotSense::Report(const BotView& view, std::vector<BotTarget>& out) const {
-    const ShootingScript* gun = ShootingScript::instance;
-    const PlayerMovement* runner = PlayerMovement::instance;
+    const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
+    const PlayerMovement* runner = level_ ? level_->runner.get() : nullptr;
     if (!gun) return;
     const float speed = runner ? runner->forwardMovementSpeed : 0.0f;
     // A door is worth aiming at from as far as the gun reaches.

@@ -1,13 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "game/bot/BotSense.h"
+#include "game/level/BotSense.h"
 #include "game/track/DoorType.h"
 
 namespace rs {
 
 class BoxCollider;
 class Collider;
+class LevelContext;
 class ShootingScript;
 class SingleDoorScript;
 
@@ -47,6 +48,7 @@ class DoorBotSense : public BotSense {
         Collider* collider;
         const BoxCollider* box;
     };
+    const LevelContext* level_ = nullptr;
     std::vector<Found> found_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/LevelContext.h"
 #include "game/track/CollectableButtons.h"
 #include "game/track/DesicionGate.h"
 #include "game/weapon/ShootingScript.h"
@@ -16,6 +17,7 @@ constexpr float kAimRoom = 0.3f;           // the muzzle stays this far inside t
 }  // namespace
 
 void GateBotSense::Find(Scene& scene) {
+    level_ = &LevelContext::Of(scene);
     found_.clear();
     for (const CollectableButtons* b : scene.FindObjectsOfType<CollectableButtons>(true)) {
         const DesicionGate* gate = b->object().GetComponentInParent<DesicionGate>();
@@ -24,7 +26,7 @@ void GateBotSense::Find(Scene& scene) {
 }
 
 void GateBotSense::Report(const BotView& view, std::vector<BotTarget>& out) const {
-    const ShootingScript* gun = ShootingScript::instance;
+    const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
     if (!gun) return;
     const float reach = std::max(view.lookAhead, gun->currentRange);
     // Bullets leave the muzzle, which stands beside the runner's middle.

@@ -1,13 +1,14 @@
 #pragma once
 #include <vector>
 
-#include "game/bot/BotSense.h"
+#include "game/level/BotSense.h"
 
 namespace rs {
 
 class BoxCollider;
 class CollectableButtons;
 class DesicionGate;
+class LevelContext;
 
 // What the player bot knows of decision gates: the runner goes through a gate wherever it
 // passes, so what matters is which button the gun is aimed at. While there is time the bot
@@ -33,6 +34,7 @@ class GateBotSense : public BotSense {
         const CollectableButtons* button;
         const BoxCollider* box;
     };
+    const LevelContext* level_ = nullptr;
     std::vector<Found> found_;
 };
 

@@ -1,7 +1,7 @@
 #include "game/track/SingleDoorScript.h"
 
-#include "game/Tags.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
@@ -203,8 +203,9 @@ void SingleDoorScript::PlayerPassed() {
     if (otherDoor)
         if (Collider* pair = otherDoor->object().GetComponent<Collider>()) pair->SetEnabled(false);
     Tweens::MoveY(transform(), transform().Position().y - 5.0f, 0.2f);
-    GameSounds::Play(GameSound::DoorTaken);
-    ShootingScript* gun = ShootingScript::instance;
+    const LevelContext& level = LevelContext::Of(*this);
+    level.sounds.Play(GameSound::DoorTaken);
+    ShootingScript* gun = level.gun.get();
     if (!gun) {
         Log::Printf("door '%s' passed with no gun in the level; nothing to upgrade", object().name().c_str());
         return;

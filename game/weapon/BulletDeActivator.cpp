@@ -1,6 +1,6 @@
 #include "game/weapon/BulletDeActivator.h"
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/physics/Collider.h"

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Tags.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
-#include "game/weapon/ObjectPooler.h"
+#include "game/level/LevelContext.h"
+#include "game/level/LevelFlow.h"
+#include "game/level/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
@@ -47,13 +46,13 @@ int BulletScript::TipIndex(float power, const std::vector<int>& thresholds) {
 }
 
 void BulletScript::ColorTip(MeshRenderer& renderer, const char* which) {
-    GameManager* manager = scene().FindObjectOfType<GameManager>();
-    if (!manager) {
+    const LevelFlow* flow = LevelContext::Of(*this).flow.get();
+    if (!flow) {
         Log::Printf("%s: tip colour skipped, no game manager in the scene", which);
         return;
     }
-    const int index = TipIndex(bulletPower, manager->bulletPowerNeededForNewMaterials);
-    if (index >= static_cast<int>(manager->bulletTipColors.size())) {
+    const int index = TipIndex(bulletPower, flow->TipThresholds());
+    if (index >= static_cast<int>(flow->TipColors().size())) {
         Log::Printf("%s: tip colour skipped, no bulletTipColors entry %d", which, index);
         return;
     }
@@ -61,7 +60,7 @@ void BulletScript::ColorTip(MeshRenderer& renderer, const char* which) {
         Log::Printf("%s: tip colour skipped, the renderer has no second material", which);
         return;
     }
-    renderer.GetMaterial(1).color = manager->bulletTipColors[static_cast<std::size_t>(index)].color;
+    renderer.GetMaterial(1).color = flow->TipColors()[static_cast<std::size_t>(index)].color;
 }
 
 void BulletScript::SetBullet() {
@@ -133,17 +132,14 @@ void BulletScript::Update() {
 
 void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     const Vec3 p = transform().Position();
-    ObjectPooler* pooler = ObjectPooler::instance;
-    if (particledHit || showPower) GameSounds::Play(GameSound::Hit);
-    if ((particledHit || showPower) && !pooler)
-        Log::Info("bullet end: no object pooler, no hit effect or text");
-    if (particledHit && pooler) {
-        if (Object* hit = pooler->SpawnFromPool(PoolTags::BulletHit, p, IdentityQuat()))
-            ParticleSystem::PlayAll(*hit);
+    const LevelContext& level = LevelContext::Of(*this);
+    if (particledHit || showPower) level.sounds.Play(GameSound::Hit);
+    if (particledHit) {
+        if (Object* hit = level.Spawn(PoolTags::BulletHit, p, IdentityQuat())) ParticleSystem::PlayAll(*hit);
     }
-    if (showPower && pooler) {
+    if (showPower) {
         if (Object* texter =
-                pooler->SpawnFromPool(PoolTags::HitPowerTexter, Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
+                level.Spawn(PoolTags::HitPowerTexter, Vec3(p.x, p.y, p.z - 1.0f), IdentityQuat())) {
             Transform& t = texter->transform();
             Tweens::Kill(&t);
             const float r = Random::Range(-0.2f, 0.2f);
@@ -171,9 +167,8 @@ void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
     }
 }
 
-void BulletScript::TipColorsRule(const GameManager& manager, SetupReport& report) {
-    report.RequireCount(manager.bulletTipColors.size(),
-                        std::max<std::size_t>(1, manager.bulletPowerNeededForNewMaterials.size()),
+void BulletScript::TipColorsRule(const LevelFlow& flow, SetupReport& report) {
+    report.RequireCount(flow.TipColors().size(), std::max<std::size_t>(1, flow.TipThresholds().size()),
                         "bulletTipColors");
 }
 

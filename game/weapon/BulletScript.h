@@ -9,7 +9,7 @@
 namespace rs {
 
 class Collider;
-class GameManager;
+class LevelFlow;
 class SetupReport;
 class MeshRenderer;
 class Rigidbody;
@@ -41,8 +41,8 @@ class BulletScript : public Behaviour {
 
     // The last position of `thresholds` whose value `power` reaches; 0 when none is reached.
     static int TipIndex(float power, const std::vector<int>& thresholds);
-    // Set-up rule for the game manager: a tip colour for every threshold, and at least one.
-    static void TipColorsRule(const GameManager& manager, SetupReport& report);
+    // Set-up rule for the game flow: a tip colour for every threshold, and at least one.
+    static void TipColorsRule(const LevelFlow& flow, SetupReport& report);
 
   private:
     void ColorTip(MeshRenderer& renderer, const char* which);

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "game/Tags.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
-#include "game/level/Progress.h"
-#include "game/level/TuningKeys.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,14 +23,12 @@
 
 namespace rs {
 
-ShootingScript* ShootingScript::instance = nullptr;
-
 namespace {
 const std::vector<float> kSixPowersOfOne(ShootingScript::kMaxCylinders, 1.0f);
 }  // namespace
 
 void ShootingScript::Awake() {
-    instance = this;
+    LevelContext::Of(*this).gun.Join(*this);
     fireRate = Tuning::Float(TuningKeys::StartFireRate) +
                Tuning::FloatWhileWaking(TuningKeys::RateUpgradeIncAmount) *
                    static_cast<float>(kProgress.rateUpgrades.Get());
@@ -76,11 +70,11 @@ void ShootingScript::Start() {
 }
 
 void ShootingScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).gun.Leave(*this);
 }
 
 bool ShootingScript::Firing() const {
-    return canShoot && GameManager::instance && GameManager::instance->started;
+    return canShoot && LevelContext::Of(*this).Running();
 }
 
 void ShootingScript::Update() {
@@ -94,8 +88,8 @@ void ShootingScript::Update() {
 // --- shots ------------------------------------------------------------------------------------
 
 Object* ShootingScript::SpawnBullet() {
-    ObjectPooler* pooler = ObjectPooler::instance;
-    if (!pooler) {
+    const LevelContext& level = LevelContext::Of(*this);
+    if (!level.pool) {
         Log::Info("shot abandoned: no object pooler");
         return nullptr;
     }
@@ -103,7 +97,7 @@ Object* ShootingScript::SpawnBullet() {
         Log::Info("shot abandoned: the gun has no shoot position");
         return nullptr;
     }
-    Object* bullet = pooler->SpawnFromPool(PoolTags::Bullet, shootPosition->Position(), IdentityQuat());
+    Object* bullet = level.Spawn(PoolTags::Bullet, shootPosition->Position(), IdentityQuat());
     if (bullet && !bullet->GetComponent<BulletScript>()) {
         Log::Info("shot abandoned: the pooled Bullet has no bullet behaviour");
         return nullptr;
@@ -112,13 +106,12 @@ Object* ShootingScript::SpawnBullet() {
 }
 
 void ShootingScript::ThrowCase() {
-    ObjectPooler* pooler = ObjectPooler::instance;
-    if (!pooler || !caseThrowPosition) {
-        Log::Info("no spent case: no object pooler or no case throw position");
+    if (!caseThrowPosition) {
+        Log::Info("no spent case: the gun has no case throw position");
         return;
     }
     Object* thrown =
-        pooler->SpawnFromPool(PoolTags::ThrowCase, caseThrowPosition->Position(), IdentityQuat());
+        LevelContext::Of(*this).Spawn(PoolTags::ThrowCase, caseThrowPosition->Position(), IdentityQuat());
     if (!thrown) return;
     thrown->transform().SetEulerAngles(caseThrowPosition->EulerAngles());
     Rigidbody* body = thrown->GetComponent<Rigidbody>();
@@ -143,7 +136,7 @@ void ShootingScript::LaunchBullet(Object& bullet, float shootPower) {
 
 void ShootingScript::Shoot(float shootPower) {
     if (!Firing()) return;
-    GameSounds::Play(GameSound::Shot);
+    LevelContext::Of(*this).sounds.Play(GameSound::Shot);
     if (!SpreadShotUnlocked) {
         Services::Haptic().Light();
         Object* bullet = SpawnBullet();
@@ -541,6 +534,8 @@ void ShootingScript::SetTrivane() {
     Tweens::LocalMoveX(tip, xp * 1.1f, 0.2f);
     Tweens::LocalMoveX(tip, xp, 0.1f).SetDelay(settle);
 }
+
+RS_LEVEL_ROLE(ShootingScript, "the gun", ToPlay);
 
 RS_REGISTER_COMPONENT(ShootingScript) {
     type.Rule([](const ShootingScript& g, SetupReport& r) {

@@ -42,7 +42,6 @@ class ShootingScript : public Behaviour {
     float bulletPunchAmount = 0;
     std::vector<ParticleSystem*> muzzleParticles;
     std::vector<float> currentPowers;
-    static ShootingScript* instance;
     std::vector<float> trivaneTipXScaleByCount;
     std::vector<float> trivaneTipXPositionByCount;
     std::vector<Object*> trivaneCylinders;

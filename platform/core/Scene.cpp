@@ -18,7 +18,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 
 Scene::~Scene() {
     routines_.StopAll();
-    for (auto& m : modules_) m->OnSceneTeardown();
+    ForEachModule([&](SceneModule& m) { m.OnSceneTeardown(); });
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_ && !c->removed_) b->OnDestroy();
@@ -162,7 +162,7 @@ void Scene::MarkDestroyed(Object& o) {
         for (auto& c : o.components_)
             if (!c->removed_) c->OnActiveChanged(false);
     }
-    for (auto& m : modules_) m->OnObjectDestroyed(o);
+    ForEachModule([&](SceneModule& m) { m.OnObjectDestroyed(o); });
     for (Transform* child : o.transform_.Children()) MarkDestroyed(child->object());
 }
 
@@ -230,7 +230,7 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::FixedStep(float step) {
-    for (auto& m : modules_) m->FixedStep(step);
+    ForEachModule([&](SceneModule& m) { m.FixedStep(step); });
 }
 
 void Scene::AddCaller(std::vector<Caller>& callers, Behaviour& b) {
@@ -278,16 +278,16 @@ void Scene::StepRoutines(float dt) {
 }
 
 void Scene::AdvanceModules(float dt) {
-    for (auto& m : modules_) m->Advance(dt);
+    ForEachModule([&](SceneModule& m) { m.Advance(dt); });
 }
 
 void Scene::LateUpdateAll(float dt) {
     ForEachRunningBehaviour(lateUpdaters_, [](Behaviour& b) { b.LateUpdate(); });
-    for (auto& m : modules_) m->AfterLateUpdate(dt);
+    ForEachModule([&](SceneModule& m) { m.AfterLateUpdate(dt); });
 }
 
 void Scene::RunPausedFrame() {
-    for (auto& m : modules_) m->WhilePaused();
+    ForEachModule([&](SceneModule& m) { m.WhilePaused(); });
 }
 
 void Scene::Sweep() {

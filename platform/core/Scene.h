@@ -147,6 +147,14 @@ class Scene {
     }
     template <class Call>
     void ForEachRunningBehaviour(const std::vector<Caller>& callers, Call call);
+    // Each module made before the pass began, in the order made. A module made during the pass (a
+    // trigger callback's first tween makes the tween module) joins the next one: the list may grow
+    // under the pass, so it is walked by position.
+    template <class Call>
+    void ForEachModule(Call call) {
+        const std::size_t count = modules_.size();
+        for (std::size_t i = 0; i < count; ++i) call(*modules_[i]);
+    }
 
     std::string name_;
     int buildIndex_;

@@ -9,12 +9,12 @@
 #include <memory>
 #include <set>
 
-#include "game/Tags.h"
 #include "game/finale/FinalDizilim.h"
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
-#include "game/flow/GameSpecs.h"
+#include "game/level/GameSpecs.h"
+#include "game/level/Tags.h"
 #include "game/minigame/CollectablePieceCollector.h"
 #include "game/minigame/MiniGameMain.h"
 #include "game/player/PlayerMovement.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"

@@ -27,9 +27,9 @@ TEST(ShippedTemplatesTest, EachTemplateLoadsAndMeetsItsRules) {
         ASSERT_TRUE(loaded.ok) << name << ": " << (loaded.errors.empty() ? "" : loaded.errors.front());
         SetupReport report;
         ValidateScene(scene, "templates/" + name + ".json", report);
-        // Rules that look at the level as a whole (one game manager, the pool tags) belong to scenes.
-        for (const auto& line : report.Lines())
-            EXPECT_NE(line.find("exactly one"), std::string::npos) << line;
+        // Rules that look at the level as a whole (one game manager, what a runner needs) belong to
+        // scenes.
+        for (const auto& line : report.Lines()) EXPECT_NE(line.find(": a level "), std::string::npos) << line;
         ++seen;
     }
     EXPECT_GE(seen, 20);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "services/TempFolder.h"
 #include "support/RunCommand.h"
 

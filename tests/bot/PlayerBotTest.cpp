@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "game/bot/PlayerBot.h"
-#include "game/bot/TaggedBotSense.h"
+#include "game/level/TaggedBotSense.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -62,7 +63,7 @@ class PlayerBotTest : public test::GameFixture {
             clock_ += Time::kHeadlessFrame;
         }
     }
-    float RunnerX() const { return PlayerMovement::instance->transform().Position().x; }
+    float RunnerX() const { return test::TheLevel().runner->transform().Position().x; }
 
     double clock_ = 0;
 };
@@ -72,7 +73,7 @@ TEST_F(PlayerBotTest, ReachesAndHoldsTheSameLaneWhateverTheSteeringSensitivity) 
     // sensitivity would creep there with a low one and swing around it with a high one.
     for (const float sensitivity : {2.0f, 5.0f, 10.0f}) {
         OpenLevel(sensitivity);
-        ASSERT_FLOAT_EQ(PlayerMovement::instance->sensitivity, sensitivity);
+        ASSERT_FLOAT_EQ(test::TheLevel().runner->sensitivity, sensitivity);
         PlayerBot bot(engine);
         int reached = -1;
         for (int frame = 0; frame < 60 && reached < 0; ++frame) {
@@ -99,9 +100,9 @@ TEST_F(PlayerBotTest, KeepsWithinTheRunnersOwnClampAndFollowsWhatASenseReports) 
         beacon.transform().SetPosition({1.5f, 0, 5});
         beacon.AddComponent<BoxCollider>().size = {0.5f, 1, 1};
     });
-    PlayerMovement::instance->xClamp = {-1.0f, 1.0f};
+    test::TheLevel().runner->xClamp = {-1.0f, 1.0f};
     PlayerBot bot(engine);
-    EXPECT_FLOAT_EQ(bot.ChooseLane(*PlayerMovement::instance), 1.0f) << "the bound nearest the beacon";
+    EXPECT_FLOAT_EQ(bot.ChooseLane(*test::TheLevel().runner), 1.0f) << "the bound nearest the beacon";
     Play(bot, 90);
     EXPECT_NEAR(RunnerX(), 1.0f, 0.02f);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -326,6 +327,44 @@ TEST_F(LifecycleTest, TemplateCopyRemapsReferencesInsideTheTree) {
     EXPECT_EQ(cl->unregistered, 0) << "only designer fields are copied";
     EXPECT_EQ(copyChild->transform().LocalPosition(), Vec3(1, 2, 3));
     EXPECT_FALSE(root.ActiveInHierarchy()) << "templates never join the live scene";
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// Modules made while the scene steps its modules: a trigger callback's first tween makes the tween
+// module in the middle of the physics step. The modules after it are still stepped in that pass,
+// and the new ones from the next.
+struct CountingModule : SceneModule {
+    explicit CountingModule(Scene&) {}
+    void FixedStep(float) override { ++steps; }
+    int steps = 0;
+};
+template <int N>
+struct LateModule : CountingModule {
+    using CountingModule::CountingModule;
+};
+struct MakingModule : SceneModule {
+    explicit MakingModule(Scene& scene) : scene_(scene) {}
+    void FixedStep(float) override { MakeMany(std::make_integer_sequence<int, 16>{}); }
+    template <int... N>
+    void MakeMany(std::integer_sequence<int, N...>) {
+        (scene_.Module<LateModule<N>>(), ...);
+    }
+    Scene& scene_;
+};
+
+TEST_F(LifecycleTest, ModulesMadeDuringAPassJoinTheNextPass) {
+    scene().Module<MakingModule>();
+    const CountingModule& after = scene().Module<CountingModule>();
+    scene().FixedStep(0.02f);
+    EXPECT_EQ(after.steps, 1) << "stepped after the maker, in the pass that made sixteen more";
+    scene().FixedStep(0.02f);
+    EXPECT_EQ(after.steps, 2);
+    EXPECT_EQ(scene().FindModule<LateModule<15>>()->steps, 1) << "from the pass after the one it was made in";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/finale/FinalObject.h"
 #include "support/FinaleFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -86,15 +87,15 @@ TEST_F(FinalObjectTest, ABrokenBarrelShrinksBurstsAndDropsItsPrizeAheadWhereTheR
     EXPECT_NEAR(landed.y, 1.0f, 1e-4f);
     EXPECT_NEAR(landed.z, 8.5f, 1e-4f) << "2.5 m beyond its landing mark";
     EXPECT_NEAR(prize.transform().LocalScale().x, 1.0f, 1e-4f) << "popped and back";
-    EXPECT_EQ(ActiveCount(PoolOrder(*ObjectPooler::instance, "VarilBreakParticle")), 1);
+    EXPECT_EQ(ActiveCount(PoolOrder(*test::TheLevel().pool, "VarilBreakParticle")), 1);
 
     // The runner runs on through the broken barrel and takes the prize.
-    static_cast<test::TestGameManager&>(*GameManager::instance).started = true;
+    test::TheLevel().SetPhase(GamePhase::Running);
     StepSeconds(2.5);
     EXPECT_GT(Runner().transform().Position().z, 9.0f) << "nothing stopped the runner";
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 10.0f);
     EXPECT_FALSE(prize.GetComponent<Collider>()->enabled());
-    EXPECT_EQ(GameManager::instance->Phase(), GamePhase::Running) << "a broken barrel wins nothing";
+    EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Running) << "a broken barrel wins nothing";
 }
 
 TEST_F(FinalObjectTest, AnUnbrokenHitBarrelHopsItsPrizeBackIntoPlace) {
@@ -115,7 +116,7 @@ TEST_F(FinalObjectTest, AFinaleBarrelTouchedWinsTheLevelAndSwitchesOffTheRunners
     FinalObject& second = FinaleBarrel({0, 0, 6}, 50, 3);
     finish.varils = {&first.object(), &second.object()};
     StepSeconds(1.5);
-    EXPECT_EQ(GameManager::instance->Phase(), GamePhase::Won);
+    EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Won);
     EXPECT_TRUE(first.StoppedTheRunner());
     EXPECT_EQ(finish.StoppedRow(), 2);
     EXPECT_FALSE(RunnerCollider().enabled()) << "no other barrel reacts to the runner";
@@ -145,7 +146,7 @@ TEST_F(FinalObjectTest, ATrackBarrelKnocksTheRunnerBackOnlyWhenItIsNotHoppingAlr
     while (Runner().jumping) Step();
     EXPECT_NEAR(Runner().transform().Position().z, touched - 3.0f, 0.15f) << "one hop of 3 m back";
     EXPECT_NEAR(Runner().transform().Position().y, 0.0f, 1e-4f);
-    EXPECT_EQ(GameManager::instance->Phase(), GamePhase::Running);
+    EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Running);
     EXPECT_TRUE(RunnerCollider().enabled());
     EXPECT_EQ(Services::Prefs().GetInt("HighScore"), 0);
     EXPECT_TRUE(finish.varils.empty());

@@ -4,13 +4,14 @@
 #include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
 #include "support/FinaleFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
 
 class FinaleRowsTest : public test::FinaleFixture {
   protected:
-    FinishManager& finish() { return *FinishManager::instance; }
+    FinishManager& finish() { return *test::TheLevel().finish; }
     Transform& sign() { return finish().highScoreSign->transform(); }
 };
 

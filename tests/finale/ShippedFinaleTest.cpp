@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "game/Tags.h"
 #include "game/finale/FinalCollectable.h"
 #include "game/finale/FinalDizilim.h"
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
+#include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"

@@ -9,6 +9,7 @@
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -108,13 +109,13 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     Step();
     EXPECT_EQ(gm().Phase(), GamePhase::Waiting);
     gm().StartGame();
-    EXPECT_TRUE(gm().started);
+    EXPECT_TRUE(test::TheLevel().Running());
     EXPECT_FALSE(gm().startCanvas->ActiveSelf());
     EXPECT_TRUE(gm().inGameCanvas->ActiveSelf());
     gm().WinGame();
     gm().WinGame();
     gm().FailGame();
-    EXPECT_FALSE(gm().started);
+    EXPECT_FALSE(test::TheLevel().Running());
     EXPECT_EQ(gm().Phase(), GamePhase::Won);
     const auto events = Services::Events().Events();
     ASSERT_EQ(events.size(), 2u);
@@ -152,7 +153,8 @@ TEST_F(GameManagerTest, TheTuningDocumentComesFromTheServiceElseTheShippedCopy) 
         Services::Install(nullptr, std::move(tuning), nullptr, nullptr);
         Log::Clear();
         Open(1);
-        EXPECT_EQ(gm()._gameSpecs.miniGamePowers, c.miniGamePowers) << (c.remote ? c.remote : "silent");
+        EXPECT_EQ(test::TheLevel().specs.miniGamePowers, c.miniGamePowers)
+            << (c.remote ? c.remote : "silent");
         EXPECT_EQ(Log::Contains("using the shipped copy"), c.logged);
     }
 }
@@ -214,7 +216,7 @@ TEST_F(GameManagerTest, ALevelThatDoesNotLoadIsSkippedForTheNextThatDoes) {
     gm().NextLevel();
     Step(3);
     EXPECT_EQ(ActiveScene(), 5);
-    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_NE(test::TheManagerOrNull(), nullptr);
     EXPECT_EQ(prefs().GetInt("LevelPref"), 5) << "progress names the level being played";
     EXPECT_EQ(prefs().GetInt("Level"), 3) << "a skipped level is not counted";
     EXPECT_EQ(Log::CountContaining("could not be loaded; going on to scene"), 2u);

@@ -6,12 +6,13 @@
 #include <set>
 #include <string>
 
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/Synthesizer.h"
 #include "platform/core/Random.h"
 #include "support/GameFixture.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(GameSoundsPlayTest, RepeatedShotsVaryTheirPitchALittleWithoutTouchingTheG
     Random::InitState(5);
     const float jitter = GameSounds::CueFor(GameSound::Shot).pitchJitter;
     float low = 2, high = 0;
-    for (int i = 0; i < 50; ++i) GameSounds::Play(GameSound::Shot);
+    for (int i = 0; i < 50; ++i) GameSounds{}.Play(GameSound::Shot);
     for (const PlayedSound& p : Services::Sound().Recent()) {
         EXPECT_EQ(p.id, static_cast<int>(GameSound::Shot));
         EXPECT_FLOAT_EQ(p.volume, GameSounds::CueFor(GameSound::Shot).volume);
@@ -112,12 +113,12 @@ TEST_F(GameSoundsPlayTest, RepeatedShotsVaryTheirPitchALittleWithoutTouchingTheG
     EXPECT_GT(high - low, jitter) << "spread across the range, not one pitch";
     EXPECT_EQ(Random::Value(), expected);
 
-    GameSounds::Play(GameSound::Coin, 0.5f);
+    GameSounds{}.Play(GameSound::Coin, 0.5f);
     EXPECT_FLOAT_EQ(Services::Sound().Recent().back().pitch, 1.0f);
     EXPECT_FLOAT_EQ(Services::Sound().Recent().back().volume,
                     0.5f * GameSounds::CueFor(GameSound::Coin).volume);
 
-    GameSounds::Play(static_cast<GameSound>(kGameSoundCount));
+    GameSounds{}.Play(static_cast<GameSound>(kGameSoundCount));
     EXPECT_TRUE(Log::Contains("there is no game sound " + std::to_string(kGameSoundCount)));
     EXPECT_EQ(Services::Sound().Recent().size(), 51u);
 }
@@ -142,7 +143,7 @@ TEST_F(GunSoundsTest, EveryShotSoundsOnceAndABulletThatEndsOnATargetTicks) {
     gun.SpreadShotUnlocked = true;
     gun.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "a spread shot is one shot";
-    GameManager::instance->started = false;
+    test::TheLevel().SetPhase(GamePhase::Waiting);
     gun.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "no shot, no sound";
 

@@ -17,6 +17,7 @@
 #include "platform/render/ScreenText.h"
 #include "platform/tween/Tweens.h"
 #include "support/ShippedLevel.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -25,7 +26,7 @@ class InRunScreensTest : public ::testing::Test {
   protected:
     void Start() {
         ASSERT_TRUE(level.Open(1));
-        GameManager::instance->StartGame();
+        test::TheManagerOrNull()->StartGame();
         level.Step();
     }
     Button& Control(const char* action) {
@@ -33,7 +34,7 @@ class InRunScreensTest : public ::testing::Test {
         EXPECT_NE(b, nullptr) << action;
         return *b;
     }
-    float RunnerZ() { return PlayerMovement::instance->transform().Position().z; }
+    float RunnerZ() { return test::TheLevel().runner->transform().Position().z; }
 
     test::ShippedLevel level;
 };
@@ -56,7 +57,7 @@ TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
     EXPECT_GT(bar->progress, 0.1f);
     // The bar is laid out full; the fill's width follows the share from its left end.
     EXPECT_NEAR(bar->_fill->size.x, full * bar->progress, 0.5f);
-    PlayerMovement::instance->transform().SetPosition({0, 0, finish + 5});
+    test::TheLevel().runner->transform().SetPosition({0, 0, finish + 5});
     level.Step();
     EXPECT_FLOAT_EQ(bar->progress, 1.0f);
     EXPECT_FLOAT_EQ(bar->_fill->size.x, full);
@@ -65,7 +66,7 @@ TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
 TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
     Start();
     level.StepSeconds(3);
-    ShootingScript& gun = *ShootingScript::instance;
+    ShootingScript& gun = *test::TheLevel().gun;
     auto* control = level.scene().FindObjectOfType<PauseControl>();
     ASSERT_NE(control, nullptr);
     Object* pauseScreen = control->_pauseScreen;
@@ -89,7 +90,7 @@ TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
     EXPECT_GT(gun.shotsFired, shots);
 
     // After the win there is nothing to pause.
-    GameManager::instance->WinGame();
+    test::TheManagerOrNull()->WinGame();
     control->Pause();
     EXPECT_FALSE(level.scene().Paused());
 }
@@ -119,7 +120,7 @@ TEST(DragHintLevelTest, LaterLevelsShowNoHint) {
     test::ShippedLevel level;
     Services::Prefs().SetInt("Level", 2);
     ASSERT_TRUE(level.Open(1));
-    GameManager::instance->StartGame();
+    test::TheManagerOrNull()->StartGame();
     level.Step();
     EXPECT_EQ(level.scene().FindObjectOfType<DragHint>(), nullptr);
 }
@@ -128,15 +129,15 @@ TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsTheLevelEarned) {
     Services::Prefs().SetFloat("Coin", 500);
     ASSERT_TRUE(level.Open(1));
     Services::Prefs().SetFloat("Coin", 440);  // spent in the shop before the start
-    GameManager::instance->StartGame();
+    test::TheManagerOrNull()->StartGame();
     level.Step();
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = test::TheManager();
     gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
     gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
     level.Step();
     gm.WinGame();  // not at a barrel: no row to show
     level.StepSeconds(2.2);
-    WinSummary& summary = *WinSummary::instance;
+    WinSummary& summary = *SceneManager::ActiveScene()->FindObjectOfType<WinSummary>();
     EXPECT_EQ(summary.coinsEarned, 20.0f) << "the level's pickups, not the shop's spending";
     EXPECT_EQ(summary._coinsText->text, "+20");
     ASSERT_NE(summary._rowLine, nullptr);
@@ -145,12 +146,12 @@ TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsTheLevelEarned) {
 
 TEST_F(InRunScreensTest, TheWinScreenShowsTheFinaleRowThatStoppedTheRunner) {
     Start();  // straight down the middle: the gun wears the rows down until one stops the runner
-    for (int i = 0; i < 60 * 150 && GameManager::instance->Phase() != GamePhase::Won; ++i) level.Step();
-    ASSERT_EQ(GameManager::instance->Phase(), GamePhase::Won);
-    ASSERT_NE(FinishManager::instance, nullptr);
-    const int row = FinishManager::instance->StoppedRow();
+    for (int i = 0; i < 60 * 150 && test::TheLevel().Phase() != GamePhase::Won; ++i) level.Step();
+    ASSERT_EQ(test::TheLevel().Phase(), GamePhase::Won);
+    ASSERT_NE(test::TheLevel().finish.get(), nullptr);
+    const int row = test::TheLevel().finish->StoppedRow();
     ASSERT_GE(row, 0) << "a finale barrel stopped the runner";
-    WinSummary& summary = *WinSummary::instance;
+    WinSummary& summary = *SceneManager::ActiveScene()->FindObjectOfType<WinSummary>();
     EXPECT_FALSE(summary._rowLine->ActiveInHierarchy()) << "hidden until the win";
     level.StepSeconds(2.2);
     EXPECT_EQ(summary.finaleRow, row);

@@ -2,12 +2,13 @@
 // popup handed out is the same object, as a busy pool hands them out again.
 #include <gtest/gtest.h>
 
-#include "game/weapon/ObjectPooler.h"
+#include "game/level/ObjectPooler.h"
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenText.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -38,7 +39,7 @@ class RewardPopupTest : public test::GameFixture {
         gm().StartGame();
     }
     static Object& Popup(const char* tag) {
-        return *ObjectPooler::instance->poolDictionary.find(tag)->second.front();
+        return *test::TheLevel().pool->poolDictionary.find(tag)->second.front();
     }
     static ScreenText& TextOf(Object& popup) { return *popup.GetComponentInChildren<ScreenText>(); }
     static Vec2 OnScreen(Vec3 world) { return Camera::Main()->WorldToCanvasPoint(world); }
@@ -108,12 +109,6 @@ TEST_F(RewardPopupTest, ThePowerPopupShowsOneDecimalAndPaysNothing) {
         EXPECT_NEAR(TextOf(popup).color.w, 0.0f, 1e-4f) << c.text;
         EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 5.0f) << "no income factor, no coins";
     }
-    // Without the pool's instance it uses the pool found in the scene.
-    ObjectPooler* pool = ObjectPooler::instance;
-    ObjectPooler::instance = nullptr;
-    gm().StartRoutine(gm().InstPowerAmountText({0, 1, 12}, 3));
-    ObjectPooler::instance = pool;
-    EXPECT_EQ(TextOf(Popup("PowerAddText")).text, "+3.0 Power");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // the income factor that every reward is multiplied by, and what the shop sells changes it.
 #include <gtest/gtest.h>
 
+#include "game/level/ObjectPooler.h"
 #include "game/shop/UpgradeManager.h"
-#include "game/weapon/ObjectPooler.h"
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/render/Button.h"
@@ -11,6 +11,7 @@
 #include "platform/render/ScreenLayout.h"
 #include "platform/render/ScreenText.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -47,7 +48,7 @@ class ShopRewardTest : public test::GameFixture {
     // A money pickup's reward (price 10); answers what its popup reads (the one popup handed out).
     std::string Pickup() {
         gm().StartRoutine(gm().InstNewMoney({0, 1, 10}, 10));
-        for (Object* popup : ObjectPooler::instance->poolDictionary.find("GainText")->second.Items())
+        for (Object* popup : test::TheLevel().pool->poolDictionary.find("GainText")->second.Items())
             if (popup->transform().Parent() == &gm().inGameCanvas->transform())
                 return popup->GetComponentInChildren<ScreenText>()->text;
         return "(no popup)";

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/finale/FinalVarilPowers.h"
-#include "game/flow/GameSpecs.h"
+#include "game/level/GameSpecs.h"
 #include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
 #include "platform/io/PlainRecord.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "game/flow/GameSpecs.h"
+#include "game/level/GameSpecs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/JsonFile.h"

@@ -1,7 +1,6 @@
-#include "game/level/Progress.h"
-
 #include <gtest/gtest.h>
 
+#include "game/level/Progress.h"
 #include "platform/services/Services.h"
 
 namespace rs {
@@ -17,11 +16,16 @@ TEST(ProgressTest, TheTypedMembersReadAndWriteTheStoredKeysOfThePlayersProgress)
         const StoredInt& member;
         const char* key;
     } ints[] = {
-        {kProgress.level, "Level"},           {kProgress.levelScene, "LevelPref"},
-        {kProgress.levelsFinished, "LevelsFinished"}, {kProgress.randomizedLevels, "RandomizedLevels"},
-        {kProgress.lastRandomScene, "OldRandomLevel"}, {kProgress.rateUpgrades, "RateUpgradedAmount"},
-        {kProgress.rangeUpgrades, "RangeUpgradedAmount"}, {kProgress.highScore, "HighScore"},
-        {kProgress.soundOff, "SoundOff"},     {kProgress.vibrationOff, "VibrationOff"},
+        {kProgress.level, "Level"},
+        {kProgress.levelScene, "LevelPref"},
+        {kProgress.levelsFinished, "LevelsFinished"},
+        {kProgress.randomizedLevels, "RandomizedLevels"},
+        {kProgress.lastRandomScene, "OldRandomLevel"},
+        {kProgress.rateUpgrades, "RateUpgradedAmount"},
+        {kProgress.rangeUpgrades, "RangeUpgradedAmount"},
+        {kProgress.highScore, "HighScore"},
+        {kProgress.soundOff, "SoundOff"},
+        {kProgress.vibrationOff, "VibrationOff"},
     };
     int value = 3;
     for (const auto& c : ints) {

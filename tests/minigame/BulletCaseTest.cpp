@@ -3,6 +3,7 @@
 #include "game/minigame/MiniGameCaseParent.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(BulletCaseTest, HitsPowerTheRingIndexesInTurn) {
 TEST_F(BulletCaseTest, AHitThrowsADisplayCopyOfTheLastBulletBeforeItsPowerChanges) {
     BulletCase& c = Case();
     SetPowers(c, {1, 1, 1, 1, 1, 4});
-    auto& pooler = *ObjectPooler::instance;
+    auto& pooler = *test::TheLevel().pool;
     const auto shown = PoolOrder(pooler, "ShowBullet");
     for (int hit = 0; hit < 5; ++hit) c.MiniGameHit(2);  // the fifth powers ring index 5
     ASSERT_EQ(ActiveCount(shown), 5);
@@ -103,7 +104,7 @@ TEST_F(BulletCaseTest, TwoQuickHitsTurnTheRingTwoWholeStepsAndPopTheLastBullet) 
 
 TEST_F(BulletCaseTest, AGunCaseIgnoresHits) {
     BulletCase& c = Case(false);
-    const auto shown = PoolOrder(*ObjectPooler::instance, "ShowBullet");
+    const auto shown = PoolOrder(*test::TheLevel().pool, "ShowBullet");
     c.MiniGameHit(5);
     EXPECT_EQ(Powers(c), std::vector<float>(6, 1.0f));
     EXPECT_EQ(c.bulletNum, 0);
@@ -112,7 +113,7 @@ TEST_F(BulletCaseTest, AGunCaseIgnoresHits) {
 
 TEST_F(BulletCaseTest, TheHolderCountsShotsOnlyWhileActive) {
     BulletCase& c = Case();
-    auto& pooler = *ObjectPooler::instance;
+    auto& pooler = *test::TheLevel().pool;
     Object& holderObject = Make("Holder");
     auto& holder = holderObject.AddComponent<MiniGameCaseParent>();
     holder._bulletCase = &c;

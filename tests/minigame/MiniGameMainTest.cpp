@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/minigame/CollectablePieceCollector.h"
 #include "game/minigame/MiniGameCaseParent.h"
 #include "game/minigame/MiniGameMain.h"
@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -21,7 +22,7 @@ class MiniGameMainTest : public test::GunFixture {
                            std::vector<int> document = {0, 6, 14, 26, 42, 64}) {
         Services::Prefs().SetInt("Level", level);
         test::TestGameManager& m = Manager();
-        m._gameSpecs.miniGamePowers = document;
+        LevelContext::Of(scene()).specs.miniGamePowers = document;
         m.conveyorSpeed = 3;
         Pooler();
         Gun();
@@ -127,7 +128,7 @@ TEST_F(MiniGameMainTest, LevelOneKeepsTheDesignersThresholdsAndNeverMovesTheLayo
 TEST_F(MiniGameMainTest, OtherLevelsTakeTheDocumentsListAndArrangeTheShownCases) {
     MiniGameMain& mg = MiniGame(3, {0, 2, 4});
     EXPECT_TRUE(mg.powerNeededForMiniGame.empty());
-    EXPECT_EQ(&mg.PowerNeeded(), &GameManager::instance->_gameSpecs.miniGamePowers) << "the very list";
+    EXPECT_EQ(&mg.PowerNeeded(), &test::TheLevel().specs.miniGamePowers) << "the very list";
     mg.AddPower(26);  // three rows: the three-slot layout
     StepSeconds(0.3);
     for (int i = 0; i < 3; ++i) {
@@ -183,7 +184,7 @@ TEST_F(MiniGameMainTest, EnteringHandsTheShownCasesToTheGun) {
     EXPECT_TRUE(mg.Entered());
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("2GetCounter1BaseInsideCounter"));
-    const ShootingScript& gun = *ShootingScript::instance;
+    const ShootingScript& gun = *test::TheLevel().gun;
     ASSERT_EQ(gun.basesInside.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(gun.basesInside[i], mg._basesInside[i - 1]);
@@ -197,7 +198,7 @@ TEST_F(MiniGameMainTest, NoRowsHandTheGunAnEmptyList) {
     mg.MiniGameEntered();
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("0GetCounter1BaseInsideCounter"));
-    EXPECT_EQ(ShootingScript::instance->basesInside.size(), 1u);
+    EXPECT_EQ(test::TheLevel().gun->basesInside.size(), 1u);
 }
 
 }  // namespace

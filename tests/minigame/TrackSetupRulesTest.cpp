@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "game/flow/GameManager.h"
-#include "game/minigame/BulletCase.h"
 #include "game/minigame/CollectablePieceCollector.h"
 #include "game/minigame/MiniGameCaseParent.h"
 #include "game/minigame/MiniGameMain.h"
 #include "game/scenery/SinglePlatform.h"
 #include "game/scenery/SkyboxManager.h"
 #include "game/track/CollectablePosition.h"
+#include "game/weapon/BulletCase.h"
 #include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/MeshRenderer.h"

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -98,8 +99,8 @@ TEST(FinishCameraTest, TheFinishViewNeverEntersTheArchesAndKeepsTheRunnerInFrame
         ASSERT_GT(FillSceneList(engine, AssetPaths::FromEnvironment()), 1);
         ASSERT_TRUE(engine.LoadSceneNow(1));
         engine.Frame(Time::kHeadlessFrame);
-        ASSERT_NE(GameManager::instance, nullptr);
-        ASSERT_NE(PlayerMovement::instance, nullptr);
+        ASSERT_NE(test::TheManagerOrNull(), nullptr);
+        ASSERT_NE(test::TheLevel().runner.get(), nullptr);
         const std::vector<Box> boxes = ArchBoxes(*engine.ActiveScene());
         ASSERT_GE(boxes.size(), 5u) << "a banner and posts, an arch and its posts";
         // Twelve metres before the finish line, in the lane, with the run view settled.
@@ -107,13 +108,13 @@ TEST(FinishCameraTest, TheFinishViewNeverEntersTheArchesAndKeepsTheRunnerInFrame
         for (const auto& o : engine.ActiveScene()->Objects())
             if (o->CompareTag("Finish")) finishZ = o->transform().Position().z;
         ASSERT_GT(finishZ, 12.0f);
-        Transform& runner = PlayerMovement::instance->transform();
+        Transform& runner = test::TheLevel().runner->transform();
         runner.SetPosition({c.lane, 0, finishZ - 12.0f});
-        GameManager::instance->StartGame();
+        test::TheManagerOrNull()->StartGame();
         int frames = 0, after = -1;
         for (; frames < 60 * 30 && (after < 0 || frames < after); ++frames) {
             engine.Frame(Time::kHeadlessFrame);
-            if (after < 0 && GameManager::instance->Phase() == GamePhase::Won) after = frames + 150;
+            if (after < 0 && test::TheLevel().Phase() == GamePhase::Won) after = frames + 150;
             const Camera* cam = Camera::Main();
             ASSERT_NE(cam, nullptr);
             const Vec3 eye = cam->transform().Position();

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(ObstacleTest, TheRunnerHopsOnceAndRunsOnPastTheFallenObstacle) {
     for (const bool obstacleFirst : {false, true}) {
         SCOPED_TRACE(obstacleFirst ? "the obstacle is told first" : "the runner is told first");
         OpenLevel(obstacleFirst);
-        PlayerMovement& runner = *PlayerMovement::instance;
+        PlayerMovement& runner = *test::TheLevel().runner;
         auto& obstacle = *engine.ActiveScene()->FindObjectOfType<Obstacle>();
         int hops = 0;
         bool was = false;

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "game/level/ObjectPooler.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CameraRigManager.h"
 #include "game/player/MiniGameEntryListener.h"
 #include "game/player/PlayerEnterTrigger.h"
 #include "game/player/PlayerMovement.h"
-#include "game/weapon/ObjectPooler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/VirtualCamera.h"
 #include "support/GameFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -37,7 +38,7 @@ class PlayerMovementTest : public test::GameFixture {
         Open(1);
         Step();
     }
-    PlayerMovement& player() { return *PlayerMovement::instance; }
+    PlayerMovement& player() { return *test::TheLevel().runner; }
     Vec3 Pos() { return player().transform().Position(); }
     Collider& Obstacle(const char* tag, Vec3 at = {0, 0, 5}, Vec3 size = {1, 1, 1}) {
         Object& o = engine.ActiveScene()->CreateObject(tag);
@@ -248,7 +249,7 @@ TEST_F(CameraControlsTest, SetCamRaisesTheChosenCameraAndFollowClampsX) {
     prefs().SetInt("LevelPref", 1);
     Open(1);
     Step();
-    auto& rig = *CameraRigManager::instance;
+    auto& rig = *test::TheLevel().cameras;
     EXPECT_EQ(rig._cameras[0]->priority, 11) << "the first frame selects the start view";
     rig.SetCam(1);
     EXPECT_EQ(rig._cameras[0]->priority, 0);

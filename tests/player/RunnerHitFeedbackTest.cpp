@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 #include "game/player/Obstacle.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RunnerHitFeedback.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/ShippedLevel.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     test::ShippedLevel level;
     ASSERT_TRUE(level.Open(1));
-    PlayerMovement& runner = *PlayerMovement::instance;
+    PlayerMovement& runner = *test::TheLevel().runner;
     auto* feedback = runner.object().GetComponent<RunnerHitFeedback>();
     ASSERT_NE(feedback, nullptr);
     ASSERT_FALSE(feedback->_flashRenderers.empty());
@@ -31,7 +32,7 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     // A metre before it, then running.
     runner.transform().SetPosition(
         {runner.transform().Position().x, 0, obstacle->transform().Position().z - 1.2f});
-    GameManager::instance->StartGame();
+    test::TheManagerOrNull()->StartGame();
     Services::Haptic().ClearRecord();
     int frames = 0;
     while (!runner.jumping && frames++ < 60) level.Step();
@@ -56,9 +57,9 @@ class HopStarter : public Behaviour {};
 TEST(RunnerHitFeedbackTest, AKnockBackStartedByABarrelOnTheTrackShowsTooWithItsOwnPulse) {
     test::ShippedLevel level;
     ASSERT_TRUE(level.Open(1));
-    PlayerMovement& runner = *PlayerMovement::instance;
+    PlayerMovement& runner = *test::TheLevel().runner;
     auto& feedback = *runner.object().GetComponent<RunnerHitFeedback>();
-    GameManager::instance->StartGame();
+    test::TheManagerOrNull()->StartGame();
     level.Step();
     Services::Haptic().ClearRecord();
     Object& barrel = level.scene().CreateObject("TrackBarrel");

@@ -15,6 +15,7 @@
 #include "platform/io/SceneList.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -42,19 +43,19 @@ TEST(ShippedObstaclesTest, ARunnerThatNeverSteersIsKnockedBackOncePerObstacleAnd
         Input::Reset();
         ASSERT_TRUE(engine.LoadSceneNow(level));
         engine.Frame(Time::kHeadlessFrame);
-        ASSERT_NE(PlayerMovement::instance, nullptr);
-        PlayerMovement& runner = *PlayerMovement::instance;
+        ASSERT_NE(test::TheLevel().runner.get(), nullptr);
+        PlayerMovement& runner = *test::TheLevel().runner;
         const Vec2 lane = XSpan(runner.object());
         std::vector<Obstacle*> inLane, aside;
         for (Obstacle* o : engine.ActiveScene()->FindObjectsOfType<Obstacle>()) {
             const Vec2 x = XSpan(o->object());
             (x.x < lane.y && x.y > lane.x ? inLane : aside).push_back(o);
         }
-        GameManager::instance->StartGame();
+        test::TheManagerOrNull()->StartGame();
         int obstacleHops = 0, fallFrames = 0;
         std::size_t fallen = 0;
         bool wasJumping = false;
-        for (int frame = 0; frame < 60 * 240 && GameManager::instance->Phase() != GamePhase::Won; ++frame) {
+        for (int frame = 0; frame < 60 * 240 && test::TheLevel().Phase() != GamePhase::Won; ++frame) {
             engine.Frame(Time::kHeadlessFrame);
             std::size_t nowFallen = 0;
             for (const Obstacle* o : inLane) nowFallen += o->knockedOver;
@@ -64,7 +65,7 @@ TEST(ShippedObstaclesTest, ARunnerThatNeverSteersIsKnockedBackOncePerObstacleAnd
             fallen = nowFallen;
             wasJumping = runner.jumping;
         }
-        EXPECT_EQ(GameManager::instance->Phase(), GamePhase::Won) << "the level was not finished";
+        EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Won) << "the level was not finished";
         EXPECT_EQ(fallen, inLane.size()) << "every obstacle of the lane was run into";
         EXPECT_EQ(obstacleHops, fallFrames) << "each fall came with a knock-back, and only one";
         for (const Obstacle* o : aside) EXPECT_FALSE(o->knockedOver) << "one of another lane fell";

@@ -20,6 +20,7 @@
 #include "platform/render/ScreenLayout.h"
 #include "platform/render/ScreenText.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -56,8 +57,8 @@ TEST(StartViewTest, TheRunnerStandsClearOfTheStartScreenAndStaysInFrameIntoTheRu
         ASSERT_GT(FillSceneList(engine, AssetPaths::FromEnvironment()), 1);
         ASSERT_TRUE(engine.LoadSceneNow(1));
         for (int i = 0; i < 30; ++i) engine.Frame(Time::kHeadlessFrame);
-        GameManager& gm = *GameManager::instance;
-        const Transform& runner = PlayerMovement::instance->transform();
+        GameManager& gm = test::TheManager();
+        const Transform& runner = test::TheLevel().runner->transform();
         const Camera* cam = Camera::Main();
         ASSERT_NE(cam, nullptr);
 

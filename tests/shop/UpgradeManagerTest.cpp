@@ -12,6 +12,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/ScreenText.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(UpgradeManagerTest, APurchaseUpgradesTheGunOrTheIncomeTakesTheCoinsAndCou
         EXPECT_FLOAT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(Services::Prefs().GetInt(c.countKey), 1);
         EXPECT_EQ(LevelText(shop, c.slot), "lvl 2");
-        EXPECT_EQ(GameManager::instance->coinText->text, std::to_string(static_cast<int>(c.coinsAfter)));
+        EXPECT_EQ(test::TheManagerOrNull()->coinText->text, std::to_string(static_cast<int>(c.coinsAfter)));
     }
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 1.5f);
     for (const Object* b : gun_->basesInside[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 1.5f);
@@ -227,7 +228,7 @@ TEST_F(UpgradeManagerTest, ABadSlotNumberOrAMissingGunOrPriceBuysNothing) {
     EXPECT_FALSE(Bright(shop, 3));
     shop.PurchaseUpgrade(3);
     EXPECT_TRUE(LogHas("shop slot 3 has no price; nothing is bought"));
-    ShootingScript::instance = nullptr;
+    test::TheLevel().gun.Leave(*test::TheLevel().gun);
     shop.PurchaseUpgrade(1);
     EXPECT_TRUE(LogHas("the level has no gun to upgrade"));
     EXPECT_FLOAT_EQ(Coins(), 1000.0f);

@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/BlendShapeRenderer.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs::test {
 
@@ -37,7 +38,7 @@ class FinaleFixture : public GunFixture {
         Step();
         return gun;
     }
-    PlayerMovement& Runner() { return *PlayerMovement::instance; }
+    PlayerMovement& Runner() { return *test::TheLevel().runner; }
     Collider& RunnerCollider() { return *Runner().object().GetComponent<Collider>(); }
 
     // A barrel 1 m wide and 2 m tall: body, label, a money prize inside (off until it breaks) and
@@ -105,7 +106,7 @@ class FinaleFixture : public GunFixture {
         return builder;
     }
     FinalObject& RowBarrel(std::size_t i) {
-        return *FinishManager::instance->varils[i]->GetComponent<FinalObject>();
+        return *test::TheLevel().finish->varils[i]->GetComponent<FinalObject>();
     }
 
     // A collectable whose mesh has three shapes, holding two money prizes.
@@ -140,7 +141,7 @@ class FinaleFixture : public GunFixture {
     // A pooled bullet of `power` at `target`'s place, reported as entering its trigger.
     Object& Hit(Behaviour& target, float power) {
         Object* bullet =
-            ObjectPooler::instance->SpawnFromPool("Bullet", target.transform().Position(), IdentityQuat());
+            test::TheLevel().pool->SpawnFromPool("Bullet", target.transform().Position(), IdentityQuat());
         auto* b = bullet->GetComponent<BulletScript>();
         b->ShowBullet = false;
         b->ActivateBullet(power);

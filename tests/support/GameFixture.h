@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/Services.h"
+#include "support/TheLevel.h"
 
 namespace rs::test {
 
@@ -25,7 +26,7 @@ class GameFixture : public ::testing::Test {
     void Step(int frames = 1);
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / Time::kHeadlessFrame + 0.5)); }
 
-    GameManager& gm() { return *GameManager::instance; }
+    GameManager& gm() { return test::TheManager(); }
     PrefsStore& prefs() { return Services::Prefs(); }
     int ActiveScene() const { return engine.ActiveSceneIndex(); }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/flow/GameManager.h"
-#include "game/minigame/BulletCase.h"
+#include "game/level/ObjectPooler.h"
+#include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneLoader.h"
@@ -25,10 +25,10 @@
 
 namespace rs::test {
 
-// The manager of a test level: it skips the real one's scene loading and keeps only `instance`.
+// The manager of a test level: it skips the real one's scene loading and only joins the level.
 class TestGameManager : public GameManager {
   public:
-    void Awake() override { instance = this; }
+    void Awake() override { JoinLevel(); }
     void Start() override {}
     void Update() override {}
 };
@@ -57,9 +57,10 @@ class GunFixture : public SceneFixture {
         return *tuning_;
     }
 
+    // The manager, and the level running (or on its start screen).
     TestGameManager& Manager(bool started = true) {
         auto& m = MakeWith<TestGameManager>("GameManager");
-        m.started = started;
+        LevelContext::Of(scene()).SetPhase(started ? GamePhase::Running : GamePhase::Waiting);
         m.bulletPowerNeededForNewMaterials = {0, 5, 10};
         for (Color c : {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1)}) {
             Material mat;

@@ -5,6 +5,7 @@
 #include "game/track/CollectablePosition.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -27,9 +28,9 @@ class CollectablePositionTest : public test::GunFixture {
     CollectablePosition& Block(std::vector<int> powers, int parts = 8, std::vector<float> amounts = {},
                                int captions = 1) {
         Level();
-        manager_->_gameSpecs.collectableLayerPowers = powers;
+        LevelContext::Of(scene()).specs.collectableLayerPowers = powers;
         if (amounts.empty()) amounts.assign(powers.size(), 1.0f);
-        manager_->_gameSpecs.collectableMiniGameAddAmoount = amounts;
+        LevelContext::Of(scene()).specs.collectableMiniGameAddAmoount = amounts;
 
         const std::string name = "LayerT" + std::to_string(blocks_++);
         Object& layer = scene().CreateTemplateObject(name);
@@ -83,7 +84,7 @@ class CollectablePositionTest : public test::GunFixture {
 TEST_F(CollectablePositionTest, TheBlockBuildsItsLayersFromTheDocument) {
     CollectablePosition& b = Block({2, 3, 4}, 8, {1, 2, 3});
     EXPECT_TRUE(b.layerPowers.empty()) << "the designer's list is emptied";
-    EXPECT_EQ(&b.LayerPowers(), &GameManager::instance->_gameSpecs.collectableLayerPowers) << "the very list";
+    EXPECT_EQ(&b.LayerPowers(), &test::TheLevel().specs.collectableLayerPowers) << "the very list";
     ASSERT_EQ(b._collectableLayers.size(), 3u);
     EXPECT_EQ(b._powerText->text, "9");
     for (std::size_t i = 0; i < 3; ++i) {
@@ -163,7 +164,7 @@ TEST_F(CollectablePositionTest, ABulletThatHitsIsSpentWithItsPowerShown) {
     b.OnTriggerEnter(*bullet.object().GetComponent<Collider>());
     EXPECT_FLOAT_EQ(b._collectableLayers[0].power, 3.0f);
     EXPECT_FALSE(bullet.object().GetComponent<Collider>()->enabled());
-    EXPECT_EQ(ActiveCount(PoolOrder(*ObjectPooler::instance, "HitPowerTexter")), 1);
+    EXPECT_EQ(ActiveCount(PoolOrder(*test::TheLevel().pool, "HitPowerTexter")), 1);
     // Anything else passes by.
     Object& rock = Make("Rock");
     b.OnTriggerEnter(rock.AddComponent<BoxCollider>());
@@ -173,18 +174,18 @@ TEST_F(CollectablePositionTest, ABulletThatHitsIsSpentWithItsPowerShown) {
 TEST_F(CollectablePositionTest, OnlyABlockOfSevenLayersUnlocksTheSpreadShot) {
     for (const int layers : {6, 7, 8}) {
         SCOPED_TRACE(layers);
-        if (ShootingScript::instance) ShootingScript::instance->SpreadShotUnlocked = false;
+        if (test::TheLevel().gun.get()) test::TheLevel().gun->SpreadShotUnlocked = false;
         CollectablePosition& b = Block(std::vector<int>(static_cast<std::size_t>(layers), 1));
         for (std::size_t i = 0; i < b._collectableLayers.size(); ++i) {
             const Object& caption = b._collectableLayers[i].mainObject->transform().GetChild(9)->object();
             EXPECT_EQ(caption.ActiveSelf(), i == 6) << "the caption shows on layer index 6 only";
         }
         for (int i = 0; i < layers; ++i) {
-            EXPECT_FALSE(ShootingScript::instance->SpreadShotUnlocked);
+            EXPECT_FALSE(test::TheLevel().gun->SpreadShotUnlocked);
             b.GetHit(1);
         }
         EXPECT_TRUE(b.Finished());
-        EXPECT_EQ(ShootingScript::instance->SpreadShotUnlocked, layers == 7);
+        EXPECT_EQ(test::TheLevel().gun->SpreadShotUnlocked, layers == 7);
         StepSeconds(0.3);
         EXPECT_NEAR(b.transform().LocalScale().x, 0.0f, 1e-6f) << "a used-up block shrinks away";
         EXPECT_FALSE(b.object().GetComponent<Collider>() && b.object().GetComponent<Collider>()->enabled());

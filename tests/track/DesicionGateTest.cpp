@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
+#include "support/TheLevel.h"
 #include "track/TrackFixture.h"
 
 namespace rs {
@@ -139,8 +140,8 @@ TEST_F(DesicionGateTest, BulletsOnTheButtonsFeedTheirLevelsAndEnd) {
     ShootingScript& gun = Runner();
     DesicionGate& g = StillGate({0, 10, 20, 30}, {0, 10, 20}, 1, 0);
     Object* pad = Button(g, false)._buttonObject;
-    const auto bullets = PoolOrder(*ObjectPooler::instance, "Bullet");
-    const auto hits = PoolOrder(*ObjectPooler::instance, "BulletHit");
+    const auto bullets = PoolOrder(*test::TheLevel().pool, "Bullet");
+    const auto hits = PoolOrder(*test::TheLevel().pool, "BulletHit");
     // Two bullets on the count button 0.15 s apart (they hit at about 0.22 s and 0.37 s): both
     // count, and the second does not start the punch again.
     gun.transform().SetPosition({-1.75f, 0, 0});
@@ -185,7 +186,7 @@ TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNot
     for (const Object* b : taken) EXPECT_EQ(b->transform().Parent(), nullptr);
 
     // A bullet still flying at a button ends there; the gate stays as it was.
-    const auto bullets = PoolOrder(*ObjectPooler::instance, "Bullet");
+    const auto bullets = PoolOrder(*test::TheLevel().pool, "Bullet");
     gun.transform().SetPosition({-1.75f, 0, 2});
     g.transform().SetLocalScale(Vec3(1));  // (its buttons shrank with it; put them back in reach)
     Shoot(5);

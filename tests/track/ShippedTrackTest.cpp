@@ -4,7 +4,7 @@
 // for it.
 #include <gtest/gtest.h>
 
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "game/track/CollectableButtons.h"
 #include "game/track/DesicionGate.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/TheLevel.h"
 #include "track/TrackFixture.h"
 
 namespace rs {
@@ -120,9 +121,9 @@ TEST_F(SingleDoorScriptTest, ALockOfThreeOpensOnTheThirdBulletWhateverItsPower) 
 TEST_F(SingleDoorScriptTest, EachBulletEndsOnTheDoorAndShowsItsPower) {
     SingleDoorScript& d = Door({0, 0, 8});
     Begin();
-    const Object* bullet = PoolOrder(*ObjectPooler::instance, "Bullet")[0];
-    const Object* texter = PoolOrder(*ObjectPooler::instance, "HitPowerTexter")[0];
-    const Object* particles = PoolOrder(*ObjectPooler::instance, "BulletHit")[0];
+    const Object* bullet = PoolOrder(*test::TheLevel().pool, "Bullet")[0];
+    const Object* texter = PoolOrder(*test::TheLevel().pool, "HitPowerTexter")[0];
+    const Object* particles = PoolOrder(*test::TheLevel().pool, "BulletHit")[0];
     Shoot(2.5f);
     EXPECT_FALSE(bullet->GetComponent<Collider>()->enabled());
     EXPECT_LT(bullet->transform().LocalScale().x, 0.01f);

@@ -115,8 +115,8 @@ class TrackFixture : public GunFixture {
     // The thresholds the level's tuning document gives its gates.
     void Thresholds(std::vector<int> count, std::vector<int> power) {
         Runner();
-        manager_->_gameSpecs._collectableCountPowerNeeded = std::move(count);
-        manager_->_gameSpecs._collectablePowerPowerNeeded = std::move(power);
+        LevelContext::Of(scene()).specs._collectableCountPowerNeeded = std::move(count);
+        LevelContext::Of(scene()).specs._collectablePowerPowerNeeded = std::move(power);
     }
 
     // A gate's bullet: behaviour (shown, a gate bullet), body, a switched-off trigger, and a

@@ -4,6 +4,7 @@
 #include "physics/PhysicsFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(BulletFlightTest, APooledBulletTakenBackToTheMuzzleHitsNothingOnTheWay) {
     gun.currentRange = 100;
     gun.Shoot(1);
     StepSeconds(0.7);
-    Object* bullet = ObjectPooler::instance->poolDictionary["Bullet"].front();
+    Object* bullet = test::TheLevel().pool->poolDictionary["Bullet"].front();
     ASSERT_GT(bullet->transform().Position().z, 35.0f);
     ASSERT_TRUE(bullet->GetComponent<Collider>()->enabled()) << "still in flight";
     EXPECT_EQ(log.Count(), 1);

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
 
 TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
     ShootingScript& gun = Firing(2, 1);
-    auto& pooler = *ObjectPooler::instance;
+    auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
     SetPowers(*gun.basesInside[0], {10, 11, 12, 13, 14, 15});
     SetPowers(*gun.basesInside[1], {20, 21, 22, 23, 24, 25});
@@ -207,7 +208,7 @@ TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
     ShootingScript& gun = Firing(6, 1);
     for (int slot = 0; slot < 6; ++slot)
         SetPowers(*gun.basesInside[slot], std::vector<float>(6, 10.0f * (slot + 1)));
-    auto& pooler = *ObjectPooler::instance;
+    auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
     gun.GameStarted();
     // The volley picks its six powers at 0.8 s and fires one every 0.15 s from then on.

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/weapon/ObjectPooler.h"
+#include "game/level/ObjectPooler.h"
 #include "support/SceneFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -24,7 +25,7 @@ class ObjectPoolerTest : public test::SceneFixture {
 TEST_F(ObjectPoolerTest, HandsOutInStrictRotationWhetherOrNotTheLastUseEnded) {
     auto& pooler = MakePooler({{"Bullet", 3}});
     Step();
-    ASSERT_EQ(ObjectPooler::instance, &pooler);
+    ASSERT_EQ(test::TheLevel().pool.get(), &pooler);
     auto& queue = pooler.poolDictionary["Bullet"];
     ASSERT_EQ(queue.size(), 3u);
     const Object* a = queue[0];

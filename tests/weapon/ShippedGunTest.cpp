@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -22,7 +23,7 @@ class ShippedGunTest : public test::GunFixture {
         Manager(true);
         PlaceShipped({"Pooler", "Runner"});
         Step();
-        ShootingScript& gun = *ShootingScript::instance;
+        ShootingScript& gun = *test::TheLevel().gun;
         for (int i = 0; i < 10 && gun.basesInside.size() < 6; ++i) {
             PressKey('G');
             Step();
@@ -35,7 +36,7 @@ class ShippedGunTest : public test::GunFixture {
         return *gun.tipObject->transform().Parent();
     }
     static Object& LastFired() {
-        return *ObjectPooler::instance->poolDictionary.find("Bullet")->second.back();
+        return *test::TheLevel().pool->poolDictionary.find("Bullet")->second.back();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Input.h"
 #include "support/GunFixture.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -10,7 +11,7 @@ class ShootingScriptTest : public test::GunFixture {};
 
 TEST_F(ShootingScriptTest, WakingWithTheServiceSilentGivesTheShippedStats) {
     ShootingScript& gun = Level();
-    EXPECT_EQ(ShootingScript::instance, &gun);
+    EXPECT_EQ(test::TheLevel().gun.get(), &gun);
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 1.0f);
     EXPECT_FLOAT_EQ(gun.fireRate, 1.0f);
     EXPECT_FLOAT_EQ(gun.shootInterval, 1.0f);
@@ -142,13 +143,13 @@ TEST_F(ShootingScriptTest, TheSpreadShotTakesTwoBulletsAndOneCase) {
 }
 
 TEST_F(ShootingScriptTest, NoShotWhileTheLevelIsNotRunning) {
-    auto& manager = Manager(false);
+    Manager(false);
     auto& pooler = Pooler();
     ShootingScript& gun = Gun();
     Step();
     const auto bullets = PoolOrder(pooler, "Bullet");
     gun.Shoot(1);
-    manager.started = true;
+    LevelContext::Of(scene()).SetPhase(GamePhase::Running);
     gun.canShoot = false;
     gun.Shoot(1);
     EXPECT_EQ(ActiveCount(bullets), 0);

@@ -19,6 +19,7 @@
 #include "platform/render/gl/GlWindow.h"
 #include "services/TempFolder.h"
 #include "support/ShippedLevel.h"
+#include "support/TheLevel.h"
 
 namespace rs {
 namespace {
@@ -39,8 +40,8 @@ class WindowLifecycleTest : public ::testing::Test {
     void StartLevelOne() {
         Services::Prefs().SetInt("Level", 1);
         ASSERT_TRUE(level.Open(1));
-        ASSERT_NE(GameManager::instance, nullptr);
-        GameManager::instance->StartGame();
+        ASSERT_NE(test::TheManagerOrNull(), nullptr);
+        test::TheManagerOrNull()->StartGame();
         level.Step(30);
     }
     // As the system sends it: into SDL's queue, then the window's next pump.
@@ -73,7 +74,7 @@ class WindowLifecycleTest : public ::testing::Test {
 
 TEST_F(WindowLifecycleTest, FocusLostPausesTheRunningLevelAndItComesBackOnThePauseScreenWithNoTimeGone) {
     StartLevelOne();
-    ASSERT_TRUE(GameManager::instance->started);
+    ASSERT_TRUE(test::TheLevel().Running());
     EXPECT_TRUE(SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(level.scene().Paused());
     EXPECT_TRUE(PauseScreenShows());
@@ -101,7 +102,7 @@ TEST_F(WindowLifecycleTest, TheBackKeyPausesAndResumesARunningLevelAndQuitsFromT
     EXPECT_FALSE(AppLifecycle::QuitRequested());
 
     ASSERT_TRUE(level.Open(1));  // a fresh level, on its start screen
-    ASSERT_EQ(GameManager::instance->Phase(), GamePhase::Waiting);
+    ASSERT_EQ(test::TheLevel().Phase(), GamePhase::Waiting);
     EXPECT_FALSE(SendKey(SDLK_AC_BACK)) << "the window loop ends: the app quits";
     EXPECT_TRUE(AppLifecycle::QuitRequested());
 }

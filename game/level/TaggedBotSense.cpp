@@ -1,4 +1,4 @@
-#include "game/bot/TaggedBotSense.h"
+#include "game/level/TaggedBotSense.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "game/minigame/BulletCase.h"
+#include "game/weapon/BulletCase.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "game/Tags.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ObjectPooler.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -123,11 +123,9 @@ void BulletCase::MiniGameHit(float hitPower) {
     const float sourcePower = sourceScript ? sourceScript->bulletPower : 0.0f;
 
     // A display copy flies back toward the player.
-    ObjectPooler* pooler = ObjectPooler::instance;
-    Object* shown = pooler ? pooler->SpawnFromPool(PoolTags::ShowBullet, source.transform().Position(),
-                                                   source.transform().Rotation())
-                           : nullptr;
-    if (!pooler) Log::Info("mini game hit: no object pooler, no display bullet");
+    const LevelContext& level = LevelContext::Of(*this);
+    Object* shown =
+        level.Spawn(PoolTags::ShowBullet, source.transform().Position(), source.transform().Rotation());
     if (shown) {
         shown->SetTag(Tags::Untagged);
         shown->SetName("ShowBulleter");
@@ -162,7 +160,7 @@ void BulletCase::MiniGameHit(float hitPower) {
 
     // Turn the ring one step.
     CompleteAndKill(transform());
-    if (ShootingScript* gun = ShootingScript::instance) {
+    if (const ShootingScript* gun = level.gun.get()) {
         Tweens::LocalRotate(transform(), Vec3(0.0f, 0.0f, gun->angleAddAmount), 0.1f,
                             RotateMode::LocalAxisAdd);
     } else {

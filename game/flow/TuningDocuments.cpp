@@ -1,6 +1,10 @@
-#include "game/flow/GameSpecs.h"
+#include "game/flow/TuningDocuments.h"
+
+#include <string>
 
 #include "game/finale/FinalVarilPowers.h"
+#include "game/level/GameSpecs.h"
+#include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
 #include "platform/io/AssetFiles.h"
 #include "platform/io/FieldRegistry.h"
@@ -12,11 +16,12 @@ namespace rs {
 namespace {
 
 template <class Record>
-void CheckDocument(const std::filesystem::path& folder, const char* name, SetupReport& report) {
-    const std::string label = "tuning/" + std::string(name) + ".json";
+void CheckDocument(const std::filesystem::path& folder, const TuningKey& key, SetupReport& report) {
+    const std::string name(key.name);
+    const std::string label = std::string(key.shipped);
     std::string text, error;
     nlohmann::json doc;
-    if (!AssetFiles::Read(folder / (std::string(name) + ".json"), text, error) ||
+    if (!AssetFiles::Read(folder / std::filesystem::path(key.shipped).filename(), text, error) ||
         !JsonFile::Parse(text, doc, error)) {
         report.AddLine(label + ": " + error);
         return;
@@ -40,17 +45,19 @@ void CheckDocument(const std::filesystem::path& folder, const char* name, SetupR
 }  // namespace
 
 void CheckShippedTuningDocuments(const std::filesystem::path& folder, SetupReport& report) {
-    CheckDocument<GameSpecs>(folder, "GameSpecs", report);
-    CheckDocument<UpgradePrices>(folder, "UpgradePrices", report);
-    CheckDocument<FinalVarilPowers>(folder, "VarilPowers", report);
-}
-
-RS_REGISTER_RECORD(GameSpecs) {
-    type.Field("miniGamePowers", &GameSpecs::miniGamePowers)
-        .Field("_collectableCountPowerNeeded", &GameSpecs::_collectableCountPowerNeeded)
-        .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
-        .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
-        .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
+    for (const TuningKey& key : Tuning::Table()) {
+        if (key.kind != TuningKind::Document) continue;
+        if (key.record == "GameSpecs") {
+            CheckDocument<GameSpecs>(folder, key, report);
+        } else if (key.record == "UpgradePrices") {
+            CheckDocument<UpgradePrices>(folder, key, report);
+        } else if (key.record == "FinalVarilPowers") {
+            CheckDocument<FinalVarilPowers>(folder, key, report);
+        } else {
+            report.AddLine(std::string(key.shipped) + ": the game has no check for the record " +
+                           std::string(key.record));
+        }
+    }
 }
 
 }  // namespace rs

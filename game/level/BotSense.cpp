@@ -1,4 +1,4 @@
-#include "game/bot/BotSense.h"
+#include "game/level/BotSense.h"
 
 #include <cstring>
 

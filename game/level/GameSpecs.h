@@ -1,8 +1,9 @@
 #pragma once
-#include <filesystem>
 #include <vector>
 
 namespace rs {
+
+class Scene;
 
 // The level-wide tuning document: the lists that gates, blocks and the mini game take on their
 // first frame (they share these very lists).
@@ -12,13 +13,10 @@ struct GameSpecs {
     std::vector<int> _collectablePowerPowerNeeded;
     std::vector<int> collectableLayerPowers;
     std::vector<float> collectableMiniGameAddAmoount;
+
+    // The shipped copy of the scene's document, as its game flow holds it, for set-up rules
+    // (nothing needs to have woken). False when the scene has no flow or its copy does not read.
+    static bool ReadShipped(const Scene& scene, GameSpecs& out);
 };
-
-class SetupReport;
-
-// Checks the tuning documents the game ships (GameSpecs, UpgradePrices, VarilPowers under
-// `folder`) against their records: a JSON object that the game reads, carrying every member, each
-// of its type, and no member the record does not know (a misspelt name would be ignored in play).
-void CheckShippedTuningDocuments(const std::filesystem::path& folder, SetupReport& report);
 
 }  // namespace rs

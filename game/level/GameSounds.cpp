@@ -1,4 +1,4 @@
-#include "game/flow/GameSounds.h"
+#include "game/level/GameSounds.h"
 
 #include <array>
 
@@ -174,7 +174,7 @@ void GameSounds::LoadInto(Audio& audio) {
         audio.SetClip(i, Make(static_cast<GameSound>(i), audio.SampleRate()));
 }
 
-void GameSounds::Play(GameSound sound, float volume) {
+void GameSounds::Play(GameSound sound, float volume) const {
     if (!Known(sound)) return;
     const Cue& cue = Cues()[static_cast<std::size_t>(sound)];
     const float pitch = cue.pitchJitter > 0.0f ? 1.0f + cue.pitchJitter * Jitter().Next() : 1.0f;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/bot/BotSense.h"
+#include "game/level/BotSense.h"
 
 namespace rs {
 

@@ -1,4 +1,4 @@
-#include "game/Tags.h"
+#include "game/level/Tags.h"
 
 namespace rs {
 

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/weapon/ObjectQueue.h"
-#include "game/weapon/Pool.h"
+#include "game/level/ObjectQueue.h"
+#include "game/level/Pool.h"
 #include "platform/core/Object.h"
 
 namespace rs {
@@ -15,8 +15,6 @@ namespace rs {
 // back at the tail of its queue, whether or not its last use has ended.
 class ObjectPooler : public Behaviour {
   public:
-    static ObjectPooler* instance;
-
     std::vector<Pool> pools;
     // Looked up by a string_view tag without building a string.
     struct TagHash {

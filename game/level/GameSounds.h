@@ -1,8 +1,8 @@
 #pragma once
 // The game's sound effects, each made by the game itself from a recipe when the game starts.
-// Playing one where it happens is one line:
+// Playing one where it happens is one line, through the level:
 //
-//   GameSounds::Play(GameSound::DoorTaken);
+//   LevelContext::Of(*this).sounds.Play(GameSound::DoorTaken);
 //
 // Each effect has its own loudness, and those that repeat quickly (shots, hits, barrels) vary
 // their pitch a little on every play, so rapid fire does not drone. The same effect played more
@@ -30,7 +30,7 @@ class GameSounds {
     // Makes every effect once and hands it to `audio` under its id (the enum's value).
     static void LoadInto(Audio& audio);
     // Plays the effect through the installed sound service; `volume` scales its own loudness.
-    static void Play(GameSound sound, float volume = 1.0f);
+    void Play(GameSound sound, float volume = 1.0f) const;
 };
 
 }  // namespace rs

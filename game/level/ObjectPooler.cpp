@@ -1,6 +1,7 @@
-#include "game/weapon/ObjectPooler.h"
+#include "game/level/ObjectPooler.h"
 
-#include "game/Tags.h"
+#include "game/level/LevelContext.h"
+#include "game/level/Tags.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
@@ -8,14 +9,12 @@
 
 namespace rs {
 
-ObjectPooler* ObjectPooler::instance = nullptr;
-
 void ObjectPooler::Awake() {
-    instance = this;
+    LevelContext::Of(*this).pool.Join(*this);
 }
 
 void ObjectPooler::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    LevelContext::Of(*this).pool.Leave(*this);
 }
 
 Object* ObjectPooler::MakeCopy(const Pool& pool) {
@@ -78,6 +77,8 @@ void ObjectPooler::addObjectsToPool(const std::string& tag, int amount, int numb
         if (Object* copy = MakeCopy(pool)) it->second.push_back(copy);
     pool.poolSize += amount;
 }
+
+RS_LEVEL_ROLE(ObjectPooler, "an object pool", ToPlay);
 
 RS_REGISTER_RECORD(Pool) {
     type.Field("tag", &Pool::tag, PoolTagNames())
