@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "game/flow/GameManager.h"
 #include "game/level/ObjectPooler.h"
+#include "game/player/CoinPickup.h"
 #include "game/player/PlayerMovement.h"
 #include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
@@ -166,6 +167,7 @@ bool BuildLevel(Scene& s) {
         auto& c = coin.AddComponent<BoxCollider>();
         c.size = Vec3(0.4f);
         c.isTrigger = true;
+        coin.AddComponent<CoinPickup>();
     }
     return true;
 }

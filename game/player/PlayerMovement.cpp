@@ -4,6 +4,7 @@
 #include "game/level/LevelFlow.h"
 #include "game/level/Tags.h"
 #include "game/player/CameraRigManager.h"
+#include "game/player/Pickup.h"
 #include "game/player/RunnerHitFeedback.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -12,7 +13,6 @@
 #include "platform/io/SetupReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
@@ -97,13 +97,8 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
             jumping = true;
             Services::Haptic().Medium();
         }
-    } else if (o.CompareTag(Tags::Money)) {
-        const Vec3 at = o.transform().Position();
-        if (Object* burst = level.Spawn(PoolTags::MoneyExplosion, at, IdentityQuat()))
-            ParticleSystem::PlayAll(*burst);
-        other.SetEnabled(false);
-        Tweens::Scale(o.transform(), Vec3(0.0f), 0.2f);
-        if (LevelFlow* flow = level.flow.get()) flow->PayCoins(at, 10.0f, *this);
+    } else if (Pickup* pickup = o.GetComponent<Pickup>()) {
+        pickup->TakenBy(*this, other);
     } else if (o.CompareTag(Tags::HardFinish)) {
         if (LevelFlow* flow = level.flow.get()) flow->WinGame();
     }

@@ -12,7 +12,7 @@ class RunnerHitFeedback;
 
 // Drives the runner: forward on its own while the level runs, sideways by a one-finger drag that
 // also tilts the visible body; obstacles knock it back with a short hop; its trigger contacts
-// start the finish camera, collect money and win the level.
+// start the finish camera, tell a pickup it is taken, and win the level.
 class PlayerMovement : public Behaviour {
   public:
     Vec3 forwardVector{0, 0, 1};

@@ -17,6 +17,7 @@
 #include "game/level/Tags.h"
 #include "game/minigame/CollectablePieceCollector.h"
 #include "game/minigame/MiniGameMain.h"
+#include "game/player/CoinPickup.h"
 #include "game/player/PlayerMovement.h"
 #include "game/scenery/SinglePlatform.h"
 #include "game/scenery/SkyboxManager.h"
@@ -77,6 +78,11 @@ TEST_F(ShippedLevelsDesignTest, EveryLevelHasTheGamesPartsAndEveryKindAppearsAcr
         for (const auto& o : s->Objects()) {
             money += o->CompareTag(Tags::Money) && !o->GetComponentInParent<FinalObject>();  // not a prize
             obstacles += o->CompareTag(Tags::Engel);
+            // The bot goes for every "Money" object: each one pays (prizes included).
+            if (o->CompareTag(Tags::Money)) {
+                EXPECT_NE(o->GetComponent<CoinPickup>(), nullptr)
+                    << o->name() << " is tagged a coin but pays nothing";
+            }
         }
         EXPECT_GT(money, 0) << "coins on the track";
         EXPECT_GT(obstacles, 0);

@@ -3,6 +3,7 @@
 #include "game/level/ObjectPooler.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CameraRigManager.h"
+#include "game/player/CoinPickup.h"
 #include "game/player/MiniGameEntryListener.h"
 #include "game/player/PlayerEnterTrigger.h"
 #include "game/player/PlayerMovement.h"
@@ -47,6 +48,7 @@ class PlayerMovementTest : public test::GameFixture {
         auto& c = o.AddComponent<BoxCollider>();
         c.isTrigger = true;
         c.size = size;
+        if (std::string(tag) == "Money") o.AddComponent<CoinPickup>();
         return c;
     }
     void Drag(float from, float to, int frames) {
@@ -173,6 +175,29 @@ TEST_F(PlayerMovementTest, SteeringGoesOnDuringAHop) {
     EXPECT_NEAR(Pos().y, 0.0f, 1e-4f);
     EXPECT_NEAR(highest, 1.0f, 0.05f) << "the hop itself is unchanged";
     EXPECT_NEAR(Pos().z, contactZ - 3.0f, 0.1f);
+}
+
+// What a pickup gives is the pickup's own: a coin of 25 pays 25 once, an object merely tagged like a
+// coin pays nothing, and a pickup under another tag pays all the same.
+TEST_F(PlayerMovementTest, APickupPaysWhatItSaysOnceWhateverItsTag) {
+    prefs().SetFloat("IncomeMultiplier", 1);
+    gm().StartGame();
+    Step();
+    Collider& big = Obstacle("Money");
+    big.object().GetComponent<CoinPickup>()->coins = 25;
+    player().OnTriggerEnter(big);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 25.0f);
+    Collider& plain = Obstacle("Money");
+    plain.object().RemoveComponent(*plain.object().GetComponent<CoinPickup>());
+    Step();
+    player().OnTriggerEnter(plain);
+    EXPECT_TRUE(plain.enabled()) << "nothing was taken";
+    Collider& gem = Obstacle("Untagged");
+    gem.object().AddComponent<CoinPickup>().coins = 5;
+    player().OnTriggerEnter(gem);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 30.0f);
+    StepSeconds(1.5);
+    EXPECT_EQ(gm().coinText->text, "30");
 }
 
 TEST_F(PlayerMovementTest, TwoPickupsCloseTogetherBothPay) {

@@ -8,6 +8,7 @@
 #include "game/finale/FinalObject.h"
 #include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
+#include "game/player/CoinPickup.h"
 #include "game/player/PlayerMovement.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/BlendShapeRenderer.h"
@@ -61,6 +62,7 @@ class FinaleFixture : public GunFixture {
         auto& prizeBox = prize.AddComponent<BoxCollider>();
         prizeBox.isTrigger = true;
         prizeBox.size = {0.9f, 0.9f, 0.4f};
+        prize.AddComponent<CoinPickup>();
         barrel.moneyObject = &prize;
         Object& landing = scene().CreateTemplateObject("Landing", &root.transform());
         landing.transform().SetLocalPosition({0, 1, 0});
@@ -126,6 +128,7 @@ class FinaleFixture : public GunFixture {
             coin.SetTag("Money");
             coin.transform().SetLocalPosition({x, 1, 0});
             coin.AddComponent<BoxCollider>().isTrigger = true;
+            coin.AddComponent<CoinPickup>();
             c.moneysInside.push_back(&coin);
         }
         return scene().AddTemplate("CollectableT", root);
