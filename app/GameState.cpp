@@ -27,15 +27,15 @@ double Round(double v, double unit = 1000.0) {
 
 nlohmann::json GunSummary(const ShootingScript& gun) {
     nlohmann::json g;
-    g["fireRate"] = Round(gun.fireRate, 10000.0);
-    g["currentRange"] = Round(gun.currentRange, 10000.0);
-    g["power"] = Round(gun.power, 10000.0);
-    g["rateIncreaseAmount"] = Round(gun.rateIncreaseAmount, 100000.0);
-    g["rangeIncreaseAmount"] = Round(gun.rangeIncreaseAmount, 100000.0);
-    g["spreadShot"] = gun.SpreadShotUnlocked;
-    g["stopShooting"] = gun.stopShooting;
+    g["fireRate"] = Round(gun.stats.fireRate, 10000.0);
+    g["currentRange"] = Round(gun.stats.currentRange, 10000.0);
+    g["power"] = Round(gun.stats.power, 10000.0);
+    g["rateIncreaseAmount"] = Round(gun.stats.rateIncreaseAmount, 100000.0);
+    g["rangeIncreaseAmount"] = Round(gun.stats.rangeIncreaseAmount, 100000.0);
+    g["spreadShot"] = gun.stats.SpreadShotUnlocked;
+    g["stopShooting"] = gun.firing.stopShooting;
     nlohmann::json cylinders = nlohmann::json::array();
-    for (const BulletCase* c : gun.basesInside) {
+    for (const BulletCase* c : gun.cylinders.basesInside) {
         nlohmann::json ring = nlohmann::json::array();
         if (c)
             for (const Object* b : c->bulletsInside)
@@ -44,7 +44,7 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
         cylinders.push_back(std::move(ring));
     }
     g["cylinders"] = std::move(cylinders);
-    g["shots"] = gun.shotsFired;
+    g["shots"] = gun.firing.shotsFired;
     return g;
 }
 
@@ -166,8 +166,8 @@ nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     l["doorsTaken"] = doorsTaken;
     const LevelContext* level = LevelContext::Find(engine.ActiveScene());
     if (const ShootingScript* gun = level ? level->gun.get() : nullptr) {
-        l["shots"] = gun->shotsFired;
-        l["cylinders"] = std::count_if(gun->basesInside.begin(), gun->basesInside.end(),
+        l["shots"] = gun->firing.shotsFired;
+        l["cylinders"] = std::count_if(gun->cylinders.basesInside.begin(), gun->cylinders.basesInside.end(),
                                        [](const BulletCase* c) { return c != nullptr; });
     }
     if (const PlayerMovement* p = level ? level->runner.get() : nullptr)

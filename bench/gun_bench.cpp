@@ -128,25 +128,25 @@ bool BuildLevel(Scene& s) {
     Object& player = s.CreateObject("Player");
     player.SetTag("Player");
     auto& gun = player.AddComponent<ShootingScript>();
-    gun.shootForce = 1500;
-    gun.caseThrowForce = Vec3(20, 60, -20);
-    gun.bulletPunchAmount = 0.1f;
-    gun.baseTemplate = CaseTemplate(s, bullet);
+    gun.firing.shootForce = 1500;
+    gun.firing.caseThrowForce = Vec3(20, 60, -20);
+    gun.firing.bulletPunchAmount = 0.1f;
+    gun.cylinders.baseTemplate = CaseTemplate(s, bullet);
     for (int i = 0; i < ShootingScript::kMaxCylinders; ++i) {
         Object& slot = s.CreateObject("Slot", &player.transform());
         slot.transform().SetLocalPosition(Vec3(0.2f * float(i), 1, 0));
-        gun.basePositions.push_back(&slot.transform());
+        gun.cylinders.basePositions.push_back(&slot.transform());
         Object& muzzle = s.CreateObject("Muzzle", &player.transform());
         muzzle.transform().SetLocalPosition(Vec3(0.1f * float(i), 1, 1));
-        gun.shootPositions.push_back(&muzzle.transform());
-        gun.trivaneCylinders.push_back(&s.CreateObject("Cylinder", &player.transform()));
-        gun.trivaneTipXScaleByCount.push_back(1.0f + float(i));
-        gun.trivaneTipXPositionByCount.push_back(0.1f * float(i));
+        gun.tip.shootPositions.push_back(&muzzle.transform());
+        gun.tip.trivaneCylinders.push_back(&s.CreateObject("Cylinder", &player.transform()));
+        gun.tip.trivaneTipXScaleByCount.push_back(1.0f + float(i));
+        gun.tip.trivaneTipXPositionByCount.push_back(0.1f * float(i));
     }
-    gun.tipObject = &s.CreateObject("Tip", &player.transform());
-    gun.caseThrowPosition = &s.CreateObject("CaseThrow", &player.transform()).transform();
+    gun.tip.tipObject = &s.CreateObject("Tip", &player.transform());
+    gun.firing.caseThrowPosition = &s.CreateObject("CaseThrow", &player.transform()).transform();
     Object& muzzleFlash = s.CreateObject("MuzzleFlash", &player.transform());
-    gun.muzzleParticles.push_back(&muzzleFlash.AddComponent<ParticleSystem>());
+    gun.firing.muzzleParticles.push_back(&muzzleFlash.AddComponent<ParticleSystem>());
     if (!gLevel.targetsAndCoins) return true;
 
     // The runner moves on and picks up a coin every metre; a target ahead takes half the lanes.
@@ -185,10 +185,10 @@ struct GunRun {
         engine.Frame(Time::kHeadlessFrame);
         gun = test::TheLevel().gun.get();
         for (int i = 1; i < ShootingScript::kMaxCylinders; ++i)
-            gun->StartRoutine(gun->GetBase(std::vector<float>(6, 1.0f), false, {}));
-        gun->fireRate = 3;
-        gun->FireRateChanged();
-        gun->SpreadShotUnlocked = true;
+            gun->StartRoutine(gun->cylinders.GetBase(std::vector<float>(6, 1.0f), false, {}));
+        gun->stats.fireRate = 3;
+        gun->stats.FireRateChanged();
+        gun->stats.SpreadShotUnlocked = true;
         gun->GameStarted();
         // Warm up until every pooled bullet has been fired and the pool has come round again.
         for (int i = 0; i < 60 * 6; ++i) engine.Frame(Time::kHeadlessFrame);
@@ -262,7 +262,7 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     state.counters["worst_quiet_frame_us"] = worstQuiet;
     state.counters["bullets_in_flight"] = moving;
     state.counters["pooled_bullets"] = kPooledBullets;
-    state.counters["cylinders"] = static_cast<double>(gun.basesInside.size());
+    state.counters["cylinders"] = static_cast<double>(gun.cylinders.basesInside.size());
 }
 BENCHMARK(BM_GunBusiestFrames)->Unit(benchmark::kMicrosecond);
 

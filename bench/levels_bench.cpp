@@ -134,7 +134,7 @@ void BM_ShippedLevel(benchmark::State& state) {
             watch.Look(doors);
             for (int e = 0; e < bench::kEvents; ++e) happened[e] = doors[e];
             const ShootingScript* gun = test::TheLevel().gun.get();
-            const int nowShots = gun ? gun->shotsFired : 0;
+            const int nowShots = gun ? gun->firing.shotsFired : 0;
             happened[kShot] = nowShots != shots;
             const float nowCoins = Services::Prefs().GetFloat("Coin");
             happened[kCoin] = nowCoins > coins;

@@ -82,9 +82,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         std::size_t layers = 0, pieces = 0;
         float power = mg->currentPower;
         int current = block->CurrentLayerNumber();
-        std::size_t gunCases = test::TheLevel().gun->basesInside.size();
+        std::size_t gunCases = test::TheLevel().gun->cylinders.basesInside.size();
         bench::TraceAllocations(true);
-        while (test::TheLevel().gun->basesInside.size() == gunCases || !mg->Entered()) {
+        while (test::TheLevel().gun->cylinders.basesInside.size() == gunCases || !mg->Entered()) {
             const long long a0 = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             frame();
@@ -131,7 +131,7 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             quietFrames ? double(quietAllocs) / double(quietFrames) : 0;
         state.counters["worst_quiet_frame_allocs"] = double(worstQuiet);
         state.counters["mini_game_power"] = mg->currentPower;
-        state.counters["gun_cylinders"] = double(test::TheLevel().gun->basesInside.size());
+        state.counters["gun_cylinders"] = double(test::TheLevel().gun->cylinders.basesInside.size());
     }
 }
 BENCHMARK(BM_BlockZoneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -59,9 +59,9 @@ void FinalCollectable::BulletHit(Object&) {
                     object().name().c_str());
         return;
     }
-    if (power > 0.0f) power -= gun->power;
+    if (power > 0.0f) power -= gun->stats.power;
     ShowPower();
-    IncreaseBlendShape(blendIncraseAmount * gun->power);
+    IncreaseBlendShape(blendIncraseAmount * gun->stats.power);
 }
 
 void FinalCollectable::IncreaseBlendShape(float increaseAmount) {

@@ -30,11 +30,11 @@ constexpr float kRunnerReach = 1.1f;  // a barrel's half depth plus the runner's
 // Power per second the gun delivers along its line: each firing cycle fires every cylinder's
 // bullet standing at the muzzle; over a turn of the ring that is the ring's mean power.
 float GunDamagePerSecond(const ShootingScript& gun) {
-    const float cylinders = static_cast<float>(gun.basesInside.size());
-    if (cylinders < 1.0f || gun.fireRate <= 0.0f) return 0.0f;
-    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.fireRate;
+    const float cylinders = static_cast<float>(gun.cylinders.basesInside.size());
+    if (cylinders < 1.0f || gun.stats.fireRate <= 0.0f) return 0.0f;
+    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.stats.fireRate;
     float perCycle = 0.0f;
-    for (const BulletCase* c : gun.basesInside) {
+    for (const BulletCase* c : gun.cylinders.basesInside) {
         if (!c || c->bulletsInside.empty()) continue;
         float sum = 0.0f;
         for (const Object* b : c->bulletsInside)
@@ -64,7 +64,7 @@ class FinaleSense : public BotSense {
             for (const std::size_t i : {k, count - 1 - k})
                 if (const Object* o = finish->varils[i])
                     nearest = std::min(nearest, o->transform().Position().z);
-        if (nearest - kRunnerReach - view.runner.z >= gun->currentRange + view.lookAhead) return;
+        if (nearest - kRunnerReach - view.runner.z >= gun->stats.currentRange + view.lookAhead) return;
         const float speed = std::max(0.1f, runner->forwardMovementSpeed);
         const float rate = GunDamagePerSecond(*gun);
         int bestColumn = -1, bestRow = -1;
@@ -87,7 +87,7 @@ class FinaleSense : public BotSense {
                 x = p.x;
                 if (firstAhead < 0.0f) firstAhead = ahead;
                 // Bullets reach the column once its first barrel is in range.
-                const float shooting = ahead - std::max(0.0f, firstAhead - gun->currentRange);
+                const float shooting = ahead - std::max(0.0f, firstAhead - gun->stats.currentRange);
                 needed += std::max(0.0f, barrel->power);
                 left = needed - rate * shooting / speed;
                 stopRow = barrel->zNum;
@@ -95,7 +95,7 @@ class FinaleSense : public BotSense {
                 stopRow = barrel->zNum + 1;
             }
             if (firstAhead < 0.0f) continue;
-            looking = looking || firstAhead < gun->currentRange + view.lookAhead;
+            looking = looking || firstAhead < gun->stats.currentRange + view.lookAhead;
             const bool better = bestColumn < 0 || stopRow > bestRow ||
                                 (stopRow == bestRow && left < bestLeft - 1e-3f) ||
                                 (stopRow == bestRow && std::abs(left - bestLeft) <= 1e-3f &&

@@ -148,7 +148,7 @@ void GameManager::StartGame() {
     level.SetPhase(GamePhase::Running);
     Services::Sync();  // a flush point: the level start and what was bought before it
     if (ShootingScript* gun = level.gun.get()) {
-        gun->StartRoutine(gun->RotateToNext());
+        gun->GameStarted();
     } else {
         Log::Info("the level has no gun; nothing fires");
     }
@@ -160,7 +160,7 @@ void GameManager::WinGame() {
     Services::Events().LevelCompleted(kProgress.level.Get());
     Services::Haptic().Success();
     level.sounds.Play(GameSound::Win);
-    if (ShootingScript* gun = level.gun.get()) gun->stopShooting = true;
+    if (ShootingScript* gun = level.gun.get()) gun->firing.stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
     StartRoutine(CanvasSummon(winCanvas));

@@ -5,7 +5,7 @@
 // the scene; nothing of it outlives the level.
 //
 //   LevelContext& level = LevelContext::Of(*this);
-//   if (ShootingScript* gun = level.gun.get()) gun->FireRateUpgrade(amount);
+//   if (ShootingScript* gun = level.gun.get()) gun->stats.FireRateUpgrade(amount);
 //
 // Each of the references is joined by its behaviour as it wakes and left as it goes. `runshot
 // validate` checks that a level holds at most one of each and that a level with a runner holds

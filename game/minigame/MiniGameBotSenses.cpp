@@ -35,7 +35,7 @@ class MiniGameSense : public BotSense {
     }
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {
         const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
-        const float range = gun ? gun->currentRange : kDefaultRange;
+        const float range = gun ? gun->stats.currentRange : kDefaultRange;
         for (const MiniGameMain* m : games_) {
             if (m->Entered()) continue;
             const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->_basesInside.size()));

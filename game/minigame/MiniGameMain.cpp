@@ -121,7 +121,7 @@ Routine MiniGameMain::GiveBases() {
         cases.push_back(c);
     }
     if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
-        StartRoutine(gun->GetBase({}, true, std::move(cases)));
+        StartRoutine(gun->cylinders.GetBase({}, true, std::move(cases)));
     } else {
         Log::Printf("mini game '%s': no gun to hand %zu cases to", object().name().c_str(), cases.size());
     }

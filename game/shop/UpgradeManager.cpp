@@ -145,16 +145,16 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
     }
     switch (upgradeNum) {
         case kPower:
-            gun->BulletPowerUpgradeFromUI();
+            gun->stats.BulletPowerUpgradeFromUI();
             break;
         case kRate:
-            gun->FireRateUpgradeFromUI();
+            gun->stats.FireRateUpgradeFromUI();
             break;
         case kRange:
-            gun->FireRangeUpgradeFromUI();
+            gun->stats.FireRangeUpgradeFromUI();
             break;
         case kIncome:
-            if (gun) gun->PlayUpgradeParticle();
+            if (gun) gun->stats.PlayUpgradeParticle();
             kProgress.incomeFactor.Set(kProgress.incomeFactor.Get() +
                                        Tuning::Float(TuningKeys::IncomeUpgradeAmount));
             break;

@@ -24,7 +24,7 @@ class BlockSense : public BotSense {
     }
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {
         const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
-        const float range = gun ? gun->currentRange : kDefaultRange;
+        const float range = gun ? gun->stats.currentRange : kDefaultRange;
         for (const CollectablePosition* b : blocks_) {
             if (b->Finished() || !b->object().ActiveInHierarchy()) continue;
             const Vec3 p = b->transform().Position();

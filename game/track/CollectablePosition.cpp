@@ -160,7 +160,7 @@ void CollectablePosition::GetHit(float hitPower) {
 void CollectablePosition::UseUp() {
     if (currentLayerNumber == kSpreadShotLayers) {
         if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
-            gun->SpreadShotUnlocked = true;
+            gun->stats.SpreadShotUnlocked = true;
         } else {
             Log::Printf("block '%s': no gun to unlock the spread shot on", object().name().c_str());
         }

@@ -257,7 +257,7 @@ void DesicionGate::OnTriggerEnter(Collider& other) {
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     LevelContext::Of(*this).sounds.Play(GameSound::GateTaken);
     if (ShootingScript* gun = other.object().GetComponentInParent<ShootingScript>()) {
-        StartRoutine(gun->GetBullets(bulletsInside));
+        StartRoutine(gun->cylinders.GetBullets(bulletsInside));
     } else {
         Log::Printf("gate '%s': what passed it carries no gun; its bullets stay", object().name().c_str());
     }

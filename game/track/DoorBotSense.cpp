@@ -21,7 +21,7 @@ constexpr float kClear = 0.15f;            // and an unwanted one kept clear by 
 float MeanBulletPower(const ShootingScript& gun) {
     float sum = 0;
     int n = 0;
-    for (const BulletCase* c : gun.basesInside) {
+    for (const BulletCase* c : gun.cylinders.basesInside) {
         if (!c) continue;
         for (const Object* b : c->bulletsInside)
             if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) {
@@ -34,11 +34,11 @@ float MeanBulletPower(const ShootingScript& gun) {
 }  // namespace
 
 float DoorBotSense::HitsBefore(const ShootingScript& gun, float distance, float speed) {
-    const float cylinders = static_cast<float>(std::max<std::size_t>(1, gun.basesInside.size()));
-    if (gun.fireRate <= 0.0f || speed <= 0.0f) return 0.0f;
-    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.fireRate;
-    const float perShot = gun.SpreadShotUnlocked ? 2.0f : 1.0f;
-    const float seconds = std::clamp(std::min(distance, gun.currentRange), 0.0f, 1e4f) / speed;
+    const float cylinders = static_cast<float>(std::max<std::size_t>(1, gun.cylinders.basesInside.size()));
+    if (gun.stats.fireRate <= 0.0f || speed <= 0.0f) return 0.0f;
+    const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.stats.fireRate;
+    const float perShot = gun.stats.SpreadShotUnlocked ? 2.0f : 1.0f;
+    const float seconds = std::clamp(std::min(distance, gun.stats.currentRange), 0.0f, 1e4f) / speed;
     return std::floor(seconds / cycle * cylinders * perShot);
 }
 
@@ -47,17 +47,19 @@ float DoorBotSense::Gain(DoorType kind, float amount, const ShootingScript& gun)
     auto share = [](float before, float after) { return before > 1e-4f ? after / before - 1.0f : 0.0f; };
     switch (kind) {
         case DoorType::FireRate:
-            return share(gun.fireRate, std::max(0.5f, gun.fireRate + gun.rateIncreaseAmount * amount));
+            return share(gun.stats.fireRate,
+                         std::max(0.5f, gun.stats.fireRate + gun.stats.rateIncreaseAmount * amount));
         case DoorType::FireRange:
-            return share(gun.currentRange,
-                         std::max(2.0f, gun.currentRange + gun.rangeIncreaseAmount * amount));
+            return share(gun.stats.currentRange,
+                         std::max(2.0f, gun.stats.currentRange + gun.stats.rangeIncreaseAmount * amount));
         case DoorType::FirePower:
             // Past twice the power, the collectables fall about as fast as they can.
             return kPowerShare *
                    std::min(1.0f,
-                            share(gun.power, std::max(0.5f, gun.power + gun.powerIncreaseAmount * amount)));
+                            share(gun.stats.power,
+                                  std::max(0.5f, gun.stats.power + gun.stats.powerIncreaseAmount * amount)));
         case DoorType::SpreadShot:
-            return gun.SpreadShotUnlocked ? 0.0f : 1.0f;
+            return gun.stats.SpreadShotUnlocked ? 0.0f : 1.0f;
     }
     return 0.0f;
 }
@@ -87,7 +89,7 @@ void DoorBotSense::Report(const BotView& view, std::vector<BotTarget>& out) cons
     if (!gun) return;
     const float speed = runner ? runner->forwardMovementSpeed : 0.0f;
     // A door is worth aiming at from as far as the gun reaches.
-    const float reach = std::max(view.lookAhead, gun->currentRange);
+    const float reach = std::max(view.lookAhead, gun->stats.currentRange);
     for (const Found& f : found_) {
         const Object& o = f.door->object();
         if (o.IsDestroyed() || !o.ActiveInHierarchy() || f.door->Passed()) continue;

@@ -28,17 +28,18 @@ void GateBotSense::Find(Scene& scene) {
 void GateBotSense::Report(const BotView& view, std::vector<BotTarget>& out) const {
     const ShootingScript* gun = level_ ? level_->gun.get() : nullptr;
     if (!gun) return;
-    const float reach = std::max(view.lookAhead, gun->currentRange);
+    const float reach = std::max(view.lookAhead, gun->stats.currentRange);
     // Bullets leave the muzzle, which stands beside the runner's middle.
-    const float muzzle =
-        gun->shootPosition ? gun->shootPosition->Position().x - gun->transform().Position().x : 0.0f;
+    const float muzzle = gun->firing.shootPosition
+                             ? gun->firing.shootPosition->Position().x - gun->transform().Position().x
+                             : 0.0f;
     for (const Found& f : found_) {
         const Object& o = f.button->object();
         if (f.gate->got || o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
         const Vec3 p = o.transform().Position();
         const float distance = p.z - view.runner.z;
         if (distance <= 0.0f || distance >= reach) continue;
-        if (f.button->power != AimsAtPower(distance, gun->currentRange)) continue;
+        if (f.button->power != AimsAtPower(distance, gun->stats.currentRange)) continue;
         float half = 0.5f;
         if (f.box) half = 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x);
         out.push_back(

@@ -212,16 +212,16 @@ void SingleDoorScript::PlayerPassed() {
     }
     switch (_doorType) {
         case DoorType::FireRate:
-            gun->FireRateUpgrade(amount);
+            gun->stats.FireRateUpgrade(amount);
             break;
         case DoorType::FireRange:
-            gun->FireRangeUpgrade(amount);
+            gun->stats.FireRangeUpgrade(amount);
             break;
         case DoorType::FirePower:
-            gun->FirePowerUpgrade(amount);
+            gun->stats.FirePowerUpgrade(amount);
             break;
         case DoorType::SpreadShot:
-            gun->SpreadShotUnlocked = true;
+            gun->stats.SpreadShotUnlocked = true;
             break;
     }
 }

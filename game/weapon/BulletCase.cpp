@@ -161,7 +161,7 @@ void BulletCase::MiniGameHit(float hitPower) {
     // Turn the ring one step.
     CompleteAndKill(transform());
     if (const ShootingScript* gun = level.gun.get()) {
-        Tweens::LocalRotate(transform(), Vec3(0.0f, 0.0f, gun->angleAddAmount), 0.1f,
+        Tweens::LocalRotate(transform(), Vec3(0.0f, 0.0f, gun->firing.angleAddAmount), 0.1f,
                             RotateMode::LocalAxisAdd);
     } else {
         Log::Info("mini game hit: no gun, the ring does not turn");

@@ -298,6 +298,15 @@ class TypeBuilder {
     TypeBuilder& Field(const std::string& name, M C::*member) {
         return AddField(name, member, nullptr);
     }
+    // A member of a part the type holds (a member object, such as a gun's stats): scene files name
+    // it as a field of the type itself, so splitting a class into parts leaves its files alone.
+    //   type.Field("fireRate", &Gun::stats, &GunStats::fireRate);
+    template <class M, class P, class C>
+    TypeBuilder& Field(const std::string& name, P C::*part, M P::*member) {
+        static_assert(std::is_base_of_v<C, Owner>, "the part belongs to the registered type or a base");
+        return AddFieldAt<M>(
+            name, [part, member](auto& owner) -> decltype(auto) { return ((owner.*part).*member); }, nullptr);
+    }
     // A string field (or list of strings) whose values come from `names`: textures, tags...
     template <class M, class C>
     TypeBuilder& Field(const std::string& name, M C::*member, const NameSet& names) {
@@ -352,11 +361,18 @@ class TypeBuilder {
     template <class M, class C>
     TypeBuilder& AddField(const std::string& name, M C::*member, const NameSet* names) {
         static_assert(std::is_base_of_v<C, Owner>, "the member belongs to the registered type or a base");
+        return AddFieldAt<M>(
+            name, [member](auto& owner) -> decltype(auto) { return (owner.*member); }, names);
+    }
+
+    // A field of type M that `locate` finds inside an owner (const or not).
+    template <class M, class Locate>
+    TypeBuilder& AddFieldAt(const std::string& name, Locate locate, const NameSet* names) {
         FieldInfo f;
         f.name = name;
-        f.address = [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); };
-        f.copy = [member](const void* from, void* to) {
-            static_cast<Owner*>(to)->*member = static_cast<const Owner*>(from)->*member;
+        f.address = [locate](void* owner) -> void* { return &locate(*static_cast<Owner*>(owner)); };
+        f.copy = [locate](const void* from, void* to) {
+            locate(*static_cast<Owner*>(to)) = locate(*static_cast<const Owner*>(from));
         };
         if constexpr (FieldCodec<M>::kHoldsRefs)
             f.remap = [](void* m, const RemapTable& t) { FieldCodec<M>::Remap(*static_cast<M*>(m), t); };

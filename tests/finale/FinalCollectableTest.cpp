@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FinalCollectableTest, AHitLowersThePowerByTheGunsPowerStatNotTheBullets) {
     ShootingScript& gun = FinaleLevel();
-    gun.power = 1.5f;
+    gun.stats.power = 1.5f;
     FinalCollectable& gem = Collectable({0, 0, 10}, 4);
     EXPECT_EQ(Label(gem), "4");
     EXPECT_FLOAT_EQ(gem.blendIncraseAmount, 62.5f);

@@ -103,7 +103,7 @@ TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishA
 
         // Bullets fly at the muzzle's height: barrels and collectables stand tall enough to take them.
         const ShootingScript& gun = *runner.object().GetComponent<ShootingScript>();
-        const float muzzle = gun.shootPositions[0]->Position().y;
+        const float muzzle = gun.tip.shootPositions[0]->Position().y;
         EXPECT_TRUE(Extent(barrel, 1).Holds(muzzle + 0.2f) && Extent(barrel, 1).Holds(muzzle - 0.2f));
         for (const FinalDizilim* gems : scene->FindObjectsOfType<FinalDizilim>(true)) {
             const Object& gem = *gems->finalObjectTemplate.root;

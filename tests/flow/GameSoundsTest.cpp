@@ -138,13 +138,13 @@ class GunSoundsTest : public test::GunFixture {};
 
 TEST_F(GunSoundsTest, EveryShotSoundsOnceAndABulletThatEndsOnATargetTicks) {
     ShootingScript& gun = Level();
-    gun.Shoot(1);
+    gun.firing.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 1u);
-    gun.SpreadShotUnlocked = true;
-    gun.Shoot(1);
+    gun.stats.SpreadShotUnlocked = true;
+    gun.firing.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "a spread shot is one shot";
     test::TheLevel().SetPhase(GamePhase::Waiting);
-    gun.Shoot(1);
+    gun.firing.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "no shot, no sound";
 
     BulletScript& bullet = *scene().Instantiate(BulletTemplate())->GetComponent<BulletScript>();

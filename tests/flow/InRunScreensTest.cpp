@@ -76,18 +76,18 @@ TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
     EXPECT_TRUE(level.scene().Paused());
     EXPECT_TRUE(pauseScreen->ActiveInHierarchy());
     const float z = RunnerZ();
-    const auto shots = gun.shotsFired;
+    const auto shots = gun.firing.shotsFired;
     const int tweens = Tweens::RunningCount(level.scene());
     level.StepSeconds(5);
     EXPECT_FLOAT_EQ(RunnerZ(), z) << "the runner waits";
-    EXPECT_EQ(gun.shotsFired, shots) << "the gun's firing routine waits";
+    EXPECT_EQ(gun.firing.shotsFired, shots) << "the gun's firing routine waits";
     EXPECT_EQ(Tweens::RunningCount(level.scene()), tweens) << "no tween ends while paused";
     Control("resume").Press();
     EXPECT_FALSE(level.scene().Paused());
     EXPECT_FALSE(pauseScreen->ActiveInHierarchy());
     level.StepSeconds(2);
     EXPECT_NEAR(RunnerZ(), z + 8.0f, 0.2f) << "two seconds of running on from where it stood";
-    EXPECT_GT(gun.shotsFired, shots);
+    EXPECT_GT(gun.firing.shotsFired, shots);
 
     // After the win there is nothing to pause.
     test::TheManagerOrNull()->WinGame();

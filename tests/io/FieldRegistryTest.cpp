@@ -41,6 +41,19 @@ RS_REGISTER_COMPONENT(Ball) {
 
 class Other : public Component {};
 
+// A component made of a part, whose fields its files set as the component's own.
+struct Aim {
+    float spread = 0;
+    Object* target = nullptr;
+};
+class Turret : public Component {
+  public:
+    Aim aim;
+};
+RS_REGISTER_COMPONENT(Turret) {
+    type.Field("spread", &Turret::aim, &Aim::spread).Field("target", &Turret::aim, &Aim::target);
+}
+
 AssetPaths Fixtures() {
     return AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures");
 }
@@ -82,6 +95,26 @@ TEST(FieldRegistryTest, AKindTakesItsBasesFieldsAndRulesBaseFirst) {
     ASSERT_FALSE(named.ok);
     EXPECT_EQ(named.errors[0],
               "t.json: A: Shape: 'Shape' is a base type that only lends its fields; name one of its kinds");
+}
+
+// A part's field is read, copied and, when it refers to an object of a copied tree, pointed at the
+// copy, as a field of the component itself is.
+TEST(FieldRegistryTest, APartsFieldsAreTheComponentsOwnInFilesAndCopies) {
+    Scene scene("parts", 0);
+    scene.BlockWaking();
+    const LoadResult r = LoadSceneText(R"({"objects": [{"name": "Base", "children": [
+        {"name": "Barrel", "id": "barrel"}],
+        "components": [{"type": "Turret", "spread": 2.5, "target": "@barrel"}]}]})",
+                                       "t.json", scene, Fixtures());
+    ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0]);
+    const Turret& turret = *r.roots[0]->GetComponent<Turret>();
+    EXPECT_FLOAT_EQ(turret.aim.spread, 2.5f);
+    ASSERT_NE(turret.aim.target, nullptr);
+    EXPECT_EQ(turret.aim.target->name(), "Barrel");
+    Object* copy = scene.Instantiate(*r.roots[0]);
+    const Turret& copied = *copy->GetComponent<Turret>();
+    EXPECT_FLOAT_EQ(copied.aim.spread, 2.5f);
+    EXPECT_EQ(copied.aim.target, &copy->transform().GetChild(0)->object()) << "the copy's own barrel";
 }
 
 TEST(FieldRegistryDeathTest, ASecondTypeUnderATakenNameStopsTheProgramNamingBoth) {

@@ -185,10 +185,10 @@ TEST_F(MiniGameMainTest, EnteringHandsTheShownCasesToTheGun) {
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("2GetCounter1BaseInsideCounter"));
     const ShootingScript& gun = *test::TheLevel().gun;
-    ASSERT_EQ(gun.basesInside.size(), 3u);
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(gun.basesInside[i], mg._basesInside[i - 1]);
-        EXPECT_FALSE(gun.basesInside[i]->miniGameCase);
+        EXPECT_EQ(gun.cylinders.basesInside[i], mg._basesInside[i - 1]);
+        EXPECT_FALSE(gun.cylinders.basesInside[i]->miniGameCase);
     }
     EXPECT_NEAR(mg._addAmountText->transform().LocalScale().x, 0.0f, 1e-6f) << "the label shrinks away";
 }
@@ -198,7 +198,7 @@ TEST_F(MiniGameMainTest, NoRowsHandTheGunAnEmptyList) {
     mg.MiniGameEntered();
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("0GetCounter1BaseInsideCounter"));
-    EXPECT_EQ(test::TheLevel().gun->basesInside.size(), 1u);
+    EXPECT_EQ(test::TheLevel().gun->cylinders.basesInside.size(), 1u);
 }
 
 }  // namespace

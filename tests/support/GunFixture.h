@@ -124,27 +124,27 @@ class GunFixture : public SceneFixture {
         player.SetTag("Player");
         player.transform().SetPosition(Vec3(0, 0, z));
         auto& gun = player.AddComponent<ShootingScript>();
-        gun.shootForce = 100;
-        gun.caseThrowForce = Vec3(1, 2, 0);
-        gun.bulletPunchAmount = 0.1f;
-        gun.power = 1;
-        gun.powerIncreaseAmount = 0.1f;
-        gun.baseTemplate = CaseTemplate();
+        gun.firing.shootForce = 100;
+        gun.firing.caseThrowForce = Vec3(1, 2, 0);
+        gun.firing.bulletPunchAmount = 0.1f;
+        gun.stats.power = 1;
+        gun.stats.powerIncreaseAmount = 0.1f;
+        gun.cylinders.baseTemplate = CaseTemplate();
         Object& slots = Make("Slots", &player.transform());
         for (int i = 0; i < ShootingScript::kMaxCylinders; ++i) {
             Object& slot = Make("Slot" + std::to_string(i), &slots.transform());
             slot.transform().SetLocalPosition(Vec3(0.5f * float(i), 1, 0));
-            gun.basePositions.push_back(&slot.transform());
+            gun.cylinders.basePositions.push_back(&slot.transform());
             Object& muzzle = Make("Muzzle" + std::to_string(i), &player.transform());
             muzzle.transform().SetLocalPosition(Vec3(0.25f * float(i), 1, 1));
-            gun.shootPositions.push_back(&muzzle.transform());
-            gun.trivaneCylinders.push_back(&Make("Cylinder" + std::to_string(i), &player.transform()));
-            gun.trivaneTipXScaleByCount.push_back(1.0f + float(i));
-            gun.trivaneTipXPositionByCount.push_back(0.25f * float(i));
+            gun.tip.shootPositions.push_back(&muzzle.transform());
+            gun.tip.trivaneCylinders.push_back(&Make("Cylinder" + std::to_string(i), &player.transform()));
+            gun.tip.trivaneTipXScaleByCount.push_back(1.0f + float(i));
+            gun.tip.trivaneTipXPositionByCount.push_back(0.25f * float(i));
         }
-        gun.tipObject = &Make("Tip", &player.transform());
-        gun.caseThrowPosition = &Make("CaseThrow", &player.transform()).transform();
-        gun.shootPosition = gun.shootPositions[0];
+        gun.tip.tipObject = &Make("Tip", &player.transform());
+        gun.firing.caseThrowPosition = &Make("CaseThrow", &player.transform()).transform();
+        gun.firing.shootPosition = gun.tip.shootPositions[0];
         return gun;
     }
 
@@ -179,7 +179,7 @@ class GunFixture : public SceneFixture {
     }
     // Loads one more cylinder of six power-1 bullets at once.
     void LoadCylinder(ShootingScript& gun) {
-        gun.StartRoutine(gun.GetBase(std::vector<float>(6, 1.0f), false, {}));
+        gun.StartRoutine(gun.cylinders.GetBase(std::vector<float>(6, 1.0f), false, {}));
     }
 
     // Copies handed out of a pool so far, in hand-out order (the queue as it stood after building).

@@ -174,18 +174,18 @@ TEST_F(CollectablePositionTest, ABulletThatHitsIsSpentWithItsPowerShown) {
 TEST_F(CollectablePositionTest, OnlyABlockOfSevenLayersUnlocksTheSpreadShot) {
     for (const int layers : {6, 7, 8}) {
         SCOPED_TRACE(layers);
-        if (test::TheLevel().gun.get()) test::TheLevel().gun->SpreadShotUnlocked = false;
+        if (test::TheLevel().gun.get()) test::TheLevel().gun->stats.SpreadShotUnlocked = false;
         CollectablePosition& b = Block(std::vector<int>(static_cast<std::size_t>(layers), 1));
         for (std::size_t i = 0; i < b._collectableLayers.size(); ++i) {
             const Object& caption = b._collectableLayers[i].mainObject->transform().GetChild(9)->object();
             EXPECT_EQ(caption.ActiveSelf(), i == 6) << "the caption shows on layer index 6 only";
         }
         for (int i = 0; i < layers; ++i) {
-            EXPECT_FALSE(test::TheLevel().gun->SpreadShotUnlocked);
+            EXPECT_FALSE(test::TheLevel().gun->stats.SpreadShotUnlocked);
             b.GetHit(1);
         }
         EXPECT_TRUE(b.Finished());
-        EXPECT_EQ(test::TheLevel().gun->SpreadShotUnlocked, layers == 7);
+        EXPECT_EQ(test::TheLevel().gun->stats.SpreadShotUnlocked, layers == 7);
         StepSeconds(0.3);
         EXPECT_NEAR(b.transform().LocalScale().x, 0.0f, 1e-6f) << "a used-up block shrinks away";
         EXPECT_FALSE(b.object().GetComponent<Collider>() && b.object().GetComponent<Collider>()->enabled());

@@ -145,9 +145,9 @@ TEST_F(DesicionGateTest, BulletsOnTheButtonsFeedTheirLevelsAndEnd) {
     // Two bullets on the count button 0.15 s apart (they hit at about 0.22 s and 0.37 s): both
     // count, and the second does not start the punch again.
     gun.transform().SetPosition({-1.75f, 0, 0});
-    gun.Shoot(3);
+    gun.firing.Shoot(3);
     StepSeconds(0.15);
-    gun.Shoot(4);
+    gun.firing.Shoot(4);
     StepSeconds(0.15);
     EXPECT_TRUE(Button(g, false).pressing);
     StepSeconds(0.18);
@@ -181,7 +181,7 @@ TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNot
     EXPECT_TRUE(g.object().ActiveSelf()) << "a taken gate stays in the level, shrunk";
     // Two bullets of power 3 took the places of the first two of power 1.
     std::vector<float> powers;
-    for (const Object* b : gun.basesInside[0]->bulletsInside) powers.push_back(PowerOf(b));
+    for (const Object* b : gun.cylinders.basesInside[0]->bulletsInside) powers.push_back(PowerOf(b));
     EXPECT_EQ(powers, (std::vector<float>{3, 3, 1, 1, 1, 1}));
     for (const Object* b : taken) EXPECT_EQ(b->transform().Parent(), nullptr);
 

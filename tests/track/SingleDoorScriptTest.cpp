@@ -192,9 +192,9 @@ TEST_F(SingleDoorScriptTest, PassingAnOpenDoorUpgradesTheGunSinksItAndSwitchesOf
             EXPECT_FALSE(Enabled(taken));
             EXPECT_FALSE(Enabled(other)) << "a pair gives one upgrade";
             EXPECT_FALSE(other.Passed());
-            const float got = c.kind == DoorType::FireRate    ? gun.fireRate
-                              : c.kind == DoorType::FireRange ? gun.currentRange
-                                                              : gun.power;
+            const float got = c.kind == DoorType::FireRate    ? gun.stats.fireRate
+                              : c.kind == DoorType::FireRange ? gun.stats.currentRange
+                                                              : gun.stats.power;
             EXPECT_NEAR(got, c.expected, 1e-5f);
             EXPECT_NEAR(taken.transform().Position().y, -5.0f, 1e-4f) << "sunk";
             EXPECT_NEAR(other.transform().Position().y, 0.0f, 1e-4f);
@@ -210,14 +210,14 @@ TEST_F(SingleDoorScriptTest, ALockedDoorPassedGivesNothingAndLeavesItsPairOn) {
     RunTo(-2.2f, 7);
     EXPECT_TRUE(locked.Passed());
     EXPECT_FALSE(Enabled(locked));
-    EXPECT_FLOAT_EQ(gun.fireRate, 1.0f);
+    EXPECT_FLOAT_EQ(gun.stats.fireRate, 1.0f);
     EXPECT_NEAR(locked.transform().Position().y, 0.0f, 1e-5f) << "a locked door does not sink";
     EXPECT_TRUE(Enabled(open));
     // Its pair can still be taken (the runner steers across behind the locked door).
     gun.transform().SetPosition({1.5f, 0, 3});
     RunTo(1.5f, 7);
     EXPECT_TRUE(open.Passed());
-    EXPECT_NEAR(gun.fireRate, 1.1f, 1e-5f);
+    EXPECT_NEAR(gun.stats.fireRate, 1.1f, 1e-5f);
 }
 
 TEST_F(SingleDoorScriptTest, ASpreadDoorUnlocksTheSpreadShotWhateverItsAmount) {
@@ -229,8 +229,8 @@ TEST_F(SingleDoorScriptTest, ASpreadDoorUnlocksTheSpreadShotWhateverItsAmount) {
     EXPECT_TRUE(d.spreadImage->ActiveSelf());
     EXPECT_EQ(ActiveLook(d), SingleDoorScript::kNegativeLook);
     RunTo(0, 7);
-    EXPECT_TRUE(gun.SpreadShotUnlocked);
-    EXPECT_FLOAT_EQ(gun.fireRate, 1.0f);
+    EXPECT_TRUE(gun.stats.SpreadShotUnlocked);
+    EXPECT_FLOAT_EQ(gun.stats.fireRate, 1.0f);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
         SingleDoorScript& d = Door({0, 0, 30}, c.kind, c.amount, c.lock);
         ShootingScript& gun = Runner();
         Begin();
-        gun.SpreadShotUnlocked = c.spreadAlready;
+        gun.stats.SpreadShotUnlocked = c.spreadAlready;
         EXPECT_NEAR(DoorBotSense::Worth(d, gun, c.distance, 4.0f), c.worth, 1e-3f);
     }
 }
@@ -125,7 +125,7 @@ TEST_F(TrackBotSensesTest, TheBotAimsAtTheCountButtonWhileThereIsTimeThenAtThePo
         const float lane = bot.ChooseLane(runner);
         const ShootingScript& gun = Runner();
         // The muzzle, not the runner's middle, in front of the button.
-        const float muzzle = lane + gun.shootPosition->Position().x - gun.transform().Position().x;
+        const float muzzle = lane + gun.firing.shootPosition->Position().x - gun.transform().Position().x;
         const float button = Button(g, c.power).transform().Position().x;
         EXPECT_NEAR(muzzle, button, 1.45f) << "lane " << lane;
         EXPECT_GT(muzzle * button, 0.0f) << "on the button's side";

@@ -23,7 +23,7 @@ class TrackFixture : public GunFixture {
         manager_ = &Manager();
         Pooler();
         gun_ = &Gun();
-        gun_->shootForce = 1500;  // 30 m/s for a bullet of mass 1
+        gun_->firing.shootForce = 1500;  // 30 m/s for a bullet of mass 1
         // The cylinders' bullets have no collider, as in the game: the runner carries them through
         // doors and gates without touching anything.
         ObjectTemplate& quiet = CaseTemplate(6, 1, "QuietCaseT");
@@ -36,7 +36,7 @@ class TrackFixture : public GunFixture {
             quiet.root->GetComponent<BulletCase>()->_bulletTemplate =
                 scene().AddTemplate("QuietBulletT", bullet);
         }
-        gun_->baseTemplate = quiet;
+        gun_->cylinders.baseTemplate = quiet;
         auto& body = gun_->object().AddComponent<Rigidbody>();
         body.isKinematic = true;
         body.useGravity = false;
@@ -60,7 +60,7 @@ class TrackFixture : public GunFixture {
     // One shot of the gun at `power`, and time for it to reach a target 10 m ahead and for the
     // target's reaction (0.2 s tweens) to end.
     void Shoot(float power) {
-        gun_->Shoot(power);
+        gun_->firing.Shoot(power);
         StepSeconds(0.6);
     }
     // Moves the runner along the track at x, 0.1 m a frame, until it stands at z.

@@ -17,7 +17,7 @@ TEST_F(BulletFlightTest, APooledBulletTakenBackToTheMuzzleHitsNothingOnTheWay) {
     Manager();
     Pooler(1);
     ShootingScript& gun = Gun();
-    gun.shootForce = 3000;  // 60 m/s
+    gun.firing.shootForce = 3000;  // 60 m/s
     Object& door = Make("door");
     door.transform().SetPosition({0, 1, 10});
     auto& box = door.AddComponent<BoxCollider>();
@@ -25,15 +25,15 @@ TEST_F(BulletFlightTest, APooledBulletTakenBackToTheMuzzleHitsNothingOnTheWay) {
     box.isTrigger = true;
     auto& log = door.AddComponent<test::ContactLog>();
     Step();
-    gun.currentRange = 100;
-    gun.Shoot(1);
+    gun.stats.currentRange = 100;
+    gun.firing.Shoot(1);
     StepSeconds(0.7);
     Object* bullet = test::TheLevel().pool->poolDictionary["Bullet"].front();
     ASSERT_GT(bullet->transform().Position().z, 35.0f);
     ASSERT_TRUE(bullet->GetComponent<Collider>()->enabled()) << "still in flight";
     EXPECT_EQ(log.Count(), 1);
 
-    gun.Shoot(1);
+    gun.firing.Shoot(1);
     Step(3);
     EXPECT_LT(bullet->transform().Position().z, 10.0f) << "back at the muzzle and on its way";
     EXPECT_EQ(log.Count(), 1) << "the way back touches nothing";

@@ -169,14 +169,14 @@ TEST_F(BulletScriptTest, ARecycledBulletFliesWithAFreshTrail) {
     Step();
     Object& bullet = *PoolOrder(pooler, "Bullet")[0];
     const TrailRenderer& trail = *bullet.GetComponent<TrailRenderer>();
-    gun.shootForce = 2000;
-    gun.currentRange = 10;
-    gun.Shoot(1);
+    gun.firing.shootForce = 2000;
+    gun.stats.currentRange = 10;
+    gun.firing.Shoot(1);
     StepSeconds(1.0);  // past its range: it shrinks away without a trail
     ASSERT_FALSE(trail.enabled);
     ASSERT_GT(bullet.transform().Position().z, 20.0f);
 
-    gun.Shoot(2);
+    gun.firing.Shoot(2);
     Step(6);
     EXPECT_TRUE(trail.enabled) << "the new flight shows its trail";
     ASSERT_GT(trail.PointCount(), 1u);

@@ -17,8 +17,8 @@ class GunCylindersTest : public test::GunFixture {
     ShootingScript& Firing(int cylinders, float rate) {
         ShootingScript& gun = Level();
         for (int i = 1; i < cylinders; ++i) LoadCylinder(gun);
-        gun.fireRate = rate;
-        gun.stopShooting = false;
+        gun.stats.fireRate = rate;
+        gun.firing.stopShooting = false;
         return gun;
     }
     // The moments over `seconds` at which the gun stepped its cylinders, with the shots fired and
@@ -30,14 +30,14 @@ class GunCylindersTest : public test::GunFixture {
     };
     std::vector<CycleStep> StepTimes(ShootingScript& gun, double seconds) {
         std::vector<CycleStep> times;
-        int last = gun.currentAngleNumber;
+        int last = gun.firing.currentAngleNumber;
         const double end = Time::TimeSinceStart() + seconds;
         while (Time::TimeSinceStart() < end) {
             Step();
-            if (gun.currentAngleNumber != last)
-                times.push_back(CycleStep{Time::TimeSinceStart(), gun.shotsFired,
+            if (gun.firing.currentAngleNumber != last)
+                times.push_back(CycleStep{Time::TimeSinceStart(), gun.firing.shotsFired,
                                           Services::Haptic().Count(HapticPattern::Light)});
-            last = gun.currentAngleNumber;
+            last = gun.firing.currentAngleNumber;
         }
         return times;
     }
@@ -70,9 +70,9 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
     for (const Case& c : {Case{1, 1, 48 + 9 + 12}, Case{1, 2, 24 + 5 + 6}, Case{6, 1, 48 + 6 * 9 + 12},
                           Case{6, 2, 24 + 6 * 5 + 6}}) {
         SCOPED_TRACE(testing::Message() << c.cylinders << " cylinders at rate " << c.rate);
-        while (gun.basesInside.size() < c.cylinders) LoadCylinder(gun);
-        gun.stopShooting = false;
-        gun.fireRate = c.rate;
+        while (gun.cylinders.basesInside.size() < c.cylinders) LoadCylinder(gun);
+        gun.firing.stopShooting = false;
+        gun.stats.fireRate = c.rate;
         StepSeconds(2 * c.frames / 60.0);  // the cycle under way when the numbers changed ends
         const auto steps = StepTimes(gun, 3 * c.frames / 60.0 + 0.05);
         ASSERT_GE(steps.size(), 3u);
@@ -91,8 +91,8 @@ TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
     ShootingScript& gun = Firing(2, 1);
     auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
-    SetPowers(*gun.basesInside[0], {10, 11, 12, 13, 14, 15});
-    SetPowers(*gun.basesInside[1], {20, 21, 22, 23, 24, 25});
+    SetPowers(*gun.cylinders.basesInside[0], {10, 11, 12, 13, 14, 15});
+    SetPowers(*gun.cylinders.basesInside[1], {20, 21, 22, 23, 24, 25});
     Log::Clear();
     gun.GameStarted();
     StepSeconds(6 * 1.3 + 0.5);  // six cycles of 1.3 s
@@ -114,10 +114,10 @@ TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
 TEST_F(GunCylindersTest, StopShootingDelaysACycleByOneFrameOnly) {
     ShootingScript& gun = Firing(1, 1);
     gun.GameStarted();
-    EXPECT_EQ(gun.currentAngleNumber, 1) << "without the flag the step is immediate";
+    EXPECT_EQ(gun.firing.currentAngleNumber, 1) << "without the flag the step is immediate";
     // One cylinder at rate 1: 48 + 9 + 12 frames a cycle, and one frame more while the flag is set.
     for (const bool held : {true, false, true}) {
-        gun.stopShooting = held;
+        gun.firing.stopShooting = held;
         const auto times = StepTimes(gun, 2.4);  // the flag is read as each cycle begins
         ASSERT_GE(times.size(), 2u);
         EXPECT_NEAR((times[1].time - times[0].time) * 60.0, held ? 70.0 : 69.0, 0.5)
@@ -129,43 +129,46 @@ TEST_F(GunCylindersTest, LoadingFitsTheGunsShapeToTheCylinders) {
     ShootingScript& gun = Level();
     LoadCylinder(gun);
     LoadCylinder(gun);
-    ASSERT_EQ(gun.basesInside.size(), 3u);
-    const Transform& third = gun.basesInside[2]->transform();
-    EXPECT_EQ(third.Parent(), gun.basePositions[2]->Parent());
-    EXPECT_EQ(third.LocalPosition(), gun.basePositions[2]->LocalPosition());
-    EXPECT_EQ(gun.shootPosition, gun.shootPositions[2]);
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 3u);
+    const Transform& third = gun.cylinders.basesInside[2]->transform();
+    EXPECT_EQ(third.Parent(), gun.cylinders.basePositions[2]->Parent());
+    EXPECT_EQ(third.LocalPosition(), gun.cylinders.basePositions[2]->LocalPosition());
+    EXPECT_EQ(gun.firing.shootPosition, gun.tip.shootPositions[2]);
     EXPECT_TRUE(LogHas("BaseCounter3"));
     EXPECT_TRUE(LogHas("_BaseCount3"));
     StepSeconds(0.5);
     for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(gun.trivaneCylinders[i]->transform().LocalScale().x, i < 3 ? 100.0f : 0.0f, 1e-3f) << i;
-    EXPECT_NEAR(gun.tipObject->transform().LocalScale().x, gun.trivaneTipXScaleByCount[2], 1e-5f);
-    EXPECT_NEAR(gun.tipObject->transform().LocalPosition().x, gun.trivaneTipXPositionByCount[2], 1e-5f);
+        EXPECT_NEAR(gun.tip.trivaneCylinders[i]->transform().LocalScale().x, i < 3 ? 100.0f : 0.0f, 1e-3f)
+            << i;
+    EXPECT_NEAR(gun.tip.tipObject->transform().LocalScale().x, gun.tip.trivaneTipXScaleByCount[2], 1e-5f);
+    EXPECT_NEAR(gun.tip.tipObject->transform().LocalPosition().x, gun.tip.trivaneTipXPositionByCount[2],
+                1e-5f);
 }
 
 TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
     ShootingScript& gun = Level();
     LoadCylinder(gun);
     LoadCylinder(gun);
-    gun.stopShooting = true;
+    gun.firing.stopShooting = true;
     RecycledVector<BulletCase*> cases{&MiniGameCase(2), &MiniGameCase(3), &MiniGameCase(4)};
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     Log::Clear();
-    runner.StartRoutine(gun.GetBase({}, true, cases));
+    runner.StartRoutine(gun.cylinders.GetBase({}, true, cases));
     EXPECT_TRUE(LogHas("3GetCounter3BaseInsideCounter"));
     EXPECT_TRUE(LogHas("Smaller"));
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
-    ASSERT_EQ(gun.basesInside.size(), 6u);
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 6u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(gun.basesInside[3 + i], cases[i]);
+        EXPECT_EQ(gun.cylinders.basesInside[3 + i], cases[i]);
         EXPECT_FALSE(cases[i]->miniGameCase);
-        EXPECT_EQ(cases[i]->transform().Parent(), gun.basePositions[3 + i]->Parent());
+        EXPECT_EQ(cases[i]->transform().Parent(), gun.cylinders.basePositions[3 + i]->Parent());
     }
-    EXPECT_TRUE(gun.stopShooting);
+    EXPECT_TRUE(gun.firing.stopShooting);
     StepSeconds(0.6);
-    EXPECT_FALSE(gun.stopShooting) << "cleared once the hand-over has ended";
-    EXPECT_NEAR(glm::distance(cases[2]->transform().LocalPosition(), gun.basePositions[5]->LocalPosition()),
-                0.0f, 1e-4f);
+    EXPECT_FALSE(gun.firing.stopShooting) << "cleared once the hand-over has ended";
+    EXPECT_NEAR(
+        glm::distance(cases[2]->transform().LocalPosition(), gun.cylinders.basePositions[5]->LocalPosition()),
+        0.0f, 1e-4f);
     EXPECT_EQ(Powers(*cases[1]), std::vector<float>(6, 3.0f));
 }
 
@@ -173,82 +176,84 @@ TEST_F(GunCylindersTest, CasesThatDoNotFitMergeEverythingIntoOneCylinder) {
     ShootingScript& gun = Level();
     for (int i = 0; i < 5; ++i) LoadCylinder(gun);
     // Two cylinders of six power-1 bullets, four of power 0, and a case totalling 8: 20 / 6.
-    for (int i = 2; i < 6; ++i) SetPowers(*gun.basesInside[i], std::vector<float>(6, 0.0f));
+    for (int i = 2; i < 6; ++i) SetPowers(*gun.cylinders.basesInside[i], std::vector<float>(6, 0.0f));
     BulletCase& incoming = MiniGameCase(1);
     SetPowers(incoming, {1, 1, 1, 1, 2, 2});
-    std::vector<BulletCase*> old(gun.basesInside.begin(), gun.basesInside.end());
+    std::vector<BulletCase*> old(gun.cylinders.basesInside.begin(), gun.cylinders.basesInside.end());
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     Log::Clear();
-    runner.StartRoutine(gun.GetBase({}, true, {&incoming}));
+    runner.StartRoutine(gun.cylinders.GetBase({}, true, {&incoming}));
     EXPECT_TRUE(LogHas("1GetCounter6BaseInsideCounter"));
     EXPECT_TRUE(LogHas("Bigger"));
     StepSeconds(0.5);
-    ASSERT_EQ(gun.basesInside.size(), 1u);
-    EXPECT_EQ(Powers(*gun.basesInside[0]), std::vector<float>(6, 3.0f));
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
+    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), std::vector<float>(6, 3.0f));
     for (const BulletCase* c : old) {
-        EXPECT_NE(c, gun.basesInside[0]);
+        EXPECT_NE(c, gun.cylinders.basesInside[0]);
         EXPECT_LT(c->transform().LocalScale().x, 1e-4f) << "merged cylinders stay at zero scale";
         EXPECT_TRUE(c->object().ActiveSelf());
     }
     EXPECT_LT(incoming.transform().LocalScale().x, 1e-4f);
-    EXPECT_TRUE(gun.stopShooting);
+    EXPECT_TRUE(gun.firing.stopShooting);
 }
 
 TEST_F(GunCylindersTest, FourLoadedAndThreeHandedOverMerge) {
     ShootingScript& gun = Level();
     for (int i = 0; i < 3; ++i) LoadCylinder(gun);
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
-    runner.StartRoutine(gun.GetBase({}, true, {&MiniGameCase(1), &MiniGameCase(1), &MiniGameCase(1)}));
+    runner.StartRoutine(
+        gun.cylinders.GetBase({}, true, {&MiniGameCase(1), &MiniGameCase(1), &MiniGameCase(1)}));
     StepSeconds(0.5);
-    ASSERT_EQ(gun.basesInside.size(), 1u);
-    EXPECT_EQ(Powers(*gun.basesInside[0]), std::vector<float>(6, 7.0f)) << "42 / 6";
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
+    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), std::vector<float>(6, 7.0f)) << "42 / 6";
 }
 
 TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
     ShootingScript& gun = Firing(6, 1);
     for (int slot = 0; slot < 6; ++slot)
-        SetPowers(*gun.basesInside[slot], std::vector<float>(6, 10.0f * (slot + 1)));
+        SetPowers(*gun.cylinders.basesInside[slot], std::vector<float>(6, 10.0f * (slot + 1)));
     auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
     gun.GameStarted();
     // The volley picks its six powers at 0.8 s and fires one every 0.15 s from then on.
     StepSeconds(0.85);
-    ASSERT_EQ(gun.shotsFired, 1);
+    ASSERT_EQ(gun.firing.shotsFired, 1);
     // The merge shrinks the six cylinders 0.05 s apart and empties the gun at 1.15 s, then loads
     // one cylinder of (6 x (10 + 20 + ... + 60) + 6 x 1) / 6 = 211 at once.
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
-    runner.StartRoutine(gun.GetBase({}, true, {&MiniGameCase(1)}));
+    runner.StartRoutine(gun.cylinders.GetBase({}, true, {&MiniGameCase(1)}));
     StepSeconds(0.35);
-    ASSERT_EQ(gun.basesInside.size(), 1u);
-    EXPECT_EQ(gun.shotsFired, 3) << "slots 0 to 2 fired before the gun was emptied";
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
+    EXPECT_EQ(gun.firing.shotsFired, 3) << "slots 0 to 2 fired before the gun was emptied";
     // The rest of the volley: slots 3 to 5 hold no cylinder any more and are skipped, without a
     // wait; the cycles after it fire the one cylinder (1.15 s and a frame each).
     StepSeconds(2.4);
     std::vector<float> fired;
-    for (int i = 0; i < gun.shotsFired; ++i) fired.push_back(PowerOf(bullets[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < gun.firing.shotsFired; ++i)
+        fired.push_back(PowerOf(bullets[static_cast<std::size_t>(i)]));
     EXPECT_EQ(fired, (std::vector<float>{10, 20, 30, 211, 211})) << "the skipped powers 40, 50, 60 never fly";
 }
 
 TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
     ShootingScript& gun = Level();
     LoadCylinder(gun);
-    SetPowers(*gun.basesInside[0], {3, 2, 4, 2, 5, 6});
-    SetPowers(*gun.basesInside[1], {7, 8, 2, 9, 9, 9});
+    SetPowers(*gun.cylinders.basesInside[0], {3, 2, 4, 2, 5, 6});
+    SetPowers(*gun.cylinders.basesInside[1], {7, 8, 2, 9, 9, 9});
     struct Case {
         float changePower;
         int cylinder;  // -1: none
         int ring;
     };
     for (const Case& c : {Case{10, 0, 1}, Case{2.5f, 0, 1}, Case{2, -1, 0}, Case{1, -1, 0}}) {
-        const Object* found = gun.SmallestEarliestBullet(c.changePower);
+        const Object* found = gun.cylinders.SmallestEarliestBullet(c.changePower);
         if (c.cylinder < 0) {
             EXPECT_EQ(found, nullptr) << c.changePower;
         } else {
-            EXPECT_EQ(found, gun.basesInside[c.cylinder]->bulletsInside[c.ring]) << c.changePower;
+            EXPECT_EQ(found, gun.cylinders.basesInside[c.cylinder]->bulletsInside[c.ring]) << c.changePower;
         }
     }
-    gun.basesInside.clear();
-    EXPECT_EQ(gun.SmallestEarliestBullet(100), nullptr);
+    gun.cylinders.basesInside.clear();
+    EXPECT_EQ(gun.cylinders.SmallestEarliestBullet(100), nullptr);
 }
 
 class TurningCircleTest : public test::SceneFixture {};
@@ -317,21 +322,21 @@ class GateBulletsTest : public GunCylindersTest {
 
 TEST_F(GateBulletsTest, AGateBulletReplacesTheWeakestOrDropsWhenNoneIsWeaker) {
     ShootingScript& gun = Level();
-    SetPowers(*gun.basesInside[0], {1, 3, 1, 3, 3, 3});
+    SetPowers(*gun.cylinders.basesInside[0], {1, 3, 1, 3, 3, 3});
     auto& gate = MakeWith<test::RoutineRunner>("Gate");
     Object& five = GateBullet(5, {0, 0, 10});
     Object& fiveAgain = GateBullet(5, {1, 0, 10});
     Object& two = GateBullet(2, {2, 0, 10});
-    Object* first = gun.basesInside[0]->bulletsInside[0];
+    Object* first = gun.cylinders.basesInside[0]->bulletsInside[0];
     const Vec3 home = first->transform().LocalPosition();
-    gate.StartRoutine(gun.GetBullets({&five, &fiveAgain, &two}));
-    EXPECT_EQ(Powers(*gun.basesInside[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
+    gate.StartRoutine(gun.cylinders.GetBullets({&five, &fiveAgain, &two}));
+    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
     EXPECT_TRUE(first->GetComponent<BulletScript>()->throwerBulleter) << "travelling home";
     EXPECT_NEAR(glm::distance(first->transform().Position(), five.transform().GetChild(0)->Position()), 0.0f,
                 1e-4f)
         << "it starts where the gate's bullet stood";
     EXPECT_FALSE(five.transform().GetChild(0)->object().ActiveSelf()) << "the gate bullet's body is hidden";
-    EXPECT_EQ(first->transform().Parent(), &gun.basesInside[0]->transform());
+    EXPECT_EQ(first->transform().Parent(), &gun.cylinders.basesInside[0]->transform());
     // No bullet of the gun is weaker than 2 any more: the third gate bullet drops.
     EXPECT_TRUE(two.GetComponent<Rigidbody>()->UsesGravity());
     EXPECT_FALSE(two.GetComponent<Collider>()->isTrigger);

@@ -24,7 +24,7 @@ class ShippedGunTest : public test::GunFixture {
         PlaceShipped({"Pooler", "Runner"});
         Step();
         ShootingScript& gun = *test::TheLevel().gun;
-        for (int i = 0; i < 10 && gun.basesInside.size() < 6; ++i) {
+        for (int i = 0; i < 10 && gun.cylinders.basesInside.size() < 6; ++i) {
             PressKey('G');
             Step();
         }
@@ -33,7 +33,7 @@ class ShippedGunTest : public test::GunFixture {
     }
     // The object the cylinders, muzzles and tip hang from.
     static const Transform& GunBody(const ShootingScript& gun) {
-        return *gun.tipObject->transform().Parent();
+        return *gun.tip.tipObject->transform().Parent();
     }
     static Object& LastFired() {
         return *test::TheLevel().pool->poolDictionary.find("Bullet")->second.back();
@@ -42,28 +42,28 @@ class ShippedGunTest : public test::GunFixture {
 
 TEST_F(ShippedGunTest, TheBulletThatFiresStandsAtTheTopOfItsCylinder) {
     ShootingScript& gun = SixCylinders();
-    ASSERT_EQ(gun.basesInside.size(), 6u);
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 6u);
     // Each cylinder bullet gets a power of its own, so a shot's power tells which one fired.
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r)
-            gun.basesInside[c]->bulletsInside[r]->GetComponent<BulletScript>()->bulletPower =
+            gun.cylinders.basesInside[c]->bulletsInside[r]->GetComponent<BulletScript>()->bulletPower =
                 static_cast<float>(100 * (c + 1) + r);
     gun.GameStarted();
 
     std::set<std::pair<int, int>> seen;  // (slot parity, ring index)
     int shots = 0;
     for (int frame = 0; frame < 60 * 30 && shots < 12 * 6; ++frame) {
-        const int before = gun.shotsFired;
+        const int before = gun.firing.shotsFired;
         Step();
-        if (gun.shotsFired == before) continue;
-        ASSERT_EQ(gun.shotsFired, before + 1) << "one shot per frame at most";
+        if (gun.firing.shotsFired == before) continue;
+        ASSERT_EQ(gun.firing.shotsFired, before + 1) << "one shot per frame at most";
         ++shots;
         const int power = static_cast<int>(LastFired().GetComponent<BulletScript>()->bulletPower);
         const int slot = power / 100 - 1;
         const int ring = power % 100;
         ASSERT_TRUE(slot >= 0 && slot < 6 && ring < 6) << "shot power " << power;
-        const Transform& bullet = gun.basesInside[slot]->bulletsInside[ring]->transform();
-        const Vec3 offset = bullet.Position() - gun.basesInside[slot]->transform().Position();
+        const Transform& bullet = gun.cylinders.basesInside[slot]->bulletsInside[ring]->transform();
+        const Vec3 offset = bullet.Position() - gun.cylinders.basesInside[slot]->transform().Position();
         const float cosine = glm::dot(glm::normalize(offset), GunBody(gun).Up());
         const double angle = std::acos(std::clamp(static_cast<double>(cosine), -1.0, 1.0)) * kDegrees;
         EXPECT_LT(angle, 1.0) << "shot " << shots << ": slot " << slot << " fired ring index " << ring
@@ -78,9 +78,10 @@ TEST_F(ShippedGunTest, EachShotKicksItsCylinderBackAFewMillimetres) {
     ShootingScript& gun = SixCylinders();
     // A cylinder rests on its slot (the runner moves on meanwhile, so the slot is the reference).
     auto kickOf = [&gun](std::size_t i) {
-        return gun.basesInside[i]->transform().Position() - gun.basePositions[i]->Position();
+        return gun.cylinders.basesInside[i]->transform().Position() -
+               gun.cylinders.basePositions[i]->Position();
     };
-    std::vector<Vec3> furthest(gun.basesInside.size(), Vec3(0.0f));
+    std::vector<Vec3> furthest(gun.cylinders.basesInside.size(), Vec3(0.0f));
     gun.GameStarted();
     for (int frame = 0; frame < 60 * 2; ++frame) {  // the first volley
         Step();
@@ -113,10 +114,11 @@ TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
         std::vector<const Transform*> bullets;
     };
     std::vector<Ring> rings;
-    for (std::size_t i = 0; i < gun.basesInside.size(); ++i) {
-        const Transform& drum = *gun.trivaneCylinders[i]->transform().GetChild(0);
-        Ring r{across(gun.basesInside[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
-        for (const Object* b : gun.basesInside[i]->bulletsInside) r.bullets.push_back(&b->transform());
+    for (std::size_t i = 0; i < gun.cylinders.basesInside.size(); ++i) {
+        const Transform& drum = *gun.tip.trivaneCylinders[i]->transform().GetChild(0);
+        Ring r{across(gun.cylinders.basesInside[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
+        for (const Object* b : gun.cylinders.basesInside[i]->bulletsInside)
+            r.bullets.push_back(&b->transform());
         rings.push_back(r);
     }
     std::sort(rings.begin(), rings.end(), [](const Ring& a, const Ring& b) { return a.x < b.x; });

@@ -13,47 +13,47 @@ TEST_F(ShootingScriptTest, WakingWithTheServiceSilentGivesTheShippedStats) {
     ShootingScript& gun = Level();
     EXPECT_EQ(test::TheLevel().gun.get(), &gun);
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 1.0f);
-    EXPECT_FLOAT_EQ(gun.fireRate, 1.0f);
-    EXPECT_FLOAT_EQ(gun.shootInterval, 1.0f);
-    EXPECT_FLOAT_EQ(gun.currentRange, 20.0f);
-    EXPECT_FLOAT_EQ(gun.rateIncreaseAmount, 0.02f);
-    EXPECT_FLOAT_EQ(gun.rangeIncreaseAmount, 0.02f);
-    EXPECT_FLOAT_EQ(gun.angleAddAmount, 60.0f);
-    EXPECT_EQ(gun.anglesToRotate, (std::vector<float>{60, 120, 180, 240, 300, 360}));
-    EXPECT_TRUE(gun.canShoot);
-    EXPECT_TRUE(gun.stopShooting);
-    ASSERT_EQ(gun.basesInside.size(), 1u) << "one cylinder loaded when waking";
-    EXPECT_EQ(gun.basesInside[0]->bulletsInside.size(), 6u);
-    EXPECT_EQ(gun.basesInside[0]->transform().Parent(), gun.basePositions[0]->Parent());
-    EXPECT_EQ(gun.shootPosition, gun.shootPositions[0]);
+    EXPECT_FLOAT_EQ(gun.stats.fireRate, 1.0f);
+    EXPECT_FLOAT_EQ(gun.stats.shootInterval, 1.0f);
+    EXPECT_FLOAT_EQ(gun.stats.currentRange, 20.0f);
+    EXPECT_FLOAT_EQ(gun.stats.rateIncreaseAmount, 0.02f);
+    EXPECT_FLOAT_EQ(gun.stats.rangeIncreaseAmount, 0.02f);
+    EXPECT_FLOAT_EQ(gun.firing.angleAddAmount, 60.0f);
+    EXPECT_EQ(gun.firing.anglesToRotate, (std::vector<float>{60, 120, 180, 240, 300, 360}));
+    EXPECT_TRUE(gun.firing.canShoot);
+    EXPECT_TRUE(gun.firing.stopShooting);
+    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u) << "one cylinder loaded when waking";
+    EXPECT_EQ(gun.cylinders.basesInside[0]->bulletsInside.size(), 6u);
+    EXPECT_EQ(gun.cylinders.basesInside[0]->transform().Parent(), gun.cylinders.basePositions[0]->Parent());
+    EXPECT_EQ(gun.firing.shootPosition, gun.tip.shootPositions[0]);
 }
 
 TEST_F(ShootingScriptTest, PurchasesApplyAtOnceAndTheNextGunRebuildsFromWhatWasStored) {
     ShootingScript& gun = Level();
-    gun.BulletPowerUpgradeFromUI();
-    gun.BulletPowerUpgradeFromUI();
-    gun.FireRateUpgradeFromUI();
-    gun.FireRateUpgradeFromUI();
-    gun.FireRangeUpgradeFromUI();
+    gun.stats.BulletPowerUpgradeFromUI();
+    gun.stats.BulletPowerUpgradeFromUI();
+    gun.stats.FireRateUpgradeFromUI();
+    gun.stats.FireRateUpgradeFromUI();
+    gun.stats.FireRangeUpgradeFromUI();
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 2.0f);
     EXPECT_EQ(Services::Prefs().GetInt("RateUpgradedAmount"), 2);
-    EXPECT_NEAR(gun.fireRate, 1.04f, 1e-6f) << "a purchase adds 0.02 at once";
-    EXPECT_NEAR(gun.shootInterval, 1.0f / 1.04f, 1e-6f);
-    EXPECT_FLOAT_EQ(gun.currentRange, 20.25f);
-    for (const Object* b : gun.basesInside[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 2.0f);
+    EXPECT_NEAR(gun.stats.fireRate, 1.04f, 1e-6f) << "a purchase adds 0.02 at once";
+    EXPECT_NEAR(gun.stats.shootInterval, 1.0f / 1.04f, 1e-6f);
+    EXPECT_FLOAT_EQ(gun.stats.currentRange, 20.25f);
+    for (const Object* b : gun.cylinders.basesInside[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 2.0f);
 
     // The next scene's gun: 0.01 per stored rate purchase, and a rate step shared by the power.
     Object& next = Make("NextPlayer");
     next.SetActive(false);
     auto& again = next.AddComponent<ShootingScript>();
-    again.baseTemplate = CaseTemplate();
+    again.cylinders.baseTemplate = CaseTemplate();
     next.SetActive(true);  // wakes now
     Step();                // its first frame
-    EXPECT_NEAR(again.fireRate, 1.02f, 1e-6f);
-    EXPECT_NEAR(again.rateIncreaseAmount, 0.01f, 1e-7f);
-    EXPECT_FLOAT_EQ(again.currentRange, 20.25f);
-    ASSERT_EQ(again.basesInside.size(), 1u);
-    EXPECT_FLOAT_EQ(PowerOf(again.basesInside[0]->bulletsInside[3]), 2.0f)
+    EXPECT_NEAR(again.stats.fireRate, 1.02f, 1e-6f);
+    EXPECT_NEAR(again.stats.rateIncreaseAmount, 0.01f, 1e-7f);
+    EXPECT_FLOAT_EQ(again.stats.currentRange, 20.25f);
+    ASSERT_EQ(again.cylinders.basesInside.size(), 1u);
+    EXPECT_FLOAT_EQ(PowerOf(again.cylinders.basesInside[0]->bulletsInside[3]), 2.0f)
         << "the first frame gives the bought power";
 }
 
@@ -66,10 +66,10 @@ TEST_F(ShootingScriptTest, RemoteTuningFeedsTheStats) {
     Services::Prefs().SetFloat("StartPower", 0.5f);
     Services::Prefs().SetInt("RangeUpgradedAmount", 4);
     ShootingScript& gun = Level();
-    EXPECT_FLOAT_EQ(gun.fireRate, 2.0f);
-    EXPECT_FLOAT_EQ(gun.currentRange, 31.0f);
-    EXPECT_FLOAT_EQ(gun.rateIncreaseAmount, 0.05f) << "0.1 / (0.5 x 4)";
-    EXPECT_FLOAT_EQ(gun.rangeIncreaseAmount, 0.1f);
+    EXPECT_FLOAT_EQ(gun.stats.fireRate, 2.0f);
+    EXPECT_FLOAT_EQ(gun.stats.currentRange, 31.0f);
+    EXPECT_FLOAT_EQ(gun.stats.rateIncreaseAmount, 0.05f) << "0.1 / (0.5 x 4)";
+    EXPECT_FLOAT_EQ(gun.stats.rangeIncreaseAmount, 0.1f);
 }
 
 TEST_F(ShootingScriptTest, DoorUpgradesStayWithinTheirBounds) {
@@ -82,22 +82,22 @@ TEST_F(ShootingScriptTest, DoorUpgradesStayWithinTheirBounds) {
     // From rate 1 (step 0.02), range 20 (step 0.02), power 1 (step 0.1).
     for (const Case& c : {Case{"rate", 10, 1.2f}, Case{"rate", -100, 0.5f}, Case{"range", 50, 21.0f},
                           Case{"range", -5000, 2.0f}, Case{"power", 20, 3.0f}, Case{"power", -100, 0.5f}}) {
-        gun.fireRate = 1;
-        gun.currentRange = 20;
-        gun.power = 1;
-        gun.counter = 1;
+        gun.stats.fireRate = 1;
+        gun.stats.currentRange = 20;
+        gun.stats.power = 1;
+        gun.stats.counter = 1;
         const std::string what = c.what;
         if (what == "rate") {
-            gun.FireRateUpgrade(c.amount);
-            EXPECT_FLOAT_EQ(gun.fireRate, c.expected);
-            EXPECT_FLOAT_EQ(gun.shootInterval, 1.0f / c.expected);
-            EXPECT_LE(gun.counter, gun.shootInterval);
+            gun.stats.FireRateUpgrade(c.amount);
+            EXPECT_FLOAT_EQ(gun.stats.fireRate, c.expected);
+            EXPECT_FLOAT_EQ(gun.stats.shootInterval, 1.0f / c.expected);
+            EXPECT_LE(gun.stats.counter, gun.stats.shootInterval);
         } else if (what == "range") {
-            gun.FireRangeUpgrade(c.amount);
-            EXPECT_FLOAT_EQ(gun.currentRange, c.expected);
+            gun.stats.FireRangeUpgrade(c.amount);
+            EXPECT_FLOAT_EQ(gun.stats.currentRange, c.expected);
         } else {
-            gun.FirePowerUpgrade(c.amount);
-            EXPECT_FLOAT_EQ(gun.power, c.expected);
+            gun.stats.FirePowerUpgrade(c.amount);
+            EXPECT_FLOAT_EQ(gun.stats.power, c.expected);
         }
     }
 }
@@ -109,18 +109,18 @@ TEST_F(ShootingScriptTest, AShotLaunchesAPooledBulletAndThrowsACase) {
     Step();
     const auto bullets = PoolOrder(pooler, "Bullet");
     const auto cases = PoolOrder(pooler, "ThrowCase");
-    gun.Shoot(4);
+    gun.firing.Shoot(4);
     ASSERT_EQ(ActiveCount(bullets), 1);
     EXPECT_EQ(ActiveCount(cases), 1);
     const auto& b = *bullets[0]->GetComponent<BulletScript>();
     EXPECT_FLOAT_EQ(b.bulletPower, 4.0f);
     EXPECT_FLOAT_EQ(b.zMax, 120.0f) << "range plus the gun's z";
     EXPECT_FALSE(b.ShowBullet);
-    EXPECT_EQ(b.transform().Position(), gun.shootPosition->Position());
+    EXPECT_EQ(b.transform().Position(), gun.firing.shootPosition->Position());
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 1u);
     Step(3);
     EXPECT_GT(b.object().GetComponent<Rigidbody>()->Velocity().z, 0.0f) << "pushed forward";
-    EXPECT_GT(b.transform().Position().z, gun.shootPosition->Position().z);
+    EXPECT_GT(b.transform().Position().z, gun.firing.shootPosition->Position().z);
 }
 
 TEST_F(ShootingScriptTest, TheSpreadShotTakesTwoBulletsAndOneCase) {
@@ -128,10 +128,10 @@ TEST_F(ShootingScriptTest, TheSpreadShotTakesTwoBulletsAndOneCase) {
     auto& pooler = Pooler();
     ShootingScript& gun = Gun();
     Step();
-    gun.SpreadShotUnlocked = true;
+    gun.stats.SpreadShotUnlocked = true;
     const auto bullets = PoolOrder(pooler, "Bullet");
     const auto cases = PoolOrder(pooler, "ThrowCase");
-    gun.Shoot(3);
+    gun.firing.Shoot(3);
     EXPECT_EQ(ActiveCount(bullets), 2);
     EXPECT_EQ(ActiveCount(cases), 1);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 2u);
@@ -148,10 +148,10 @@ TEST_F(ShootingScriptTest, NoShotWhileTheLevelIsNotRunning) {
     ShootingScript& gun = Gun();
     Step();
     const auto bullets = PoolOrder(pooler, "Bullet");
-    gun.Shoot(1);
+    gun.firing.Shoot(1);
     LevelContext::Of(scene()).SetPhase(GamePhase::Running);
-    gun.canShoot = false;
-    gun.Shoot(1);
+    gun.firing.canShoot = false;
+    gun.firing.Shoot(1);
     EXPECT_EQ(ActiveCount(bullets), 0);
     EXPECT_EQ(ActiveCount(PoolOrder(pooler, "ThrowCase")), 0);
 }
@@ -160,12 +160,12 @@ TEST_F(ShootingScriptTest, AMissingPoolAbandonsTheShotOnly) {
     Manager(true);
     ShootingScript& gun = Gun();
     Step();
-    gun.Shoot(1);  // no pooler at all
+    gun.firing.Shoot(1);  // no pooler at all
     EXPECT_TRUE(LogHas("shot abandoned"));
     auto& pooler = MakeWith<ObjectPooler>("LatePooler");
     pooler.pools.push_back(Pool{"Bullet", BulletTemplate(), 2});
     Step();
-    gun.Shoot(1);  // a pool without "ThrowCase": the bullet flies, the case is skipped
+    gun.firing.Shoot(1);  // a pool without "ThrowCase": the bullet flies, the case is skipped
     EXPECT_EQ(ActiveCount(PoolOrder(pooler, "Bullet")), 1);
     EXPECT_TRUE(LogHas("no pool with tag 'ThrowCase'"));
 }
@@ -176,12 +176,12 @@ TEST_F(ShootingScriptTest, TheDeveloperKeyLoadsUpToSixCylinders) {
         PressKey('G');
         Step();
     }
-    EXPECT_EQ(gun.basesInside.size(), 6u);
-    gun.stopShooting = false;
+    EXPECT_EQ(gun.cylinders.basesInside.size(), 6u);
+    gun.firing.stopShooting = false;
     PressKey('G');
     Step();
-    EXPECT_EQ(gun.basesInside.size(), 6u);
-    EXPECT_TRUE(gun.stopShooting) << "it changes nothing but the flag";
+    EXPECT_EQ(gun.cylinders.basesInside.size(), 6u);
+    EXPECT_TRUE(gun.firing.stopShooting) << "it changes nothing but the flag";
 }
 
 }  // namespace
