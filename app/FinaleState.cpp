@@ -17,12 +17,12 @@ double Round(double v) {
 nlohmann::json Rows(const FinishManager& finish) {
     nlohmann::json rows = nlohmann::json::array();
     int row = -1;
-    for (const Object* o : finish.varils) {
+    for (const Object* o : finish.barrels) {
         const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
         if (!barrel) continue;
-        if (rows.empty() || barrel->zNum != row) {
+        if (rows.empty() || barrel->row != row) {
             rows.push_back(nlohmann::json::array());
-            row = barrel->zNum;
+            row = barrel->row;
         }
         rows.back().push_back(Round(barrel->power));
     }
@@ -48,7 +48,7 @@ void AddFinaleState(const Scene* scene, nlohmann::json& state) {
     nlohmann::json collectables = nlohmann::json::array();
     if (scene) {
         for (const FinalObject* b : scene->FindObjectsOfType<FinalObject>()) {
-            if (!b->inGameVaril) continue;
+            if (!b->onTrack) continue;
             const Vec3 p = b->transform().Position();
             barrels.push_back({{"x", Round(p.x)}, {"z", Round(p.z)}, {"power", Round(b->power)}});
         }

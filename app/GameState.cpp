@@ -10,7 +10,7 @@
 #include "game/player/CameraRigManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/shop/UpgradeManager.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
@@ -32,10 +32,10 @@ nlohmann::json GunSummary(const ShootingScript& gun) {
     g["power"] = Round(gun.stats.power, 10000.0);
     g["rateIncreaseAmount"] = Round(gun.stats.rateIncreaseAmount, 100000.0);
     g["rangeIncreaseAmount"] = Round(gun.stats.rangeIncreaseAmount, 100000.0);
-    g["spreadShot"] = gun.stats.SpreadShotUnlocked;
+    g["spreadShot"] = gun.stats.spreadShotUnlocked;
     g["stopShooting"] = gun.firing.stopShooting;
     nlohmann::json cylinders = nlohmann::json::array();
-    for (const BulletCase* c : gun.cylinders.basesInside) {
+    for (const BulletCase* c : gun.cylinders.loaded) {
         nlohmann::json ring = nlohmann::json::array();
         if (c)
             for (const Object* b : c->bulletsInside)
@@ -69,7 +69,7 @@ nlohmann::json DoorsSummary(const Scene& scene) {
         const Vec3 p = d->transform().Position();
         doors.push_back({{"x", Round(p.x)},
                          {"z", Round(p.z)},
-                         {"kind", DoorTypeName(d->_doorType)},
+                         {"kind", DoorTypeName(d->doorType)},
                          {"amount", Round(d->amount)},
                          {"locked", d->locked},
                          {"lockPower", d->lockPower},
@@ -80,16 +80,16 @@ nlohmann::json DoorsSummary(const Scene& scene) {
 
 nlohmann::json GatesSummary(const Scene& scene) {
     nlohmann::json gates = nlohmann::json::array();
-    for (const DesicionGate* g : scene.FindObjectsOfType<DesicionGate>(true)) {
+    for (const DecisionGate* g : scene.FindObjectsOfType<DecisionGate>(true)) {
         const Vec3 p = g->transform().Position();
         gates.push_back({{"x", Round(p.x)},
                          {"z", Round(p.z)},
                          {"powerLevel", g->currentPowerLevel},
                          {"countLevel", g->currentCountLevel},
-                         {"power", Round(g->_currentPowerPower)},
-                         {"countPower", Round(g->_currentCountPower)},
+                         {"power", Round(g->currentPowerPower)},
+                         {"countPower", Round(g->currentCountPower)},
                          {"bullets", g->bulletsInside.size()},
-                         {"taken", g->got}});
+                         {"taken", g->taken}});
     }
     return gates;
 }
@@ -126,7 +126,7 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     }
     nlohmann::json cams = nlohmann::json::array();
     if (const CameraRigManager* rig = level ? level->cameras.get() : nullptr)
-        for (VirtualCamera* c : rig->_cameras) cams.push_back(c ? c->priority : 0);
+        for (VirtualCamera* c : rig->cameras) cams.push_back(c ? c->priority : 0);
     s["cameraPriorities"] = cams;
     if (const ShootingScript* gun = level ? level->gun.get() : nullptr) s["gun"] = GunSummary(*gun);
     const Scene* scene = engine.ActiveScene();
@@ -167,7 +167,7 @@ nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart) {
     const LevelContext* level = LevelContext::Find(engine.ActiveScene());
     if (const ShootingScript* gun = level ? level->gun.get() : nullptr) {
         l["shots"] = gun->firing.shotsFired;
-        l["cylinders"] = std::count_if(gun->cylinders.basesInside.begin(), gun->cylinders.basesInside.end(),
+        l["cylinders"] = std::count_if(gun->cylinders.loaded.begin(), gun->cylinders.loaded.end(),
                                        [](const BulletCase* c) { return c != nullptr; });
     }
     if (const PlayerMovement* p = level ? level->runner.get() : nullptr)

@@ -20,10 +20,10 @@ nlohmann::json BlocksSummary(const Scene& scene) {
     for (const CollectablePosition* b : scene.FindObjectsOfType<CollectablePosition>(true)) {
         const Vec3 p = b->transform().Position();
         nlohmann::json powers = nlohmann::json::array();
-        for (const CollectableLayers& l : b->_collectableLayers) powers.push_back(Round(l.power));
+        for (const CollectableLayer& l : b->collectableLayers) powers.push_back(Round(l.power));
         blocks.push_back({{"x", Round(p.x)},
                           {"z", Round(p.z)},
-                          {"layers", b->_collectableLayers.size()},
+                          {"layers", b->collectableLayers.size()},
                           {"currentLayer", b->CurrentLayerNumber()},
                           {"layerPowers", std::move(powers)},
                           {"finished", b->Finished()}});
@@ -35,10 +35,10 @@ nlohmann::json MiniGameSummary(const Scene& scene) {
     const MiniGameMain* m = scene.FindObjectOfType<MiniGameMain>(true);
     if (!m) return nullptr;
     nlohmann::json cases = nlohmann::json::array();
-    const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->_basesInside.size()));
+    const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->bulletCases.size()));
     for (int i = 0; i < shown; ++i) {
         nlohmann::json ring = nlohmann::json::array();
-        if (const BulletCase* c = m->_basesInside[static_cast<std::size_t>(i)])
+        if (const BulletCase* c = m->bulletCases[static_cast<std::size_t>(i)])
             for (const Object* bullet : c->bulletsInside)
                 if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
                     ring.push_back(Round(s->bulletPower));

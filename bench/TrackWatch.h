@@ -6,7 +6,7 @@
 
 #include "game/bot/PlayerBot.h"
 #include "game/flow/GameManager.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -19,20 +19,20 @@ const char* const kEventNames[kEvents] = {"door_hit", "door_pass", "gate_hit", "
 
 struct TrackWatch {
     std::vector<SingleDoorScript*> doors;
-    std::vector<DesicionGate*> gates;
+    std::vector<DecisionGate*> gates;
     std::vector<float> amounts, counts, powers;
     std::vector<int> locks;
-    std::vector<bool> passed, got;
+    std::vector<bool> passed, taken;
 
     explicit TrackWatch(Scene& scene)
         : doors(scene.FindObjectsOfType<SingleDoorScript>(true)),
-          gates(scene.FindObjectsOfType<DesicionGate>(true)) {
+          gates(scene.FindObjectsOfType<DecisionGate>(true)) {
         amounts.resize(doors.size());
         locks.resize(doors.size());
         passed.resize(doors.size());
         counts.resize(gates.size());
         powers.resize(gates.size());
-        got.resize(gates.size());
+        taken.resize(gates.size());
         bool events[kEvents];
         Look(events);
     }
@@ -48,18 +48,18 @@ struct TrackWatch {
             passed[i] = d.Passed();
         }
         for (std::size_t i = 0; i < gates.size(); ++i) {
-            const DesicionGate& g = *gates[i];
-            events[kGateHit] |= g._currentCountPower > counts[i] || g._currentPowerPower > powers[i];
-            events[kGatePass] |= g.got != got[i];
-            counts[i] = g._currentCountPower;
-            powers[i] = g._currentPowerPower;
-            got[i] = g.got;
+            const DecisionGate& g = *gates[i];
+            events[kGateHit] |= g.currentCountPower > counts[i] || g.currentPowerPower > powers[i];
+            events[kGatePass] |= g.taken != taken[i];
+            counts[i] = g.currentCountPower;
+            powers[i] = g.currentPowerPower;
+            taken[i] = g.taken;
         }
     }
     int Taken() const {
         int n = 0;
         for (const SingleDoorScript* d : doors) n += d->Passed() && !d->locked ? 1 : 0;
-        for (const DesicionGate* g : gates) n += g->got ? 1 : 0;
+        for (const DecisionGate* g : gates) n += g->taken ? 1 : 0;
         return n;
     }
 };

@@ -62,11 +62,11 @@ struct FinaleRun {
                 if (Object* o = test::TheLevel().pool->SpawnFromPool(pool.tag, {0, -50, 0}, IdentityQuat()))
                     ParticleSystem::PlayAll(*o);
         for (int i = 0; i < 120; ++i) engine.Frame(Time::kHeadlessFrame);
-        for (auto* c : test::TheLevel().gun->cylinders.basesInside)
+        for (auto* c : test::TheLevel().gun->cylinders.loaded)
             for (Object* b : c->bulletsInside) b->GetComponent<BulletScript>()->bulletPower = 6;
         test::TheManagerOrNull()->StartGame();
         test::TheLevel().runner->transform().SetPosition({-1.6f, 0, kFinishLine - 25.0f});
-        for (Object* o : test::TheLevel().finish->varils) barrels.push_back(o->GetComponent<FinalObject>());
+        for (Object* o : test::TheLevel().finish->barrels) barrels.push_back(o->GetComponent<FinalObject>());
         collectables = engine.ActiveScene()->FindObjectsOfType<FinalCollectable>();
     }
     float BarrelPower() const {

@@ -52,7 +52,7 @@ class BenchGameManager : public GameManager {
 ObjectTemplate& BulletTemplate(Scene& s) {
     Object& root = s.CreateTemplateObject("BulletT");
     root.SetTag("Bullet");
-    root.AddComponent<BulletScript>().ShowBullet = true;
+    root.AddComponent<BulletScript>().showBullet = true;
     root.AddComponent<Rigidbody>().useGravity = false;
     root.AddComponent<SphereCollider>().isTrigger = true;
     root.AddComponent<TrailRenderer>();
@@ -68,8 +68,8 @@ ObjectTemplate& CaseTemplate(Scene& s, ObjectTemplate& bullet) {
     c.bulletAmount = 6;
     c.power = 1;
     c.radius = 0.1f;
-    c._bulletTemplate = bullet;
-    c._bulletTransformReference = &reference.transform();
+    c.bulletTemplate = bullet;
+    c.bulletReference = &reference.transform();
     return s.AddTemplate("CaseT", root);
 }
 
@@ -83,7 +83,7 @@ class BenchTarget : public Behaviour {
     }
     void OnTriggerEnter(Collider& other) override {
         if (!other.object().CompareTag("Bullet")) return;
-        if (auto* bullet = other.object().GetComponent<BulletScript>()) bullet->BulletDeActivate(true, true);
+        if (auto* bullet = other.object().GetComponent<BulletScript>()) bullet->Deactivate(true, true);
     }
 };
 
@@ -131,17 +131,17 @@ bool BuildLevel(Scene& s) {
     gun.firing.shootForce = 1500;
     gun.firing.caseThrowForce = Vec3(20, 60, -20);
     gun.firing.bulletPunchAmount = 0.1f;
-    gun.cylinders.baseTemplate = CaseTemplate(s, bullet);
+    gun.cylinders.cylinderTemplate = CaseTemplate(s, bullet);
     for (int i = 0; i < ShootingScript::kMaxCylinders; ++i) {
         Object& slot = s.CreateObject("Slot", &player.transform());
         slot.transform().SetLocalPosition(Vec3(0.2f * float(i), 1, 0));
-        gun.cylinders.basePositions.push_back(&slot.transform());
+        gun.cylinders.slots.push_back(&slot.transform());
         Object& muzzle = s.CreateObject("Muzzle", &player.transform());
         muzzle.transform().SetLocalPosition(Vec3(0.1f * float(i), 1, 1));
         gun.tip.shootPositions.push_back(&muzzle.transform());
-        gun.tip.trivaneCylinders.push_back(&s.CreateObject("Cylinder", &player.transform()));
-        gun.tip.trivaneTipXScaleByCount.push_back(1.0f + float(i));
-        gun.tip.trivaneTipXPositionByCount.push_back(0.1f * float(i));
+        gun.tip.shownCylinders.push_back(&s.CreateObject("Cylinder", &player.transform()));
+        gun.tip.tipScaleXByCount.push_back(1.0f + float(i));
+        gun.tip.tipPositionXByCount.push_back(0.1f * float(i));
     }
     gun.tip.tipObject = &s.CreateObject("Tip", &player.transform());
     gun.firing.caseThrowPosition = &s.CreateObject("CaseThrow", &player.transform()).transform();
@@ -151,7 +151,7 @@ bool BuildLevel(Scene& s) {
 
     // The runner moves on and picks up a coin every metre; a target ahead takes half the lanes.
     auto& runner = player.AddComponent<PlayerMovement>();
-    runner._movementList.push_back(MovementValues{"run", 5, 4, Vec2(-3, 3)});
+    runner.movementList.push_back(MovementValues{"run", 5, 4, Vec2(-3, 3)});
     player.AddComponent<Rigidbody>().isKinematic = true;
     player.AddComponent<BoxCollider>().size = Vec3(0.6f, 2, 0.6f);
     Object& target = s.CreateObject("Target");
@@ -185,10 +185,10 @@ struct GunRun {
         engine.Frame(Time::kHeadlessFrame);
         gun = test::TheLevel().gun.get();
         for (int i = 1; i < ShootingScript::kMaxCylinders; ++i)
-            gun->StartRoutine(gun->cylinders.GetBase(std::vector<float>(6, 1.0f), false, {}));
+            gun->StartRoutine(gun->cylinders.LoadCylinders(std::vector<float>(6, 1.0f), false, {}));
         gun->stats.fireRate = 3;
         gun->stats.FireRateChanged();
-        gun->stats.SpreadShotUnlocked = true;
+        gun->stats.spreadShotUnlocked = true;
         gun->GameStarted();
         // Warm up until every pooled bullet has been fired and the pool has come round again.
         for (int i = 0; i < 60 * 6; ++i) engine.Frame(Time::kHeadlessFrame);
@@ -262,7 +262,7 @@ void BM_GunBusiestFrames(benchmark::State& state) {
     state.counters["worst_quiet_frame_us"] = worstQuiet;
     state.counters["bullets_in_flight"] = moving;
     state.counters["pooled_bullets"] = kPooledBullets;
-    state.counters["cylinders"] = static_cast<double>(gun.cylinders.basesInside.size());
+    state.counters["cylinders"] = static_cast<double>(gun.cylinders.loaded.size());
 }
 BENCHMARK(BM_GunBusiestFrames)->Unit(benchmark::kMicrosecond);
 

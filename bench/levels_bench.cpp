@@ -51,7 +51,7 @@ double ThreadCpuMicroseconds() {
 float BlockPower(const std::vector<CollectablePosition*>& blocks) {
     float sum = 0;
     for (const CollectablePosition* b : blocks)
-        for (const CollectableLayers& l : b->_collectableLayers) sum += l.power;
+        for (const CollectableLayer& l : b->collectableLayers) sum += l.power;
     return sum;
 }
 
@@ -141,7 +141,7 @@ void BM_ShippedLevel(benchmark::State& state) {
             const float nowBlocks = BlockPower(blocks);
             happened[kBlockHit] = nowBlocks != blockPower;
             if (barrels.empty() && test::TheLevel().finish.get())
-                for (Object* o : test::TheLevel().finish->varils)
+                for (Object* o : test::TheLevel().finish->barrels)
                     if (FinalObject* b = o ? o->GetComponent<FinalObject>() : nullptr) barrels.push_back(b);
             const float nowBarrels = BarrelPower(barrels);
             happened[kBarrelHit] = nowBarrels < barrelPower;

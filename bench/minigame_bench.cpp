@@ -82,9 +82,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
         std::size_t layers = 0, pieces = 0;
         float power = mg->currentPower;
         int current = block->CurrentLayerNumber();
-        std::size_t gunCases = test::TheLevel().gun->cylinders.basesInside.size();
+        std::size_t gunCases = test::TheLevel().gun->cylinders.loaded.size();
         bench::TraceAllocations(true);
-        while (test::TheLevel().gun->cylinders.basesInside.size() == gunCases || !mg->Entered()) {
+        while (test::TheLevel().gun->cylinders.loaded.size() == gunCases || !mg->Entered()) {
             const long long a0 = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             frame();
@@ -93,9 +93,9 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             // Something happened: a hit (the label changed), a collection, a layer, the entry.
             float sum = 0;
-            for (const CollectableLayers& l : block->_collectableLayers) sum += l.power;
+            for (const CollectableLayer& l : block->collectableLayers) sum += l.power;
             std::size_t landed = 0;
-            for (const CollectableLayers& l : block->_collectableLayers)
+            for (const CollectableLayer& l : block->collectableLayers)
                 for (const Object* part : l.layerParts)
                     landed += part->GetComponent<SingleCollectablePiece>() ? 1 : 0;
             const bool event = sum != static_cast<float>(layers) || mg->currentPower != power ||
@@ -131,7 +131,7 @@ void BM_BlockZoneFrames(benchmark::State& state) {
             quietFrames ? double(quietAllocs) / double(quietFrames) : 0;
         state.counters["worst_quiet_frame_allocs"] = double(worstQuiet);
         state.counters["mini_game_power"] = mg->currentPower;
-        state.counters["gun_cylinders"] = double(test::TheLevel().gun->cylinders.basesInside.size());
+        state.counters["gun_cylinders"] = double(test::TheLevel().gun->cylinders.loaded.size());
     }
 }
 BENCHMARK(BM_BlockZoneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

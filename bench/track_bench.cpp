@@ -12,7 +12,7 @@
 #include "TrackWatch.h"
 #include "game/bot/PlayerBot.h"
 #include "game/flow/GameManager.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"

@@ -26,12 +26,12 @@ void FinalCollectable::Awake() {
     powerText = object().GetComponentInChildren<Text3D>();
     startPower = power;
     ShowPower();
-    blendIncraseAmount = kBlendPerStartPower / startPower;
+    blendIncreaseAmount = kBlendPerStartPower / startPower;
 }
 
 void FinalCollectable::SetPower() {
     startPower = power;
-    blendIncraseAmount = kBlendPerStartPower / power;
+    blendIncreaseAmount = kBlendPerStartPower / power;
     ShowPower();
 }
 
@@ -61,7 +61,7 @@ void FinalCollectable::BulletHit(Object&) {
     }
     if (power > 0.0f) power -= gun->stats.power;
     ShowPower();
-    IncreaseBlendShape(blendIncraseAmount * gun->stats.power);
+    IncreaseBlendShape(blendIncreaseAmount * gun->stats.power);
 }
 
 void FinalCollectable::IncreaseBlendShape(float increaseAmount) {
@@ -92,7 +92,7 @@ void FinalCollectable::IncreaseBlendShape(float increaseAmount) {
 }
 
 float& FinalCollectable::CurrentOf(int shape) {
-    return shape == 0 ? currentFirstBlend : (shape == 1 ? currentSeconfBlend : currentThirdBlend);
+    return shape == 0 ? currentFirstBlend : (shape == 1 ? currentSecondBlend : currentThirdBlend);
 }
 
 float& FinalCollectable::TargetOf(int shape) {
@@ -106,15 +106,15 @@ void FinalCollectable::DriveShape(int shape, float duration) {
         current, &object(), [current] { return *current; }, [current](float v) { *current = v; },
         TargetOf(shape), duration)
         .OnUpdate([this, shape] {
-            if (_renderer) _renderer->SetBlendShapeWeight(shape, CurrentOf(shape));
+            if (renderer) renderer->SetBlendShapeWeight(shape, CurrentOf(shape));
         })
         .OnComplete([this, shape] {
-            if (_renderer) _renderer->SetBlendShapeWeight(shape, TargetOf(shape));
+            if (renderer) renderer->SetBlendShapeWeight(shape, TargetOf(shape));
         });
 }
 
 void FinalCollectable::ReleasePrizes() {
-    for (Object* money : moneysInside) {
+    for (Object* money : prizes) {
         if (!money) continue;
         Transform& t = money->transform();
         t.SetParent(nullptr, true);
@@ -131,11 +131,11 @@ int FinalCollectable::Stage() const {
 }
 
 RS_REGISTER_COMPONENT(FinalCollectable) {
-    type.Field("_renderer", &FinalCollectable::_renderer)
-        .Field("moneysInside", &FinalCollectable::moneysInside)
+    type.Field("_renderer", &FinalCollectable::renderer)
+        .Field("moneysInside", &FinalCollectable::prizes)
         .Rule([](const FinalCollectable& f, SetupReport& r) {
-            if (r.Require(f._renderer != nullptr, "_renderer", "the collectable needs the mesh it morphs"))
-                r.Require(f._renderer->BlendShapeCount() >= 3, "_renderer",
+            if (r.Require(f.renderer != nullptr, "_renderer", "the collectable needs the mesh it morphs"))
+                r.Require(f.renderer->BlendShapeCount() >= 3, "_renderer",
                           "the collectable's mesh needs three blend shapes");
             FinalObject::TargetRule(f.object(), r, "collectable");
         });

@@ -24,13 +24,13 @@ class FinalCollectable : public Behaviour {
     float secondBlend = 0;
     float thirdBlend = 0;
     float currentFirstBlend = 0;
-    float currentSeconfBlend = 0;
+    float currentSecondBlend = 0;
     float currentThirdBlend = 0;
-    BlendShapeRenderer* _renderer = nullptr;
+    BlendShapeRenderer* renderer = nullptr;
     float startPower = 0;
-    float blendIncraseAmount = 0;
+    float blendIncreaseAmount = 0;
     float power = 0;
-    std::vector<Object*> moneysInside;
+    std::vector<Object*> prizes;
     Text3D* powerText = nullptr;
 
     void Awake() override;

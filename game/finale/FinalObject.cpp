@@ -21,15 +21,15 @@ namespace rs {
 
 void FinalObject::Awake() {
     text_.reserve(16);
-    if (moneyObject) {
-        if (Collider* c = moneyObject->GetComponent<Collider>()) c->SetEnabled(false);
-        moneyStartPos = moneyObject->transform().Position();
+    if (prizeObject) {
+        if (Collider* c = prizeObject->GetComponent<Collider>()) c->SetEnabled(false);
+        prizeStart = prizeObject->transform().Position();
     } else {
         Log::Printf("barrel '%s' has no money prize", object().name().c_str());
     }
     powerText = object().GetComponentInChildren<Text3D>();
-    if (varilInside) startScale = varilInside->transform().LocalScale();
-    if (inGameVaril) SetPower();
+    if (barrelBody) startScale = barrelBody->transform().LocalScale();
+    if (onTrack) SetPower();
 }
 
 void FinalObject::ShowPower(void (*format)(float, std::string&)) {
@@ -61,12 +61,12 @@ void FinalObject::BulletHit(Object& bullet) {
     power -= b->bulletPower;
     ShowPower(FormatWhole);
     if (!shaking) {
-        StartRoutine(ShakeVaril());
+        StartRoutine(Shake());
         shaking = true;
     }
-    b->BulletDeActivate(true, true);
+    b->Deactivate(true, true);
     if (power > 0) {
-        if (moneyObject) Tweens::Jump(moneyObject->transform(), moneyStartPos, 0.2f, 1, 0.2f);
+        if (prizeObject) Tweens::Jump(prizeObject->transform(), prizeStart, 0.2f, 1, 0.2f);
         return;
     }
     Break();
@@ -79,14 +79,14 @@ void FinalObject::Break() {
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     const LevelContext& level = LevelContext::Of(*this);
     level.sounds.Play(GameSound::BarrelBroken);
-    if (moneyObject) {
-        Transform& prize = moneyObject->transform();
+    if (prizeObject) {
+        Transform& prize = prizeObject->transform();
         Tweens::Kill(&prize);
-        if (Collider* c = moneyObject->GetComponent<Collider>()) c->SetEnabled(true);
+        if (Collider* c = prizeObject->GetComponent<Collider>()) c->SetEnabled(true);
         prize.SetParent(nullptr, true);
-        if (moneyFallPosition) moneyFallPosition->SetParent(nullptr, true);
+        if (prizeLanding) prizeLanding->SetParent(nullptr, true);
         const Vec3 landing =
-            (moneyFallPosition ? moneyFallPosition->Position() : prize.Position()) + Vec3(0.0f, 0.0f, 2.5f);
+            (prizeLanding ? prizeLanding->Position() : prize.Position()) + Vec3(0.0f, 0.0f, 2.5f);
         Tweens::Jump(prize, landing, 1.3f, 1, 0.5f);
         Tweens::Rotate(prize, prize.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), 0.2f, RotateMode::Fast);
         Transform* t = &prize;
@@ -94,7 +94,7 @@ void FinalObject::Break() {
             Tweens::Scale(*t, t->LocalScale() / 1.1f, 0.2f);
         });
     }
-    if (Object* burst = level.Spawn(PoolTags::VarilBreakParticle,
+    if (Object* burst = level.Spawn(PoolTags::BarrelBreakParticle,
                                     transform().Position() + Vec3(0.0f, 2.0f, 0.0f), IdentityQuat()))
         ParticleSystem::PlayAll(*burst);
 }
@@ -102,11 +102,11 @@ void FinalObject::Break() {
 void FinalObject::RunnerTouched(Collider& runner) {
     LevelContext& level = LevelContext::Of(*this);
     if (FinishManager* finish = level.finish.get()) {
-        finish->CheckHighScore(zNum);
+        finish->CheckHighScore(row);
     } else {
         Log::Info("barrel touched: the level has no FinishManager to record the row");
     }
-    if (!inGameVaril) {
+    if (!onTrack) {
         Services::Haptic().Success();
         runner.SetEnabled(false);
         if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
@@ -121,10 +121,10 @@ void FinalObject::RunnerTouched(Collider& runner) {
     player->jumping = true;
 }
 
-Routine FinalObject::ShakeVaril() {
-    if (varilInside) Tweens::ScaleX(varilInside->transform(), startScale.x * 1.1f, 0.2f);
+Routine FinalObject::Shake() {
+    if (barrelBody) Tweens::ScaleX(barrelBody->transform(), startScale.x * 1.1f, 0.2f);
     co_await Wait(Time::DeltaTime() + 0.2f);
-    if (varilInside) Tweens::ScaleX(varilInside->transform(), startScale.x, 0.1f);
+    if (barrelBody) Tweens::ScaleX(barrelBody->transform(), startScale.x, 0.1f);
     co_await Wait(Time::DeltaTime() + 0.1f);
     shaking = false;
 }
@@ -139,17 +139,17 @@ void FinalObject::TargetRule(const Object& target, SetupReport& report, const ch
 
 RS_REGISTER_COMPONENT(FinalObject) {
     type.Field("power", &FinalObject::power)
-        .Field("varilInside", &FinalObject::varilInside)
-        .Field("moneyObject", &FinalObject::moneyObject)
-        .Field("moneyFallPosition", &FinalObject::moneyFallPosition)
-        .Field("zNum", &FinalObject::zNum)
-        .Field("inGameVaril", &FinalObject::inGameVaril)
+        .Field("varilInside", &FinalObject::barrelBody)
+        .Field("moneyObject", &FinalObject::prizeObject)
+        .Field("moneyFallPosition", &FinalObject::prizeLanding)
+        .Field("zNum", &FinalObject::row)
+        .Field("inGameVaril", &FinalObject::onTrack)
         .Rule([](const FinalObject& f, SetupReport& r) {
-            r.Require(f.varilInside != nullptr, "varilInside", "the barrel needs its body, which shakes");
-            if (r.Require(f.moneyObject != nullptr, "moneyObject", "the barrel needs a money prize inside"))
-                r.Require(f.moneyObject->GetComponent<Collider>() != nullptr, "moneyObject",
+            r.Require(f.barrelBody != nullptr, "varilInside", "the barrel needs its body, which shakes");
+            if (r.Require(f.prizeObject != nullptr, "moneyObject", "the barrel needs a money prize inside"))
+                r.Require(f.prizeObject->GetComponent<Collider>() != nullptr, "moneyObject",
                           "the prize needs a collider, switched on when the barrel breaks");
-            r.Require(f.moneyFallPosition != nullptr, "moneyFallPosition",
+            r.Require(f.prizeLanding != nullptr, "moneyFallPosition",
                       "the barrel needs a landing mark for its prize");
             FinalObject::TargetRule(f.object(), r, "barrel");
         });

@@ -9,29 +9,29 @@ namespace rs {
 class SetupReport;
 class Text3D;
 
-// A barrel: a finale barrel (laid out in rows by FinalVarilParent) or one standing on the track
-// (`inGameVaril`). It shows its power; bullets wear it down and at zero it breaks, dropping its
+// A barrel: a finale barrel (laid out in rows by FinalBarrelRows) or one standing on the track
+// (`onTrack`). It shows its power; bullets wear it down and at zero it breaks, dropping its
 // money prize ahead of it. The runner touching an unbroken finale barrel wins the level; an
 // unbroken track barrel knocks the runner back instead.
 class FinalObject : public Behaviour {
   public:
     float power = 0;
-    Object* varilInside = nullptr;  // the body, which shakes when hit
+    Object* barrelBody = nullptr;  // the body, which shakes when hit
     Text3D* powerText = nullptr;
-    Object* moneyObject = nullptr;  // the prize inside; its collider is off until the barrel breaks
+    Object* prizeObject = nullptr;  // the prize inside; its collider is off until the barrel breaks
     bool shaking = false;
     Vec3 startScale{1, 1, 1};
-    Transform* moneyFallPosition = nullptr;  // where the prize lands (2.5 m beyond it)
-    Vec3 moneyStartPos{0, 0, 0};
-    int zNum = 0;
-    bool inGameVaril = false;
+    Transform* prizeLanding = nullptr;  // where the prize lands (2.5 m beyond it)
+    Vec3 prizeStart{0, 0, 0};
+    int row = 0;
+    bool onTrack = false;
 
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
     // Writes the power to the label in its plain form (150, 12.5).
     void SetPower();
-    Routine ShakeVaril();
+    Routine Shake();
 
     // Set-up rule of a finale target (a barrel, a collectable): a 3D text for its power and a
     // trigger collider of its own. `what` names it in the messages.

@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
+#include "game/finale/FinalBarrelRows.h"
 #include "game/finale/FinalObject.h"
-#include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
 #include "game/level/BotSense.h"
 #include "game/level/LevelContext.h"
@@ -30,11 +30,11 @@ constexpr float kRunnerReach = 1.1f;  // a barrel's half depth plus the runner's
 // Power per second the gun delivers along its line: each firing cycle fires every cylinder's
 // bullet standing at the muzzle; over a turn of the ring that is the ring's mean power.
 float GunDamagePerSecond(const ShootingScript& gun) {
-    const float cylinders = static_cast<float>(gun.cylinders.basesInside.size());
+    const float cylinders = static_cast<float>(gun.cylinders.loaded.size());
     if (cylinders < 1.0f || gun.stats.fireRate <= 0.0f) return 0.0f;
     const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.stats.fireRate;
     float perCycle = 0.0f;
-    for (const BulletCase* c : gun.cylinders.basesInside) {
+    for (const BulletCase* c : gun.cylinders.loaded) {
         if (!c || c->bulletsInside.empty()) continue;
         float sum = 0.0f;
         for (const Object* b : c->bulletsInside)
@@ -54,15 +54,15 @@ class FinaleSense : public BotSense {
         const FinishManager* finish = level_->finish.get();
         const ShootingScript* gun = level_->gun.get();
         const PlayerMovement* runner = level_->runner.get();
-        if (!finish || !gun || !runner || finish->varils.empty()) return;
+        if (!finish || !gun || !runner || finish->barrels.empty()) return;
         // The rows stand one behind the other, so the nearest barrel is in the first or the last
         // row: while it is beyond sight, no column is looked at.
-        const std::size_t count = finish->varils.size();
-        const std::size_t row = std::min<std::size_t>(FinalVarilParent::kColumns, count);
+        const std::size_t count = finish->barrels.size();
+        const std::size_t row = std::min<std::size_t>(FinalBarrelRows::kColumns, count);
         float nearest = std::numeric_limits<float>::max();
         for (std::size_t k = 0; k < row; ++k)
             for (const std::size_t i : {k, count - 1 - k})
-                if (const Object* o = finish->varils[i])
+                if (const Object* o = finish->barrels[i])
                     nearest = std::min(nearest, o->transform().Position().z);
         if (nearest - kRunnerReach - view.runner.z >= gun->stats.currentRange + view.lookAhead) return;
         const float speed = std::max(0.1f, runner->forwardMovementSpeed);
@@ -70,15 +70,15 @@ class FinaleSense : public BotSense {
         int bestColumn = -1, bestRow = -1;
         float bestLeft = 0.0f, bestX = 0.0f, bestAhead = 0.0f;
         bool looking = false;
-        for (int c = 0; c < FinalVarilParent::kColumns; ++c) {
+        for (int c = 0; c < FinalBarrelRows::kColumns; ++c) {
             // Walk the column's unbroken barrels ahead: the runner stops at the first whose power
             // outlasts what the gun delivers before the runner gets there.
             float needed = 0.0f, firstAhead = -1.0f, x = 0.0f;
             int stopRow = -1;
             float left = 0.0f;
-            for (std::size_t i = static_cast<std::size_t>(c); i < finish->varils.size();
-                 i += FinalVarilParent::kColumns) {
-                const Object* o = finish->varils[i];
+            for (std::size_t i = static_cast<std::size_t>(c); i < finish->barrels.size();
+                 i += FinalBarrelRows::kColumns) {
+                const Object* o = finish->barrels[i];
                 const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
                 if (!barrel || barrel->Broken()) continue;
                 const Vec3 p = o->transform().Position();
@@ -90,9 +90,9 @@ class FinaleSense : public BotSense {
                 const float shooting = ahead - std::max(0.0f, firstAhead - gun->stats.currentRange);
                 needed += std::max(0.0f, barrel->power);
                 left = needed - rate * shooting / speed;
-                stopRow = barrel->zNum;
+                stopRow = barrel->row;
                 if (left > 0.0f) break;
-                stopRow = barrel->zNum + 1;
+                stopRow = barrel->row + 1;
             }
             if (firstAhead < 0.0f) continue;
             looking = looking || firstAhead < gun->stats.currentRange + view.lookAhead;
@@ -124,7 +124,7 @@ class TrackBarrelSense : public BotSense {
     void Find(Scene& scene) override {
         found_.clear();
         for (FinalObject* b : scene.FindObjectsOfType<FinalObject>(true))
-            if (b->inGameVaril) found_.push_back({b, b->object().GetComponent<BoxCollider>()});
+            if (b->onTrack) found_.push_back({b, b->object().GetComponent<BoxCollider>()});
     }
 
     void Report(const BotView& view, std::vector<BotTarget>& out) const override {

@@ -22,14 +22,14 @@ void FinishManager::OnDestroy() {
 }
 
 Object* FinishManager::FirstOfRow(int row) const {
-    for (Object* o : varils) {
+    for (Object* o : barrels) {
         const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
-        if (barrel && barrel->zNum == row) return o;
+        if (barrel && barrel->row == row) return o;
     }
     return nullptr;
 }
 
-void FinishManager::PlaceHighScoreTabela() {
+void FinishManager::PlaceHighScoreSign() {
     const int best = kProgress.highScore.Get();
     if (!highScoreSign) {
         Log::Info("the finale has no high score sign to place");
@@ -51,10 +51,10 @@ void FinishManager::PlaceHighScoreTabela() {
     Tweens::Jump(sign, place, 1.0f, 1, 0.3f);
 }
 
-void FinishManager::CheckHighScore(int zNumber) {
-    Log::Printf("HighScore_%d", zNumber);
-    if (kProgress.highScore.Get() >= zNumber) return;
-    if (const Object* barrel = FirstOfRow(zNumber); barrel && highScoreSign) {
+void FinishManager::CheckHighScore(int row) {
+    Log::Printf("HighScore_%d", row);
+    if (kProgress.highScore.Get() >= row) return;
+    if (const Object* barrel = FirstOfRow(row); barrel && highScoreSign) {
         Transform& sign = highScoreSign->transform();
         highScoreSign->SetActive(true);
         const PlayerMovement* runner = LevelContext::Of(*this).runner.get();
@@ -66,14 +66,14 @@ void FinishManager::CheckHighScore(int zNumber) {
         Tweens::Scale(sign, Vec3(1.0f), 0.3f);
         Tweens::Jump(sign, place, 1.0f, 1, 0.3f);
     }
-    kProgress.highScore.Set(zNumber);
+    kProgress.highScore.Set(row);
 }
 
 int FinishManager::StoppedRow() const {
-    for (const Object* o : varils)
+    for (const Object* o : barrels)
         if (const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
             barrel && barrel->StoppedTheRunner())
-            return barrel->zNum;
+            return barrel->row;
     return -1;
 }
 

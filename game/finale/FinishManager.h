@@ -12,21 +12,21 @@ class FinishManager : public Behaviour {
   public:
     Object* highScoreSign = nullptr;
     // The finale barrels in row order, three per row, column 0 first (filled by the row builder).
-    std::vector<Object*> varils;
+    std::vector<Object*> barrels;
 
     void Awake() override;
     void OnDestroy() override;
 
     // Places the sign beside the row of the stored high score; hides it while none is stored.
-    void PlaceHighScoreTabela();
-    // Records that the runner reached row `zNumber`: stored (and marked) when above the stored one.
-    void CheckHighScore(int zNumber);
+    void PlaceHighScoreSign();
+    // Records that the runner reached row `row`: stored (and marked) when above the stored one.
+    void CheckHighScore(int row);
 
     // The row of the finale barrel that stopped the runner, or -1 while none has.
     int StoppedRow() const;
 
   private:
-    // The first barrel of `varils` in row `row`, or nullptr.
+    // The first barrel of `barrels` in row `row`, or nullptr.
     Object* FirstOfRow(int row) const;
 };
 

@@ -17,7 +17,7 @@ void DragHint::Awake() {
         object().SetActive(false);
         return;
     }
-    if (_hand) handAt_ = _hand->LocalPosition();
+    if (hand) handAt_ = hand->LocalPosition();
 }
 
 void DragHint::Update() {
@@ -31,18 +31,18 @@ void DragHint::Update() {
         return;
     }
     clock_ += Time::DeltaTime();
-    if (_hand && period > 0)
-        _hand->SetLocalPosition(
+    if (hand && period > 0)
+        hand->SetLocalPosition(
             {handAt_.x + swing * std::sin(360.0f * kDegToRad * clock_ / period), handAt_.y, handAt_.z});
 }
 
 RS_REGISTER_COMPONENT(DragHint) {
-    type.Field("_hand", &DragHint::_hand)
+    type.Field("_hand", &DragHint::hand)
         .Field("swing", &DragHint::swing)
         .Field("period", &DragHint::period)
         .Field("dragDistance", &DragHint::dragDistance)
         .Rule([](const DragHint& h, SetupReport& r) {
-            r.Require(h._hand != nullptr, "_hand", "the drag hint needs the hand that slides");
+            r.Require(h.hand != nullptr, "_hand", "the drag hint needs the hand that slides");
             r.Require(h.period > 0, "period", "the hand's slide needs a period above zero");
             r.Require(h.dragDistance > 0 && h.dragDistance < 1, "dragDistance",
                       "a drag counts after a share of the screen between 0 and 1");

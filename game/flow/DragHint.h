@@ -8,7 +8,7 @@ namespace rs {
 // first drag of the run.
 class DragHint : public Behaviour {
   public:
-    Transform* _hand = nullptr;  // slides about where it is laid out
+    Transform* hand = nullptr;   // slides about where it is laid out
     float swing = 170;           // canvas units to either side
     float period = 1.6f;         // seconds for a slide there and back
     float dragDistance = 0.04f;  // share of the screen's width a drag moves before it counts

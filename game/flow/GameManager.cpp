@@ -85,12 +85,12 @@ void GameManager::Awake() {
     Button::Bind(startCanvas, "start", [this] { StartGame(); });
     Button::Bind(winCanvas, "next", [this] { NextLevel(); });
     Button::Bind(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
-    const std::string text = Tuning::Document(TuningKeys::GameSpecs, _defaultGameSpecs.text);
+    const std::string text = Tuning::Document(TuningKeys::GameSpecs, shippedSpecs.text);
     GameSpecs& specs = LevelContext::Of(*this).specs;
     RecordResult read = ReadPlainRecord(text, specs);
     if (!read.ok) {
         Log::Printf("GameSpecs from tuning unreadable (%s); using the shipped copy", read.error.c_str());
-        read = ReadPlainRecord(_defaultGameSpecs.text, specs);
+        read = ReadPlainRecord(shippedSpecs.text, specs);
         if (!read.ok) Log::Printf("the shipped GameSpecs is unreadable too: %s", read.error.c_str());
     }
     GameSettings::Apply();
@@ -127,7 +127,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    if (CameraRigManager* cameras = LevelContext::Of(*this).cameras.get()) cameras->SetCam(0);
+    if (CameraRigManager* cameras = LevelContext::Of(*this).cameras.get()) cameras->SetCamera(0);
 }
 
 void GameManager::Update() {
@@ -140,7 +140,7 @@ void GameManager::Update() {
 
 void GameManager::StartGame() {
     LevelContext& level = LevelContext::Of(*this);
-    if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCam(1);
+    if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCamera(1);
     Services::Events().LevelStarted(kProgress.level.Get());
     if (startCanvas) startCanvas->SetActive(false);
     level.coinsAtStart = kProgress.coins.Get();
@@ -163,7 +163,7 @@ void GameManager::WinGame() {
     if (ShootingScript* gun = level.gun.get()) gun->firing.stopShooting = true;
     if (Camera* cam = Camera::Main())
         if (auto* effect = cam->object().GetComponentInChildren<ParticleSystem>()) effect->Play();
-    StartRoutine(CanvasSummon(winCanvas));
+    StartRoutine(BringUp(winCanvas));
     level.SetPhase(GamePhase::Won);
     Services::Sync();  // the coins of the level are safe from a power cut
 }
@@ -171,20 +171,20 @@ void GameManager::WinGame() {
 void GameManager::FailGame() {
     LevelContext& level = LevelContext::Of(*this);
     if (!level.Running()) return;
-    StartRoutine(CanvasSummon(failCanvas));
+    StartRoutine(BringUp(failCanvas));
     level.SetPhase(GamePhase::Failed);
 }
 
-Routine GameManager::CanvasSummon(Object* canvasToSummon) {
+Routine GameManager::BringUp(Object* screen) {
     if (inGameCanvas) inGameCanvas->SetActive(false);
     co_await Wait(1.0f);
-    if (!canvasToSummon) {
+    if (!screen) {
         Log::Info("no end screen to bring up");
         co_return;
     }
-    canvasToSummon->transform().SetLocalScale(Vec3(0.0f));
-    canvasToSummon->SetActive(true);
-    Tweens::Scale(canvasToSummon->transform(), Vec3(1.0f), 0.2f);
+    screen->transform().SetLocalScale(Vec3(0.0f));
+    screen->SetActive(true);
+    Tweens::Scale(screen->transform(), Vec3(1.0f), 0.2f);
 }
 
 void GameManager::RefreshCoinText() {
@@ -219,12 +219,12 @@ ScreenText* PopupText(Object& popup) {
     return popup.GetComponentInChildren<ScreenText>();
 }
 
-void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas);
+void PlacePopup(Object& popup, const Vec3& where, Object* inGameCanvas);
 
 // Both reward popups: stop what the reused popup still did, show "+<amount><suffix>" in green,
 // then grow it in and float it up from the place of the reward.
 void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount, const char* suffix,
-               const Vec3& instPos, Object* inGameCanvas) {
+               const Vec3& where, Object* inGameCanvas) {
     // A reused popup may still be moving, growing or fading out: all of it stops.
     Tweens::Kill(&popup.transform());
     if (ScreenText* text = PopupText(popup)) {
@@ -234,12 +234,12 @@ void ShowPopup(Object& popup, void (*format)(float, std::string&), float amount,
         format(amount, number);
         text->SetText("+" + number + suffix);
     }
-    PlacePopup(popup, instPos, inGameCanvas);
+    PlacePopup(popup, where, inGameCanvas);
 }
 
-void PlacePopup(Object& popup, const Vec3& instPos, Object* inGameCanvas) {
+void PlacePopup(Object& popup, const Vec3& where, Object* inGameCanvas) {
     // On screen where the reward was earned, as a child of the in-run screen.
-    const Vec2 at = Camera::Main() ? Camera::Main()->WorldToCanvasPoint(instPos) : Vec2(0.0f);
+    const Vec2 at = Camera::Main() ? Camera::Main()->WorldToCanvasPoint(where) : Vec2(0.0f);
     if (inGameCanvas) popup.transform().SetParent(&inGameCanvas->transform(), false);
     popup.transform().SetLocalPosition(Vec3(at, 0.0f));
     popup.transform().SetLocalScale(Vec3(0.0f));
@@ -258,15 +258,15 @@ void FadePopup(Object& popup) {
 }  // namespace
 
 void GameManager::PayCoins(const Vec3& at, float price, Behaviour& runner) {
-    runner.StartRoutine(InstNewMoney(at, price));
+    runner.StartRoutine(CoinReward(at, price));
 }
 
-Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
+Routine GameManager::CoinReward(Vec3 where, float price) {
     const LevelContext& level = LevelContext::Of(*this);
     level.sounds.Play(GameSound::Coin);
     const float reward = price * kProgress.incomeFactor.Get();
     Object* popup = level.Spawn(PoolTags::GainText, transform().Position(), IdentityQuat());
-    if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", instPos, inGameCanvas);
+    if (popup) ShowPopup(*popup, FormatGeneral, reward, "$", where, inGameCanvas);
     const float old = kProgress.coins.Get();
     kProgress.coins.Set(old + reward);
     const float balance = kProgress.coins.Get();
@@ -290,9 +290,9 @@ Routine GameManager::InstNewMoney(Vec3 instPos, float price) {
     if (popup) FadePopup(*popup);
 }
 
-Routine GameManager::InstPowerAmountText(Vec3 instPos, float price) {
-    Object* popup = LevelContext::Of(*this).Spawn(PoolTags::PowerAddText, instPos, IdentityQuat());
-    if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", instPos, inGameCanvas);
+Routine GameManager::PowerReward(Vec3 where, float price) {
+    Object* popup = LevelContext::Of(*this).Spawn(PoolTags::PowerAddText, where, IdentityQuat());
+    if (popup) ShowPopup(*popup, FormatOneDecimal, price, " Power", where, inGameCanvas);
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);
 }
@@ -317,17 +317,17 @@ RS_REGISTER_COMPONENT(GameManager) {
         .Field("coinText", &GameManager::coinText)
         .Field("levelText", &GameManager::levelText)
         .Field("conveyorSpeed", &GameManager::conveyorSpeed)
-        .Field("coveyorPosition", &GameManager::coveyorPosition)
+        .Field("coveyorPosition", &GameManager::conveyorLine)
         .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials)
         .Field("bulletTipColors", &GameManager::bulletTipColors)
-        .Field("_defaultGameSpecs", &GameManager::_defaultGameSpecs)
+        .Field("_defaultGameSpecs", &GameManager::shippedSpecs)
         .Rule([](const GameManager& gm, SetupReport& r) {
             r.Require(gm.startCanvas, "startCanvas", "the level needs a start screen");
             r.Require(gm.inGameCanvas, "inGameCanvas", "the level needs an in-run screen");
             r.Require(gm.winCanvas, "winCanvas", "the level needs a win screen");
             r.Require(gm.coinText, "coinText", "the coin balance needs a text");
             r.Require(gm.levelText, "levelText", "the level number needs a text");
-            r.Require(!gm._defaultGameSpecs.text.empty(), "_defaultGameSpecs",
+            r.Require(!gm.shippedSpecs.text.empty(), "_defaultGameSpecs",
                       "the shipped GameSpecs document is missing");
             r.Require(Button::FindIn(gm.startCanvas, "start") != nullptr, "startCanvas",
                       "the start screen needs a button with the action \"start\"");

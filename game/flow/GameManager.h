@@ -33,10 +33,10 @@ class GameManager : public Behaviour, public LevelFlow {
     ScreenText* coinText = nullptr;
     ScreenText* levelText = nullptr;
     float conveyorSpeed = 0;
-    Transform* coveyorPosition = nullptr;
+    Transform* conveyorLine = nullptr;
     std::vector<int> bulletPowerNeededForNewMaterials;
     std::vector<Material> bulletTipColors;
-    TextAsset _defaultGameSpecs;
+    TextAsset shippedSpecs;
 
     void Awake() override;
     void Start() override;
@@ -52,17 +52,17 @@ class GameManager : public Behaviour, public LevelFlow {
     static void SkipFailedLevel(int failed);
     void RefreshCoinText() override;
     void PayCoins(const Vec3& at, float price, Behaviour& runner) override;
-    Routine CanvasSummon(Object* canvasToSummon);
-    Routine InstNewMoney(Vec3 instPos, float price);
-    Routine InstPowerAmountText(Vec3 instPos, float price);
+    Routine BringUp(Object* screen);
+    Routine CoinReward(Vec3 where, float price);
+    Routine PowerReward(Vec3 where, float price);
 
     GamePhase Phase() const;
 
-    Transform* ConveyorLine() const override { return coveyorPosition; }
+    Transform* ConveyorLine() const override { return conveyorLine; }
     float ConveyorSpeed() const override { return conveyorSpeed; }
     const std::vector<int>& TipThresholds() const override { return bulletPowerNeededForNewMaterials; }
     const std::vector<Material>& TipColors() const override { return bulletTipColors; }
-    const TextAsset& ShippedGameSpecs() const override { return _defaultGameSpecs; }
+    const TextAsset& ShippedGameSpecs() const override { return shippedSpecs; }
 
   protected:
     // Joins the level as its flow; the test levels' managers do only this.

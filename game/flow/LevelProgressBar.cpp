@@ -17,13 +17,13 @@
 namespace rs {
 
 void LevelProgressBar::Start() {
-    if (_fill) {
-        fillAt_ = _fill->transform().LocalPosition();
-        width_ = _fill->size.x;
+    if (fill) {
+        fillAt_ = fill->transform().LocalPosition();
+        width_ = fill->size.x;
     }
     const int level = kProgress.level.Get();
-    if (_levelText) _levelText->SetText(std::to_string(level));
-    if (_nextText) _nextText->SetText(std::to_string(level + 1));
+    if (levelText) levelText->SetText(std::to_string(level));
+    if (nextText) nextText->SetText(std::to_string(level + 1));
     const PlayerMovement* runner = LevelContext::Of(*this).runner.get();
     runner_ = runner ? &runner->transform() : nullptr;
     const Object* finish = nullptr;
@@ -51,19 +51,19 @@ void LevelProgressBar::Update() {
 
 void LevelProgressBar::Show(float share) {
     progress = share;
-    if (!_fill) return;
+    if (!fill) return;
     // A pill from the left end: at the start a dot as wide as the bar is high.
-    const float width = std::max(width_ * share, std::min(_fill->size.y, width_));
-    _fill->size.x = width;
-    _fill->transform().SetLocalPosition({fillAt_.x - 0.5f * (width_ - width), fillAt_.y, fillAt_.z});
+    const float width = std::max(width_ * share, std::min(fill->size.y, width_));
+    fill->size.x = width;
+    fill->transform().SetLocalPosition({fillAt_.x - 0.5f * (width_ - width), fillAt_.y, fillAt_.z});
 }
 
 RS_REGISTER_COMPONENT(LevelProgressBar) {
-    type.Field("_fill", &LevelProgressBar::_fill)
-        .Field("_levelText", &LevelProgressBar::_levelText)
-        .Field("_nextText", &LevelProgressBar::_nextText)
+    type.Field("_fill", &LevelProgressBar::fill)
+        .Field("_levelText", &LevelProgressBar::levelText)
+        .Field("_nextText", &LevelProgressBar::nextText)
         .Rule([](const LevelProgressBar& b, SetupReport& r) {
-            r.Require(b._fill != nullptr, "_fill", "the progress bar needs the image it fills");
+            r.Require(b.fill != nullptr, "_fill", "the progress bar needs the image it fills");
         });
 }
 

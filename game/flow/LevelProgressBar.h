@@ -14,10 +14,10 @@ class ScreenText;
 // more; the numbers are written once.
 class LevelProgressBar : public Behaviour {
   public:
-    Image* _fill = nullptr;            // laid out as the full bar; never narrower than it is high
-    ScreenText* _levelText = nullptr;  // this level's number (may be left out)
-    ScreenText* _nextText = nullptr;   // the next level's number (may be left out)
-    float progress = 0;                // 0 at the start, 1 at the finish line
+    Image* fill = nullptr;            // laid out as the full bar; never narrower than it is high
+    ScreenText* levelText = nullptr;  // this level's number (may be left out)
+    ScreenText* nextText = nullptr;   // the next level's number (may be left out)
+    float progress = 0;               // 0 at the start, 1 at the finish line
 
     void Start() override;
     void Update() override;

@@ -11,7 +11,7 @@ namespace rs {
 void PauseControl::Awake() {
     Button::Bind(&object(), "pause", [this] { Pause(); });
     Button::Bind(&object(), "resume", [this] { Resume(); });
-    if (_pauseScreen) _pauseScreen->SetActive(false);
+    if (pauseScreen) pauseScreen->SetActive(false);
     lifecycle_ = AppLifecycle::Listen([this](AppEvent e) {
         if (e == AppEvent::FocusLost || e == AppEvent::Background) Pause();
         if (e == AppEvent::Back) Paused() ? Resume() : Pause();
@@ -21,13 +21,13 @@ void PauseControl::Awake() {
 void PauseControl::Pause() {
     if (!LevelContext::Of(*this).Running() || Paused()) return;
     scene().SetPaused(true);
-    if (_pauseScreen) _pauseScreen->SetActive(true);
+    if (pauseScreen) pauseScreen->SetActive(true);
 }
 
 void PauseControl::Resume() {
     if (!Paused()) return;
     scene().SetPaused(false);
-    if (_pauseScreen) _pauseScreen->SetActive(false);
+    if (pauseScreen) pauseScreen->SetActive(false);
 }
 
 bool PauseControl::Paused() const {
@@ -35,13 +35,13 @@ bool PauseControl::Paused() const {
 }
 
 RS_REGISTER_COMPONENT(PauseControl) {
-    type.Field("_pauseScreen", &PauseControl::_pauseScreen).Rule([](const PauseControl& p, SetupReport& r) {
+    type.Field("_pauseScreen", &PauseControl::pauseScreen).Rule([](const PauseControl& p, SetupReport& r) {
         r.Require(Button::FindIn(&p.object(), "pause") != nullptr, "",
                   "the pause control needs a button with the action \"pause\" on it or below it");
-        r.Require(p._pauseScreen != nullptr, "_pauseScreen", "the pause control needs its pause screen");
-        r.Require(p._pauseScreen && Button::FindIn(p._pauseScreen, "resume") != nullptr, "_pauseScreen",
+        r.Require(p.pauseScreen != nullptr, "_pauseScreen", "the pause control needs its pause screen");
+        r.Require(p.pauseScreen && Button::FindIn(p.pauseScreen, "resume") != nullptr, "_pauseScreen",
                   "the pause screen needs a button with the action \"resume\"");
-        r.Require(!p._pauseScreen || p._pauseScreen->transform().IsChildOf(p.transform()), "_pauseScreen",
+        r.Require(!p.pauseScreen || p.pauseScreen->transform().IsChildOf(p.transform()), "_pauseScreen",
                   "the pause screen belongs under the pause control, which binds its button");
     });
 }

@@ -10,7 +10,7 @@ namespace rs {
 // background pauses it too; the back key pauses, and resumes a paused level.
 class PauseControl : public Behaviour {
   public:
-    Object* _pauseScreen = nullptr;  // shown while paused; holds the "resume" button
+    Object* pauseScreen = nullptr;  // shown while paused; holds the "resume" button
 
     void Awake() override;
 

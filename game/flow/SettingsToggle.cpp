@@ -37,23 +37,23 @@ void SettingsToggle::Toggle() {
 
 void SettingsToggle::Show(bool on) {
     shown_ = on ? 1 : 0;
-    if (_stateImage) _stateImage->SetColor(on ? onColor : offColor);
-    if (!_stateText) return;
+    if (stateImage) stateImage->SetColor(on ? onColor : offColor);
+    if (!stateText) return;
     const std::string& chosen = on ? onText : offText;
     if (!chosen.empty()) {
-        _stateText->SetText(chosen);
+        stateText->SetText(chosen);
         return;
     }
     label_ = GameSettings::NameOf(setting);
     for (char& c : label_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     label_ += on ? " ON" : " OFF";
-    _stateText->SetText(label_);
+    stateText->SetText(label_);
 }
 
 RS_REGISTER_COMPONENT(SettingsToggle) {
     type.Field("setting", &SettingsToggle::setting)
-        .Field("_stateText", &SettingsToggle::_stateText)
-        .Field("_stateImage", &SettingsToggle::_stateImage)
+        .Field("_stateText", &SettingsToggle::stateText)
+        .Field("_stateImage", &SettingsToggle::stateImage)
         .Field("onText", &SettingsToggle::onText)
         .Field("offText", &SettingsToggle::offText)
         .Field("onColor", &SettingsToggle::onColor)
@@ -61,7 +61,7 @@ RS_REGISTER_COMPONENT(SettingsToggle) {
         .Rule([](const SettingsToggle& t, SetupReport& r) {
             r.Require(t.object().GetComponent<Button>() != nullptr, "",
                       "needs a Button on its object to be pressed");
-            r.Require(t._stateText || t._stateImage, "_stateText",
+            r.Require(t.stateText || t.stateImage, "_stateText",
                       "shows its state nowhere: set _stateText or _stateImage");
         });
 }

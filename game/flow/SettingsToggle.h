@@ -10,14 +10,14 @@ class Image;
 class ScreenText;
 
 // A screen control that switches one setting (sound or vibration) on and off. The Button on its
-// object flips the setting, which is stored and applied at once; `_stateText` shows `onText` or
-// `offText` (empty: "SOUND ON" / "SOUND OFF" and so on) and `_stateImage` takes `onColor` or
+// object flips the setting, which is stored and applied at once; `stateText` shows `onText` or
+// `offText` (empty: "SOUND ON" / "SOUND OFF" and so on) and `stateImage` takes `onColor` or
 // `offColor`. It follows a change made elsewhere (another toggle of the same setting).
 class SettingsToggle : public Behaviour {
   public:
     GameSetting setting = GameSetting::Sound;
-    ScreenText* _stateText = nullptr;
-    Image* _stateImage = nullptr;
+    ScreenText* stateText = nullptr;
+    Image* stateImage = nullptr;
     std::string onText;
     std::string offText;
     Color onColor{0.251f, 0.7843f, 0.4706f, 1.0f};

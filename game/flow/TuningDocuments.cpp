@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/finale/FinalVarilPowers.h"
+#include "game/finale/FinalBarrelPowers.h"
 #include "game/level/GameSpecs.h"
 #include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
@@ -52,7 +52,7 @@ void CheckShippedTuningDocuments(const std::filesystem::path& folder, SetupRepor
         } else if (key.record == "UpgradePrices") {
             CheckDocument<UpgradePrices>(folder, key, report);
         } else if (key.record == "FinalVarilPowers") {
-            CheckDocument<FinalVarilPowers>(folder, key, report);
+            CheckDocument<FinalBarrelPowers>(folder, key, report);
         } else {
             report.AddLine(std::string(key.shipped) + ": the game has no check for the record " +
                            std::string(key.record));

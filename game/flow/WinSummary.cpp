@@ -14,7 +14,7 @@ namespace rs {
 void WinSummary::Awake() {
     number_.reserve(24);
     text_.reserve(32);
-    if (_rowLine && finaleRow < 0) _rowLine->SetActive(false);
+    if (rowLine && finaleRow < 0) rowLine->SetActive(false);
 }
 
 void WinSummary::Update() {
@@ -39,33 +39,33 @@ void WinSummary::Update() {
 }
 
 void WinSummary::ShowCoins(float shown) {
-    if (!_coinsText) return;
+    if (!coinsText) return;
     FormatWhole(shown, number_);
     text_.assign(shown < 0 ? "" : "+");
     text_ += number_;
-    _coinsText->SetText(text_);
+    coinsText->SetText(text_);
 }
 
 void WinSummary::ShowRow(int row) {
     finaleRow = row;
-    if (_rowText) {
+    if (rowText) {
         text_.assign("ROW ");
         text_ += std::to_string(row);
-        _rowText->SetText(text_);
+        rowText->SetText(text_);
     }
-    if (_rowLine) _rowLine->SetActive(true);
+    if (rowLine) rowLine->SetActive(true);
 }
 
 RS_REGISTER_COMPONENT(WinSummary) {
-    type.Field("_coinsText", &WinSummary::_coinsText)
-        .Field("_rowText", &WinSummary::_rowText)
-        .Field("_rowLine", &WinSummary::_rowLine)
+    type.Field("_coinsText", &WinSummary::coinsText)
+        .Field("_rowText", &WinSummary::rowText)
+        .Field("_rowLine", &WinSummary::rowLine)
         .Field("countUpDelay", &WinSummary::countUpDelay)
         .Field("countUpTime", &WinSummary::countUpTime)
         .Rule([](const WinSummary& w, SetupReport& r) {
-            r.Require(w._coinsText != nullptr, "_coinsText",
+            r.Require(w.coinsText != nullptr, "_coinsText",
                       "the win screen needs a text for the coins earned");
-            r.Require(w._rowText != nullptr, "_rowText", "the win screen needs a text for the finale row");
+            r.Require(w.rowText != nullptr, "_rowText", "the win screen needs a text for the finale row");
             r.Require(w.countUpDelay >= 0 && w.countUpTime > 0, "countUpTime",
                       "the count-up needs a delay of zero or more and a time above zero");
         });

@@ -14,10 +14,10 @@ class ScreenText;
 // that is active all level long.
 class WinSummary : public Behaviour {
   public:
-    ScreenText* _coinsText = nullptr;  // "+120"
-    ScreenText* _rowText = nullptr;    // "ROW 7"
-    Object* _rowLine = nullptr;        // what shows the row; hidden until a row is reported
-    float countUpDelay = 1.2f;         // seconds after the win (the screen comes in after 1 s)
+    ScreenText* coinsText = nullptr;  // "+120"
+    ScreenText* rowText = nullptr;    // "ROW 7"
+    Object* rowLine = nullptr;        // what shows the row; hidden until a row is reported
+    float countUpDelay = 1.2f;        // seconds after the win (the screen comes in after 1 s)
     float countUpTime = 0.8f;
     float coinsEarned = 0;  // set at the win
     int finaleRow = -1;     // -1 until the finale reports one

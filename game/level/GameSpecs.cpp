@@ -15,10 +15,10 @@ bool GameSpecs::ReadShipped(const Scene& scene, GameSpecs& out) {
 
 RS_REGISTER_RECORD(GameSpecs) {
     type.Field("miniGamePowers", &GameSpecs::miniGamePowers)
-        .Field("_collectableCountPowerNeeded", &GameSpecs::_collectableCountPowerNeeded)
-        .Field("_collectablePowerPowerNeeded", &GameSpecs::_collectablePowerPowerNeeded)
+        .Field("_collectableCountPowerNeeded", &GameSpecs::collectableCountPowerNeeded)
+        .Field("_collectablePowerPowerNeeded", &GameSpecs::collectablePowerPowerNeeded)
         .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
-        .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmoount);
+        .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmounts);
 }
 
 }  // namespace rs

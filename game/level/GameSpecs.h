@@ -9,10 +9,10 @@ class Scene;
 // first frame (they share these very lists).
 struct GameSpecs {
     std::vector<int> miniGamePowers;
-    std::vector<int> _collectableCountPowerNeeded;
-    std::vector<int> _collectablePowerPowerNeeded;
+    std::vector<int> collectableCountPowerNeeded;
+    std::vector<int> collectablePowerPowerNeeded;
     std::vector<int> collectableLayerPowers;
-    std::vector<float> collectableMiniGameAddAmoount;
+    std::vector<float> collectableMiniGameAddAmounts;
 
     // The shipped copy of the scene's document, as its game flow holds it, for set-up rules
     // (nothing needs to have woken). False when the scene has no flow or its copy does not read.

@@ -38,7 +38,6 @@ void ObjectPooler::Start() {
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
     }
-    _counter = 0;
     built_ = true;
 }
 
@@ -62,7 +61,7 @@ Object* ObjectPooler::SpawnFromPool(std::string_view tag, const Vec3& position, 
     return o;
 }
 
-void ObjectPooler::addObjectsToPool(const std::string& tag, int amount, int numberInPool) {
+void ObjectPooler::AddObjectsToPool(const std::string& tag, int amount, int numberInPool) {
     if (numberInPool < 0 || numberInPool >= static_cast<int>(pools.size())) {
         Log::Printf("addObjectsToPool abandoned: no pool at index %d", numberInPool);
         return;

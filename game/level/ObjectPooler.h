@@ -31,13 +31,12 @@ class ObjectPooler : public Behaviour {
     // no pool (or an empty one) abandons the spawn with a log line and returns nullptr.
     Object* SpawnFromPool(std::string_view tag, const Vec3& position, const Quat& rotation);
     // Grows the queue of `tag` by `amount` copies of the template of pools[numberInPool].
-    void addObjectsToPool(const std::string& tag, int amount, int numberInPool);
+    void AddObjectsToPool(const std::string& tag, int amount, int numberInPool);
 
     bool PoolsBuilt() const { return built_; }
 
   private:
     Object* MakeCopy(const Pool& pool);
-    int _counter = -1;
     bool built_ = false;
 };
 

@@ -15,12 +15,12 @@ inline constexpr char Player[] = "Player";                                  // t
 inline constexpr char Bullet[] = "Bullet";                                  // fired bullets
 inline constexpr char Finish[] = "Finish";                                  // the finish line
 inline constexpr char HardFinish[] = "HardFinish";                          // the end of the track
-inline constexpr char Engel[] = "Engel";                                    // obstacles
+inline constexpr char Obstacle[] = "Engel";                                 // obstacles
 inline constexpr char Money[] = "Money";                                    // money pickups
 inline constexpr char SingleCollectablePiece[] = "SingleCollectablePiece";  // block parts on the conveyor
 inline constexpr char Untagged[] = "Untagged";                              // mini game display copies
 inline constexpr std::array<std::string_view, 8> All = {
-    Player, Bullet, Finish, HardFinish, Engel, Money, SingleCollectablePiece, Untagged};
+    Player, Bullet, Finish, HardFinish, Obstacle, Money, SingleCollectablePiece, Untagged};
 }  // namespace Tags
 
 namespace PoolTags {
@@ -28,13 +28,13 @@ inline constexpr char Bullet[] = "Bullet";
 inline constexpr char ThrowCase[] = "ThrowCase";
 inline constexpr char BulletHit[] = "BulletHit";
 inline constexpr char HitPowerTexter[] = "HitPowerTexter";
-inline constexpr char ShowBullet[] = "ShowBullet";
-inline constexpr char VarilBreakParticle[] = "VarilBreakParticle";
+inline constexpr char showBullet[] = "ShowBullet";
+inline constexpr char BarrelBreakParticle[] = "VarilBreakParticle";
 inline constexpr char PowerAddText[] = "PowerAddText";
 inline constexpr char GainText[] = "GainText";
 inline constexpr char MoneyExplosion[] = "MoneyExplosion";
 inline constexpr std::array<std::string_view, 9> All = {Bullet,         ThrowCase,  BulletHit,
-                                                        HitPowerTexter, ShowBullet, VarilBreakParticle,
+                                                        HitPowerTexter, showBullet, BarrelBreakParticle,
                                                         PowerAddText,   GainText,   MoneyExplosion};
 }  // namespace PoolTags
 

@@ -150,7 +150,7 @@ struct DocumentKey {
 namespace TuningKeys {
 inline constexpr DocumentKey GameSpecs{TuningRowOf("GameSpecs", TuningKind::Document)};
 inline constexpr DocumentKey UpgradePrices{TuningRowOf("UpgradePrices", TuningKind::Document)};
-inline constexpr DocumentKey VarilPowers{TuningRowOf("VarilPowers", TuningKind::Document)};
+inline constexpr DocumentKey BarrelPowers{TuningRowOf("VarilPowers", TuningKind::Document)};
 inline constexpr FloatKey Sensitivity{TuningRowOf("Sensitivity", TuningKind::Float)};
 inline constexpr FloatKey Speed{TuningRowOf("Speed", TuningKind::Float)};
 inline constexpr FloatKey WhiteGround{TuningRowOf("WhiteGround", TuningKind::Float)};
@@ -163,7 +163,7 @@ inline constexpr FloatKey RangeUpgradeIncAmount{TuningRowOf("RangeUpgradeIncAmou
 inline constexpr FloatKey RateIncAmount{TuningRowOf("RateIncAmount", TuningKind::Float)};
 inline constexpr IntKey EffectAmountByPower{TuningRowOf("EffectAmountByPower", TuningKind::Int)};
 inline constexpr FloatKey RateIncDecreaseAmount{TuningRowOf("RateIncDecreaseAmount", TuningKind::Float)};
-inline constexpr FloatKey PoweUpgradeAmountFromUI{TuningRowOf("PoweUpgradeAmountFromUI", TuningKind::Float)};
+inline constexpr FloatKey PowerUpgradeAmountFromUI{TuningRowOf("PoweUpgradeAmountFromUI", TuningKind::Float)};
 inline constexpr FloatKey IncomeUpgradeAmount{TuningRowOf("IncomeUpgradeAmount", TuningKind::Float)};
 }  // namespace TuningKeys
 

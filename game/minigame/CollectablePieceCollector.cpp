@@ -14,7 +14,7 @@
 namespace rs {
 
 void CollectablePieceCollector::Awake() {
-    _mgm = object().GetComponentInParent<MiniGameMain>();
+    miniGame_ = object().GetComponentInParent<MiniGameMain>();
 }
 
 void CollectablePieceCollector::OnTriggerEnter(Collider& other) {
@@ -35,8 +35,8 @@ void CollectablePieceCollector::OnTriggerEnter(Collider& other) {
     Transform& t = piece.transform();
     if (collectPositions[at]) Tweens::Jump(t, collectPositions[at]->Position(), 0.1f, 1, 0.3f);
     Tweens::Scale(t, Vec3(0.0f), 0.5f).SetDelay(0.2f);
-    if (_mgm) {
-        _mgm->AddPower(travelling ? travelling->addAmount : 0.0f);
+    if (miniGame_) {
+        miniGame_->AddPower(travelling ? travelling->addAmount : 0.0f);
     } else {
         Log::Printf("collector '%s' has no mini game above it; the piece counts for nothing",
                     object().name().c_str());

@@ -18,10 +18,10 @@ class CollectablePieceCollector : public Behaviour {
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
-    MiniGameMain* MiniGame() const { return _mgm; }
+    MiniGameMain* MiniGame() const { return miniGame_; }
 
   private:
-    MiniGameMain* _mgm = nullptr;
+    MiniGameMain* miniGame_ = nullptr;
 };
 
 }  // namespace rs

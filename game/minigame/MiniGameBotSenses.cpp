@@ -38,9 +38,9 @@ class MiniGameSense : public BotSense {
         const float range = gun ? gun->stats.currentRange : kDefaultRange;
         for (const MiniGameMain* m : games_) {
             if (m->Entered()) continue;
-            const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->_basesInside.size()));
+            const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->bulletCases.size()));
             for (int i = 0; i < shown; ++i) {
-                const BulletCase* c = m->_basesInside[static_cast<std::size_t>(i)];
+                const BulletCase* c = m->bulletCases[static_cast<std::size_t>(i)];
                 if (!c || !c->object().ActiveInHierarchy()) continue;
                 const Vec3 p = c->transform().Position();
                 if (p.z < view.runner.z || p.z > view.runner.z + range) continue;

@@ -15,20 +15,20 @@ void MiniGameCaseParent::OnTriggerEnter(Collider& other) {
     BulletScript* bullet = o.GetComponent<BulletScript>();
     if (!bullet) return;
     if (active) {
-        if (_bulletCase) {
-            _bulletCase->MiniGameHit(bullet->bulletPower);
+        if (bulletCase) {
+            bulletCase->MiniGameHit(bullet->bulletPower);
         } else {
             Log::Printf("case holder '%s' holds no case; the hit counts for nothing",
                         object().name().c_str());
         }
-        bullet->BulletDeActivate(true, true);
+        bullet->Deactivate(true, true);
     } else {
-        bullet->BulletDeActivate(false, false);
+        bullet->Deactivate(false, false);
     }
 }
 
 RS_REGISTER_COMPONENT(MiniGameCaseParent) {
-    type.Field("_bulletCase", &MiniGameCaseParent::_bulletCase).Field("active", &MiniGameCaseParent::active);
+    type.Field("_bulletCase", &MiniGameCaseParent::bulletCase).Field("active", &MiniGameCaseParent::active);
 }
 
 }  // namespace rs

@@ -8,7 +8,7 @@ class BulletCase;
 // The holder of one mini game case: its trigger volume receives the shots.
 class MiniGameCaseParent : public Behaviour {
   public:
-    BulletCase* _bulletCase = nullptr;
+    BulletCase* bulletCase = nullptr;
     bool active = false;
 
     void OnTriggerEnter(Collider& other) override;

@@ -41,13 +41,13 @@ void MiniGameMain::Start() {
     thresholdsInUse_ = &LevelContext::Of(*this).specs.miniGamePowers;
 }
 
-void MiniGameMain::AddPower(float _addAmount) {
-    currentPower += _addAmount;
+void MiniGameMain::AddPower(float amount) {
+    currentPower += amount;
     const std::vector<int>& thresholds = PowerNeeded();
     for (std::size_t i = 0; i < thresholds.size(); ++i)
         if (currentPower >= static_cast<float>(thresholds[i])) currentLevelNumber = static_cast<int>(i);
-    for (std::size_t i = 0; i < _basesInside.size(); ++i) {
-        BulletCase* c = _basesInside[i];
+    for (std::size_t i = 0; i < bulletCases.size(); ++i) {
+        BulletCase* c = bulletCases[i];
         if (!c) continue;
         Object& o = c->object();
         if (static_cast<int>(i) >= currentLevelNumber) {
@@ -65,25 +65,25 @@ void MiniGameMain::AddPower(float _addAmount) {
             Tweens::Scale(o.transform(), scale, kPopTime);
         }
     }
-    if (currentLevelNumber > static_cast<int>(_basesInside.size()))
+    if (currentLevelNumber > static_cast<int>(bulletCases.size()))
         Log::Printf("mini game '%s' reached %d rows but holds only %zu cases", object().name().c_str(),
-                    currentLevelNumber, _basesInside.size());
+                    currentLevelNumber, bulletCases.size());
     SetText();
-    if (oldLevel != currentLevelNumber) ArrangeBases();
+    if (oldLevel != currentLevelNumber) ArrangeCases();
     oldLevel = currentLevelNumber;
 }
 
 void MiniGameMain::SetText() {
-    if (!_addAmountText) return;
+    if (!addAmountText) return;
     char digits[16];
     const auto r = std::to_chars(digits, digits + sizeof digits, currentLevelNumber);
     text_.assign("+");
     text_.append(digits, r.ptr);
     text_.append(" Row");
-    _addAmountText->SetText(text_);
+    addAmountText->SetText(text_);
 }
 
-void MiniGameMain::ArrangeBases() {
+void MiniGameMain::ArrangeCases() {
     if (TutorialLevel()) return;
     const int n = currentLevelNumber;
     if (n <= 0) return;
@@ -105,23 +105,23 @@ void MiniGameMain::MiniGameEntered() {
     entered_ = true;
     for (Object* o : closeObjects)
         if (o) Tweens::Scale(o->transform(), Vec3(0.0f), 0.2f);
-    StartRoutine(GiveBases());
+    StartRoutine(GiveCases());
 }
 
-Routine MiniGameMain::GiveBases() {
+Routine MiniGameMain::GiveCases() {
     co_await Wait(0.1f);
     RecycledVector<BulletCase*> cases;
-    const int n = std::min(currentLevelNumber, static_cast<int>(_basesInside.size()));
+    const int n = std::min(currentLevelNumber, static_cast<int>(bulletCases.size()));
     cases.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
-        BulletCase* c = _basesInside[static_cast<std::size_t>(i)];
+        BulletCase* c = bulletCases[static_cast<std::size_t>(i)];
         if (!c) continue;
         Tweens::Complete(&c->transform());
         Tweens::Kill(&c->transform());
         cases.push_back(c);
     }
     if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
-        StartRoutine(gun->cylinders.GetBase({}, true, std::move(cases)));
+        StartRoutine(gun->cylinders.LoadCylinders({}, true, std::move(cases)));
     } else {
         Log::Printf("mini game '%s': no gun to hand %zu cases to", object().name().c_str(), cases.size());
     }
@@ -133,27 +133,27 @@ RS_REGISTER_COMPONENT(MiniGameMain) {
         std::size_t largest = LargestCount(m.powerNeededForMiniGame);
         if (GameSpecs specs; GameSpecs::ReadShipped(r.scene(), specs))
             largest = std::max(largest, LargestCount(specs.miniGamePowers));
-        r.RequireCount(m._basesInside.size(), largest, "_basesInside");
+        r.RequireCount(m.bulletCases.size(), largest, "_basesInside");
         r.RequireCount(m.caseParents.size(), largest, "caseParents");
         r.RequireCount(m.triplePositions.size(), std::min<std::size_t>(largest, 3), "triplePositions");
         if (largest >= static_cast<std::size_t>(kFiveSlotCount))
             r.RequireCount(m.fivePositions.size(), largest, "fivePositions");
-        for (std::size_t i = 0; i < m._basesInside.size(); ++i) {
-            const BulletCase* c = m._basesInside[i];
+        for (std::size_t i = 0; i < m.bulletCases.size(); ++i) {
+            const BulletCase* c = m.bulletCases[i];
             if (!r.Require(c != nullptr, "_basesInside", "every case must be set")) continue;
             r.Require(c->miniGameCase, "_basesInside", "a mini game case needs miniGameCase set");
             r.Require(c->object().GetComponentInParent<MiniGameCaseParent>() != nullptr, "_basesInside",
                       "every case needs a holder (MiniGameCaseParent) above it");
         }
-        r.Require(m._addAmountText != nullptr, "_addAmountText", "the mini game needs a label for its rows");
+        r.Require(m.addAmountText != nullptr, "_addAmountText", "the mini game needs a label for its rows");
     });
     type.Field("triplePositions", &MiniGameMain::triplePositions)
         .Field("fivePositions", &MiniGameMain::fivePositions)
         .Field("caseParents", &MiniGameMain::caseParents)
-        .Field("_basesInside", &MiniGameMain::_basesInside)
+        .Field("_basesInside", &MiniGameMain::bulletCases)
         .Field("closeObjects", &MiniGameMain::closeObjects)
         .Field("powerNeededForMiniGame", &MiniGameMain::powerNeededForMiniGame)
-        .Field("_addAmountText", &MiniGameMain::_addAmountText);
+        .Field("_addAmountText", &MiniGameMain::addAmountText);
 }
 
 }  // namespace rs

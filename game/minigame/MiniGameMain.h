@@ -19,22 +19,22 @@ class MiniGameMain : public Behaviour, public MiniGameEntryListener {
     std::vector<Transform*> triplePositions;
     std::vector<Transform*> fivePositions;
     std::vector<Transform*> caseParents;
-    std::vector<BulletCase*> _basesInside;
+    std::vector<BulletCase*> bulletCases;
     std::vector<Object*> closeObjects;
     std::vector<int> powerNeededForMiniGame;
     int currentLevelNumber = 0;
     float currentPower = 0;
     int oldLevel = 0;
-    Text3D* _addAmountText = nullptr;
+    Text3D* addAmountText = nullptr;
 
     void Awake() override;
     void Start() override;
 
-    void AddPower(float _addAmount);
+    void AddPower(float amount);
     void SetText();
-    void ArrangeBases();
+    void ArrangeCases();
     void MiniGameEntered() override;
-    Routine GiveBases();
+    Routine GiveCases();
 
     // The thresholds in force: the tuning document's own list once the first frame has run (but on
     // level 1, where the designer's list stays).

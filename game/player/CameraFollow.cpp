@@ -13,9 +13,9 @@ void CameraFollow::Awake() {
         return;
     }
     offset = target->Position() - transform().Position();
-    if (_camValues.empty()) _camValues.emplace_back();  // entry 0 records the starting view
-    _camValues[0].Offset = offset;
-    _camValues[0].Angle = transform().LocalEulerAngles();
+    if (views.empty()) views.emplace_back();  // entry 0 records the starting view
+    views[0].offset = offset;
+    views[0].angle = transform().LocalEulerAngles();
 }
 
 void CameraFollow::LateUpdate() {
@@ -26,25 +26,25 @@ void CameraFollow::LateUpdate() {
 }
 
 void CameraFollow::SetValues(int num) {
-    if (num < 0 || num >= static_cast<int>(_camValues.size())) {
-        Log::Printf("camera view %d does not exist (%zu views)", num, _camValues.size());
+    if (num < 0 || num >= static_cast<int>(views.size())) {
+        Log::Printf("camera view %d does not exist (%zu views)", num, views.size());
         return;
     }
-    const CameraValues v = _camValues[static_cast<std::size_t>(num)];
-    Tweens::Rotate(transform(), v.Angle, 0.5f);
+    const CameraValues v = views[static_cast<std::size_t>(num)];
+    Tweens::Rotate(transform(), v.angle, 0.5f);
     Tweens::Vector(
-        &offset, &object(), [this] { return offset; }, [this](Vec3 o) { offset = o; }, v.Offset, 0.5f);
+        &offset, &object(), [this] { return offset; }, [this](Vec3 o) { offset = o; }, v.offset, 0.5f);
 }
 
 RS_REGISTER_RECORD(CameraValues) {
-    type.Field("Angle", &CameraValues::Angle).Field("Offset", &CameraValues::Offset);
+    type.Field("Angle", &CameraValues::angle).Field("Offset", &CameraValues::offset);
 }
 
 RS_REGISTER_COMPONENT(CameraFollow) {
     type.Field("target", &CameraFollow::target)
         .Field("clamped", &CameraFollow::clamped)
         .Field("clamp", &CameraFollow::clamp)
-        .Field("_camValues", &CameraFollow::_camValues);
+        .Field("_camValues", &CameraFollow::views);
 }
 
 }  // namespace rs

@@ -14,7 +14,7 @@ class CameraFollow : public Behaviour {
     Vec3 offset{0, 0, 0};
     bool clamped = false;
     Vec2 clamp{0, 0};
-    std::vector<CameraValues> _camValues;
+    std::vector<CameraValues> views;
     bool follow = false;
 
     void Awake() override;

@@ -16,24 +16,24 @@ void CameraRigManager::OnDestroy() {
     LevelContext::Of(*this).cameras.Leave(*this);
 }
 
-void CameraRigManager::SetCam(int camNumber) {
-    for (std::size_t i = 0; i < _cameras.size(); ++i) {
-        if (!_cameras[i]) {
+void CameraRigManager::SetCamera(int camera) {
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        if (!cameras[i]) {
             Log::Printf("camera slot %zu of the camera manager is empty", i);
             continue;
         }
-        _cameras[i]->priority = static_cast<int>(i) == camNumber ? 11 : 0;
+        cameras[i]->priority = static_cast<int>(i) == camera ? 11 : 0;
     }
 }
 
 RS_LEVEL_ROLE(CameraRigManager, "the camera rig", ToPlay);
 
 RS_REGISTER_COMPONENT(CameraRigManager) {
-    type.Field("_cameras", &CameraRigManager::_cameras).Rule([](const CameraRigManager& m, SetupReport& r) {
+    type.Field("_cameras", &CameraRigManager::cameras).Rule([](const CameraRigManager& m, SetupReport& r) {
         // 0 the start view, 1 the run view, 2 the finish view.
-        r.RequireCount(m._cameras.size(), 3, "_cameras");
-        for (std::size_t i = 0; i < m._cameras.size(); ++i)
-            r.Require(m._cameras[i] != nullptr, "_cameras", "camera " + std::to_string(i) + " is empty");
+        r.RequireCount(m.cameras.size(), 3, "_cameras");
+        for (std::size_t i = 0; i < m.cameras.size(); ++i)
+            r.Require(m.cameras[i] != nullptr, "_cameras", "camera " + std::to_string(i) + " is empty");
     });
 }
 

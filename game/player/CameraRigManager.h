@@ -11,11 +11,11 @@ class VirtualCamera;
 // camera rig makes the highest one live and blends to it.
 class CameraRigManager : public Behaviour {
   public:
-    std::vector<VirtualCamera*> _cameras;
+    std::vector<VirtualCamera*> cameras;
 
     void Awake() override;
     void OnDestroy() override;
-    void SetCam(int camNumber);
+    void SetCamera(int camera);
 };
 
 }  // namespace rs

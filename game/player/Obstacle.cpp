@@ -20,9 +20,9 @@ void Obstacle::OnTriggerEnter(Collider& other) {
 void Obstacle::KnockOver() {
     if (knockedOver) return;
     knockedOver = true;
-    if (_shatterParticles) _shatterParticles->Play();
+    if (shatterParticles) shatterParticles->Play();
     // Tipped forward, away from the runner, onto the track; a bounce as it lands.
-    if (_barrier) Tweens::LocalRotate(*_barrier, {90, 0, 0}, fallTime).SetEase(Ease::OutBounce);
+    if (barrier) Tweens::LocalRotate(*barrier, {90, 0, 0}, fallTime).SetEase(Ease::OutBounce);
     Tweens::Scale(transform(), 0.0f, vanishTime).SetDelay(fallTime + vanishDelay).SetEase(Ease::InQuad);
     StartRoutine(StopBlocking());
 }
@@ -35,16 +35,16 @@ Routine Obstacle::StopBlocking() {
 }
 
 RS_REGISTER_COMPONENT(Obstacle) {
-    type.Field("_barrier", &Obstacle::_barrier)
-        .Field("_shatterParticles", &Obstacle::_shatterParticles)
+    type.Field("_barrier", &Obstacle::barrier)
+        .Field("_shatterParticles", &Obstacle::shatterParticles)
         .Field("fallTime", &Obstacle::fallTime)
         .Field("vanishDelay", &Obstacle::vanishDelay)
         .Field("vanishTime", &Obstacle::vanishTime)
         .Rule([](const Obstacle& o, SetupReport& r) {
-            r.Require(o.object().CompareTag(Tags::Engel), "", "an obstacle is tagged \"Engel\"");
+            r.Require(o.object().CompareTag(Tags::Obstacle), "", "an obstacle is tagged \"Engel\"");
             const Collider* own = o.object().GetComponent<Collider>();
             r.Require(own && own->isTrigger, "", "an obstacle needs a trigger collider on its own object");
-            r.Require(o._barrier != nullptr, "_barrier", "the obstacle needs the barrier that tips over");
+            r.Require(o.barrier != nullptr, "_barrier", "the obstacle needs the barrier that tips over");
             r.Require(o.fallTime > 0 && o.vanishDelay >= 0 && o.vanishTime > 0, "fallTime",
                       "the obstacle's times must be above zero");
         });

@@ -14,11 +14,11 @@ class ParticleSystem;
 // who does not steer loses a few metres once per obstacle, never gets stuck behind one.
 class Obstacle : public Behaviour {
   public:
-    Transform* _barrier = nullptr;                // what tips over (pivoting at its foot)
-    ParticleSystem* _shatterParticles = nullptr;  // the burst when it is knocked over
-    float fallTime = 0.45f;                       // seconds to tip over onto the track
-    float vanishDelay = 0.7f;                     // seconds it lies there
-    float vanishTime = 0.35f;                     // seconds to sink away
+    Transform* barrier = nullptr;                // what tips over (pivoting at its foot)
+    ParticleSystem* shatterParticles = nullptr;  // the burst when it is knocked over
+    float fallTime = 0.45f;                      // seconds to tip over onto the track
+    float vanishDelay = 0.7f;                    // seconds it lies there
+    float vanishTime = 0.35f;                    // seconds to sink away
     bool knockedOver = false;
 
     void Awake() override;

@@ -20,11 +20,11 @@ namespace rs {
 
 void PlayerMovement::Awake() {
     LevelContext::Of(*this).runner.Join(*this);
-    if (_movementList.empty()) {
+    if (movementList.empty()) {
         Log::Info("the player has no movement preset; it stands still");
     } else {
-        _movementList[0].Sensitivity = Tuning::Float(TuningKeys::Sensitivity);
-        _movementList[0].Speed = Tuning::Float(TuningKeys::Speed);
+        movementList[0].sensitivity = Tuning::Float(TuningKeys::Sensitivity);
+        movementList[0].speed = Tuning::Float(TuningKeys::Speed);
     }
     mainCam = Camera::Main();
     SetMovementValues(0);
@@ -36,13 +36,13 @@ void PlayerMovement::OnDestroy() {
 }
 
 void PlayerMovement::SetMovementValues(int movementState) {
-    if (movementState < 0 || movementState >= static_cast<int>(_movementList.size())) {
-        Log::Printf("movement preset %d does not exist (%zu presets)", movementState, _movementList.size());
+    if (movementState < 0 || movementState >= static_cast<int>(movementList.size())) {
+        Log::Printf("movement preset %d does not exist (%zu presets)", movementState, movementList.size());
         return;
     }
-    const MovementValues& v = _movementList[static_cast<std::size_t>(movementState)];
-    forwardMovementSpeed = v.Speed;
-    sensitivity = v.Sensitivity;
+    const MovementValues& v = movementList[static_cast<std::size_t>(movementState)];
+    forwardMovementSpeed = v.speed;
+    sensitivity = v.sensitivity;
     xClamp = v.clamp;
 }
 
@@ -64,13 +64,13 @@ void PlayerMovement::SidewaysStep() {
         const Vec3 p = transform().Position();
         transform().SetPosition({xPosition, p.y, p.z});
         firstMousePos = secondMousePos;
-        currentZetAngle += d * roatateSpeed;
+        currentZAngle += d * rotateSpeed;
     } else if (Input::PointerUp()) {
         clicked = false;
     }
-    const float t = Clamp01(Time::DeltaTime() * roatateBackSpeed);
-    currentZetAngle += (0.0f - currentZetAngle) * t;
-    if (rotateObject) rotateObject->transform().SetLocalEulerAngles({0, 0, currentZetAngle});
+    const float t = Clamp01(Time::DeltaTime() * rotateBackSpeed);
+    currentZAngle += (0.0f - currentZAngle) * t;
+    if (rotateObject) rotateObject->transform().SetLocalEulerAngles({0, 0, currentZAngle});
 }
 
 Routine PlayerMovement::Jump() {
@@ -90,8 +90,8 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
     LevelContext& level = LevelContext::Of(*this);
     if (o.CompareTag(Tags::Finish)) {
-        if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCam(2);
-    } else if (o.CompareTag(Tags::Engel)) {
+        if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCamera(2);
+    } else if (o.CompareTag(Tags::Obstacle)) {
         if (!jumping) {
             StartRoutine(Jump());
             jumping = true;
@@ -107,23 +107,23 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
 RS_LEVEL_ROLE(PlayerMovement, "the runner", Runner);
 
 RS_REGISTER_RECORD(MovementValues) {
-    type.Field("MovementType", &MovementValues::MovementType)
-        .Field("Sensitivity", &MovementValues::Sensitivity)
-        .Field("Speed", &MovementValues::Speed)
+    type.Field("MovementType", &MovementValues::movementType)
+        .Field("Sensitivity", &MovementValues::sensitivity)
+        .Field("Speed", &MovementValues::speed)
         .Field("clamp", &MovementValues::clamp);
 }
 
 RS_REGISTER_COMPONENT(PlayerMovement) {
     type.Field("forwardVector", &PlayerMovement::forwardVector)
-        .Field("_movementList", &PlayerMovement::_movementList)
+        .Field("_movementList", &PlayerMovement::movementList)
         .Field("rotateObject", &PlayerMovement::rotateObject)
-        .Field("roatateSpeed", &PlayerMovement::roatateSpeed)
-        .Field("roatateBackSpeed", &PlayerMovement::roatateBackSpeed)
-        .Field("currentZetAngle", &PlayerMovement::currentZetAngle)
+        .Field("roatateSpeed", &PlayerMovement::rotateSpeed)
+        .Field("roatateBackSpeed", &PlayerMovement::rotateBackSpeed)
+        .Field("currentZetAngle", &PlayerMovement::currentZAngle)
         .Rule([](const PlayerMovement& p, SetupReport& r) {
-            r.RequireCount(p._movementList.size(), 1, "_movementList");
-            if (!p._movementList.empty())
-                r.Require(p._movementList[0].clamp.x <= p._movementList[0].clamp.y, "_movementList",
+            r.RequireCount(p.movementList.size(), 1, "_movementList");
+            if (!p.movementList.empty())
+                r.Require(p.movementList[0].clamp.x <= p.movementList[0].clamp.y, "_movementList",
                           "preset 0's clamp must have its lowest x first");
             r.Require(p.object().CompareTag(Tags::Player), "", "the runner must be tagged \"Player\"");
         });

@@ -25,11 +25,11 @@ class PlayerMovement : public Behaviour {
     Camera* mainCam = nullptr;
     bool clicked = false;
     bool jumping = false;
-    std::vector<MovementValues> _movementList;
+    std::vector<MovementValues> movementList;
     Object* rotateObject = nullptr;
-    float roatateSpeed = 0;
-    float roatateBackSpeed = 0;
-    float currentZetAngle = 0;
+    float rotateSpeed = 0;
+    float rotateBackSpeed = 0;
+    float currentZAngle = 0;
 
     void Awake() override;
     void Update() override;

@@ -13,7 +13,7 @@ constexpr float kCoinReach = -0.3f;
 }  // namespace
 
 RS_REGISTER_BOT_SENSE(obstacles, [] {
-    return std::unique_ptr<BotSense>(new TaggedBotSense(Tags::Engel, -100.0f, kObstacleRoom));
+    return std::unique_ptr<BotSense>(new TaggedBotSense(Tags::Obstacle, -100.0f, kObstacleRoom));
 });
 RS_REGISTER_BOT_SENSE(money, [] {
     return std::unique_ptr<BotSense>(new TaggedBotSense(Tags::Money, 1.0f, kCoinReach));

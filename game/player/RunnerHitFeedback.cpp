@@ -12,7 +12,7 @@ namespace rs {
 void RunnerHitFeedback::Awake() {
     // Their own colours, taken once: a flash during a flash fades back to these, not to a mix.
     flashed_.clear();
-    for (MeshRenderer* r : _flashRenderers)
+    for (MeshRenderer* r : flashRenderers)
         if (r)
             for (std::size_t i = 0; i < r->MaterialCount(); ++i)
                 flashed_.push_back({r, i, r->GetMaterial(i).color});
@@ -20,7 +20,7 @@ void RunnerHitFeedback::Awake() {
 
 void RunnerHitFeedback::Play() {
     ++plays;
-    if (_body) Tweens::PunchPosition(*_body, shake, shakeTime, 12, 0.5f);
+    if (body) Tweens::PunchPosition(*body, shake, shakeTime, 12, 0.5f);
     for (const Flashed& f : flashed_) {
         Material* m = &f.renderer->GetMaterial(f.material);
         Tweens::Kill(m);
@@ -29,21 +29,21 @@ void RunnerHitFeedback::Play() {
             m, &object(), [m] { return m->color; }, [m](Color c) { m->color = c; }, f.own, flashTime)
             .SetEase(Ease::InQuad);
     }
-    if (_particles) _particles->Play();
+    if (particles) particles->Play();
     LevelContext::Of(*this).sounds.Play(GameSound::Bump);
 }
 
 RS_REGISTER_COMPONENT(RunnerHitFeedback) {
-    type.Field("_body", &RunnerHitFeedback::_body)
-        .Field("_flashRenderers", &RunnerHitFeedback::_flashRenderers)
-        .Field("_particles", &RunnerHitFeedback::_particles)
+    type.Field("_body", &RunnerHitFeedback::body)
+        .Field("_flashRenderers", &RunnerHitFeedback::flashRenderers)
+        .Field("_particles", &RunnerHitFeedback::particles)
         .Field("flashColor", &RunnerHitFeedback::flashColor)
         .Field("flashTime", &RunnerHitFeedback::flashTime)
         .Field("shake", &RunnerHitFeedback::shake)
         .Field("shakeTime", &RunnerHitFeedback::shakeTime)
         .Rule([](const RunnerHitFeedback& f, SetupReport& r) {
-            r.Require(f._body != nullptr, "_body", "the hit feedback needs the body it shakes");
-            for (const MeshRenderer* m : f._flashRenderers)
+            r.Require(f.body != nullptr, "_body", "the hit feedback needs the body it shakes");
+            for (const MeshRenderer* m : f.flashRenderers)
                 r.Require(m != nullptr, "_flashRenderers", "every renderer to flash must be set");
             r.Require(f.flashTime > 0 && f.shakeTime > 0, "flashTime",
                       "the flash and the shake need a time above zero");

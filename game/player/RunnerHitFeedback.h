@@ -14,9 +14,9 @@ class ParticleSystem;
 // with its failure pulse).
 class RunnerHitFeedback : public Behaviour {
   public:
-    Transform* _body = nullptr;                  // shaken: its local position is punched
-    std::vector<MeshRenderer*> _flashRenderers;  // every material of these flashes
-    ParticleSystem* _particles = nullptr;
+    Transform* body = nullptr;                  // shaken: its local position is punched
+    std::vector<MeshRenderer*> flashRenderers;  // every material of these flashes
+    ParticleSystem* particles = nullptr;
     Color flashColor{1, 1, 1, 1};
     float flashTime = 0.3f;       // seconds back to their own colours
     Vec3 shake{0.25f, 0.08f, 0};  // local units of the body's first swing

@@ -9,13 +9,13 @@
 namespace rs {
 
 void TextureMover::Awake() {
-    rr = object().GetComponent<MeshRenderer>();
-    if (!rr) Log::Printf("texture mover '%s' has no renderer to scroll", object().name().c_str());
+    renderer_ = object().GetComponent<MeshRenderer>();
+    if (!renderer_) Log::Printf("texture mover '%s' has no renderer to scroll", object().name().c_str());
 }
 
 void TextureMover::Update() {
     currentOffset += moveSpeed * Time::DeltaTime();
-    if (rr) rr->GetMaterial(0).SetTextureOffset(currentOffset);
+    if (renderer_) renderer_->GetMaterial(0).SetTextureOffset(currentOffset);
 }
 
 RS_REGISTER_COMPONENT(TextureMover) {

@@ -17,7 +17,7 @@ class TextureMover : public Behaviour {
     Vec2 CurrentOffset() const { return currentOffset; }
 
   private:
-    MeshRenderer* rr = nullptr;
+    MeshRenderer* renderer_ = nullptr;
     Vec2 currentOffset{0, 0};
 };
 

@@ -1,7 +1,7 @@
 #include "game/track/CollectableButtons.h"
 
 #include "game/level/Tags.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
@@ -12,8 +12,8 @@
 namespace rs {
 
 void CollectableButtons::Awake() {
-    _decisionCollectable = object().GetComponentInParent<DesicionGate>();
-    if (!_decisionCollectable)
+    gate = object().GetComponentInParent<DecisionGate>();
+    if (!gate)
         Log::Printf("button '%s' belongs to no decision gate; its hits count for nothing",
                     object().name().c_str());
 }
@@ -26,33 +26,33 @@ void CollectableButtons::OnTriggerEnter(Collider& other) {
                     object().name().c_str());
         return;
     }
-    if (!pressing && _buttonObject) {
-        Tweens::PunchScale(_buttonObject->transform(), Vec3(punchAmount), 0.2f, 10, 10.0f).OnComplete([this] {
+    if (!pressing && buttonObject) {
+        Tweens::PunchScale(buttonObject->transform(), Vec3(punchAmount), 0.2f, 10, 10.0f).OnComplete([this] {
             pressing = false;
         });
         pressing = true;
     }
-    if (_decisionCollectable) {
+    if (gate) {
         if (power) {
-            _decisionCollectable->AddPower(bullet->bulletPower);
+            gate->AddPower(bullet->bulletPower);
         } else {
-            _decisionCollectable->AddCountPower(bullet->bulletPower);
+            gate->AddCountPower(bullet->bulletPower);
         }
     }
-    bullet->BulletDeActivate(true, true);
+    bullet->Deactivate(true, true);
 }
 
 RS_REGISTER_COMPONENT(CollectableButtons) {
     type.Rule([](const CollectableButtons& b, SetupReport& r) {
-        r.Require(b.object().GetComponentInParent<DesicionGate>() != nullptr, "",
+        r.Require(b.object().GetComponentInParent<DecisionGate>() != nullptr, "",
                   "a button belongs to a decision gate on its object or a parent");
-        r.Require(b._buttonObject != nullptr, "_buttonObject", "the button needs its visible button");
+        r.Require(b.buttonObject != nullptr, "_buttonObject", "the button needs its visible button");
         const Collider* trigger = b.object().GetComponent<Collider>();
         r.Require(trigger && trigger->isTrigger, "", "the button needs a trigger collider for the bullets");
     });
     type.Field("power", &CollectableButtons::power)
         .Field("punchAmount", &CollectableButtons::punchAmount)
-        .Field("_buttonObject", &CollectableButtons::_buttonObject);
+        .Field("_buttonObject", &CollectableButtons::buttonObject);
 }
 
 }  // namespace rs

@@ -10,7 +10,7 @@ class Text3D;
 
 // One layer of a layered block: its parts, how many of them each unit of hit power knocks loose,
 // and the power it has left (zero or below once broken).
-struct CollectableLayers {
+struct CollectableLayer {
     std::vector<Object*> layerParts;
     std::vector<Vec3> partLocalPositions;
     float addAmountOnHit = 0;
@@ -18,7 +18,7 @@ struct CollectableLayers {
     float power = 0;
     int singleAddAmount = 0;
     Object* mainObject = nullptr;
-    Text3D* _powerText = nullptr;
+    Text3D* powerText = nullptr;
 };
 
 }  // namespace rs

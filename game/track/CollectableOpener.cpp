@@ -9,7 +9,7 @@
 namespace rs {
 
 void CollectableOpener::Awake() {
-    cp = object().GetComponentInParent<CollectablePosition>();
+    block_ = object().GetComponentInParent<CollectablePosition>();
     transform().SetParent(nullptr, true);
 }
 

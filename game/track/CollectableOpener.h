@@ -12,10 +12,10 @@ class CollectableOpener : public Behaviour {
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
-    const CollectablePosition* Block() const { return cp; }
+    const CollectablePosition* Block() const { return block_; }
 
   private:
-    CollectablePosition* cp = nullptr;
+    CollectablePosition* block_ = nullptr;
 };
 
 }  // namespace rs

@@ -40,10 +40,10 @@ bool HasText(const std::string& name, const char* what) {
 
 void CollectablePosition::Start() {
     layerPowers.clear();
-    miniGameAddAmoount.clear();
+    miniGameAddAmounts.clear();
     const GameSpecs& specs = LevelContext::Of(*this).specs;
     layerPowersInUse_ = &specs.collectableLayerPowers;
-    addAmountsInUse_ = &specs.collectableMiniGameAddAmoount;
+    addAmountsInUse_ = &specs.collectableMiniGameAddAmounts;
     SetCollectableLength();
 }
 
@@ -70,7 +70,7 @@ void CollectablePosition::SetCollectableLength() {
         Tweens::LocalMove(t, reference.LocalPosition(), kDropTime)
             .SetDelay(static_cast<float>(i) * kDropTime);
 
-        CollectableLayers layer;
+        CollectableLayer layer;
         layer.power = static_cast<float>(powers[at]);
         layer.mainObject = copy;
         const float children = static_cast<float>(t.ChildCount());
@@ -80,7 +80,7 @@ void CollectablePosition::SetCollectableLength() {
             Object& c = child->object();
             if (HasText(c.name(), "Text")) {
                 if (HasText(c.name(), "PowerText")) {
-                    layer._powerText = c.GetComponent<Text3D>();
+                    layer.powerText = c.GetComponent<Text3D>();
                     c.SetActive(false);
                 } else {
                     c.SetActive(i == kCaptionLayer);
@@ -92,21 +92,21 @@ void CollectablePosition::SetCollectableLength() {
             if (MeshRenderer* r = c.GetComponent<MeshRenderer>())
                 r->GetMaterial(0) = collectableMaterials[at];
         }
-        _collectableLayers.push_back(std::move(layer));
+        collectableLayers.push_back(std::move(layer));
     }
     SetPowerText();
 }
 
 void CollectablePosition::SetPowerText() {
     float sum = 0;
-    for (const CollectableLayers& l : _collectableLayers) sum += l.power;
-    if (!_powerText) return;
+    for (const CollectableLayer& l : collectableLayers) sum += l.power;
+    if (!powerText) return;
     if (sum != std::floor(sum)) {
         FormatOneDecimal(sum, text_);
     } else {
         FormatWhole(sum, text_);
     }
-    _powerText->SetText(text_);
+    powerText->SetText(text_);
 }
 
 void CollectablePosition::OnTriggerEnter(Collider& other) {
@@ -115,27 +115,27 @@ void CollectablePosition::OnTriggerEnter(Collider& other) {
     BulletScript* bullet = o.GetComponent<BulletScript>();
     if (!bullet) return;
     GetHit(bullet->bulletPower);
-    bullet->BulletDeActivate(true, true);
+    bullet->Deactivate(true, true);
 }
 
 void CollectablePosition::GetHit(float hitPower) {
-    if (currentLayerNumber < 0 || currentLayerNumber >= static_cast<int>(_collectableLayers.size())) {
+    if (currentLayerNumber < 0 || currentLayerNumber >= static_cast<int>(collectableLayers.size())) {
         Log::Printf("block '%s' has no layer %d to hit (it has %zu)", object().name().c_str(),
-                    currentLayerNumber, _collectableLayers.size());
+                    currentLayerNumber, collectableLayers.size());
         return;
     }
-    CollectableLayers& layer = _collectableLayers[static_cast<std::size_t>(currentLayerNumber)];
+    CollectableLayer& layer = collectableLayers[static_cast<std::size_t>(currentLayerNumber)];
     layer.power -= hitPower;
     if (layer.power <= 0.0f) {
         for (Object* part : layer.layerParts)
             if (part && !part->GetComponent<Rigidbody>()) ThrowPart(*part);
         currentLayerNumber += 1;
-        if (currentLayerNumber == static_cast<int>(_collectableLayers.size())) {
+        if (currentLayerNumber == static_cast<int>(collectableLayers.size())) {
             UseUp();
-        } else if (_powerText) {
-            const Text3D* next = _collectableLayers[static_cast<std::size_t>(currentLayerNumber)]._powerText;
+        } else if (powerText) {
+            const Text3D* next = collectableLayers[static_cast<std::size_t>(currentLayerNumber)].powerText;
             if (next) {
-                Tweens::Move(_powerText->object().transform(), next->object().transform().Position(),
+                Tweens::Move(powerText->object().transform(), next->object().transform().Position(),
                              kShrinkTime);
             } else {
                 Log::Printf("block '%s': layer %d has no PowerText; the label stays", object().name().c_str(),
@@ -151,16 +151,16 @@ void CollectablePosition::GetHit(float hitPower) {
         }
     }
     SetPowerText();
-    if (!nonkingg) {
-        nonkingg = true;
-        StartRoutine(Noink());
+    if (!pulsing) {
+        pulsing = true;
+        StartRoutine(Pulse());
     }
 }
 
 void CollectablePosition::UseUp() {
     if (currentLayerNumber == kSpreadShotLayers) {
         if (ShootingScript* gun = LevelContext::Of(*this).gun.get()) {
-            gun->stats.SpreadShotUnlocked = true;
+            gun->stats.spreadShotUnlocked = true;
         } else {
             Log::Printf("block '%s': no gun to unlock the spread shot on", object().name().c_str());
         }
@@ -185,10 +185,10 @@ void CollectablePosition::ThrowPart(Object& part) {
     body.AddExplosionForce(explosionForce, centre, kBlastRadius, 0.0f, ForceMode::Force);
     body.AddTorque(explosionForce * Vec3(1.0f));
     part.AddComponent<BoxCollider>();
-    StartRoutine(SendSingleCollectableCells(RecycledVector<Object*>{&part}, currentLayerNumber));
+    StartRoutine(SendPiecesToConveyor(RecycledVector<Object*>{&part}, currentLayerNumber));
 }
 
-Routine CollectablePosition::SendSingleCollectableCells(RecycledVector<Object*> cells, int layerNumber) {
+Routine CollectablePosition::SendPiecesToConveyor(RecycledVector<Object*> cells, int layerNumber) {
     co_await Wait(kSendDelay);
     for (Object* cell : cells) {
         if (!cell) continue;
@@ -222,25 +222,25 @@ Routine CollectablePosition::SendSingleCollectableCells(RecycledVector<Object*> 
     }
 }
 
-Routine CollectablePosition::Noink() {
+Routine CollectablePosition::Pulse() {
     const Vec3 rest = !collectableReferences.empty() && collectableReferences[0]
                           ? collectableReferences[0]->LocalScale()
                           : Vec3(1.0f);
     for (std::size_t i = static_cast<std::size_t>(std::max(currentLayerNumber, 0));
-         i < _collectableLayers.size(); ++i) {
-        if (Object* layer = _collectableLayers[i].mainObject) {
+         i < collectableLayers.size(); ++i) {
+        if (Object* layer = collectableLayers[i].mainObject) {
             Transform& t = layer->transform();
-            Tweens::Scale(t, rest * noinkAmount, 0.2f);
+            Tweens::Scale(t, rest * pulseAmount, 0.2f);
             Tweens::Scale(t, rest, 0.1f).SetDelay(0.1f);
         }
         co_await Wait(0.05f);
     }
-    nonkingg = false;
+    pulsing = false;
 }
 
 Routine CollectablePosition::Open() {
-    for (std::size_t i = 1; i < _collectableLayers.size(); ++i) {
-        Object* layer = _collectableLayers[i].mainObject;
+    for (std::size_t i = 1; i < collectableLayers.size(); ++i) {
+        Object* layer = collectableLayers[i].mainObject;
         const Transform* reference = i < collectableReferences.size() ? collectableReferences[i] : nullptr;
         if (layer && reference) {
             Transform& t = layer->transform();
@@ -265,7 +265,7 @@ RS_REGISTER_COMPONENT(CollectablePosition) {
         for (std::size_t i = 0; i < b.collectableReferences.size() && i < layers; ++i)
             r.Require(b.collectableReferences[i] != nullptr, "collectableReferences",
                       "every layer's reference must be set");
-        r.Require(b._powerText != nullptr, "_powerText", "a block needs a label for its power");
+        r.Require(b.powerText != nullptr, "_powerText", "a block needs a label for its power");
         if (const Object* layer = b.singleCollectableTemplate.root) {
             int powerTexts = 0;
             for (const Transform* child : layer->transform().Children())
@@ -283,7 +283,7 @@ RS_REGISTER_COMPONENT(CollectablePosition) {
             if (GameSpecs::ReadShipped(r.scene(), specs)) {
                 r.RequireCount(specs.collectableLayerPowers.size(), layers,
                                "GameSpecs collectableLayerPowers");
-                r.RequireCount(specs.collectableMiniGameAddAmoount.size(), layers,
+                r.RequireCount(specs.collectableMiniGameAddAmounts.size(), layers,
                                "GameSpecs collectableMiniGameAddAmoount");
             }
         }
@@ -293,10 +293,10 @@ RS_REGISTER_COMPONENT(CollectablePosition) {
         .Field("collectableLength", &CollectablePosition::collectableLength)
         .Field("collectableReferences", &CollectablePosition::collectableReferences)
         .Field("layerPowers", &CollectablePosition::layerPowers)
-        .Field("miniGameAddAmoount", &CollectablePosition::miniGameAddAmoount)
+        .Field("miniGameAddAmoount", &CollectablePosition::miniGameAddAmounts)
         .Field("explosionForce", &CollectablePosition::explosionForce)
-        .Field("noinkAmount", &CollectablePosition::noinkAmount)
-        .Field("_powerText", &CollectablePosition::_powerText)
+        .Field("noinkAmount", &CollectablePosition::pulseAmount)
+        .Field("_powerText", &CollectablePosition::powerText)
         .Field("questionMark", &CollectablePosition::questionMark);
 }
 

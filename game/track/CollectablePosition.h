@@ -26,11 +26,11 @@ class CollectablePosition : public Behaviour {
     int collectableLength = 0;
     std::vector<Transform*> collectableReferences;
     std::vector<int> layerPowers;
-    std::vector<float> miniGameAddAmoount;
-    std::vector<CollectableLayers> _collectableLayers;
+    std::vector<float> miniGameAddAmounts;
+    std::vector<CollectableLayer> collectableLayers;
     float explosionForce = 0;
-    float noinkAmount = 1;
-    Text3D* _powerText = nullptr;
+    float pulseAmount = 1;
+    Text3D* powerText = nullptr;
     Object* questionMark = nullptr;
 
     void Start() override;
@@ -50,19 +50,19 @@ class CollectablePosition : public Behaviour {
         return layerPowersInUse_ ? *layerPowersInUse_ : layerPowers;
     }
     const std::vector<float>& MiniGameAddAmounts() const {
-        return addAmountsInUse_ ? *addAmountsInUse_ : miniGameAddAmoount;
+        return addAmountsInUse_ ? *addAmountsInUse_ : miniGameAddAmounts;
     }
     int CurrentLayerNumber() const { return currentLayerNumber; }
     bool Finished() const { return finished; }
 
   private:
-    Routine Noink();
-    Routine SendSingleCollectableCells(RecycledVector<Object*> cells, int layerNumber);
+    Routine Pulse();
+    Routine SendPiecesToConveyor(RecycledVector<Object*> cells, int layerNumber);
     void ThrowPart(Object& part);
     void UseUp();
 
     int currentLayerNumber = 0;
-    bool nonkingg = false;
+    bool pulsing = false;
     bool finished = false;
     const std::vector<int>* layerPowersInUse_ = nullptr;
     const std::vector<float>* addAmountsInUse_ = nullptr;

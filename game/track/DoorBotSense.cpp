@@ -21,7 +21,7 @@ constexpr float kClear = 0.15f;            // and an unwanted one kept clear by 
 float MeanBulletPower(const ShootingScript& gun) {
     float sum = 0;
     int n = 0;
-    for (const BulletCase* c : gun.cylinders.basesInside) {
+    for (const BulletCase* c : gun.cylinders.loaded) {
         if (!c) continue;
         for (const Object* b : c->bulletsInside)
             if (const BulletScript* s = b ? b->GetComponent<BulletScript>() : nullptr) {
@@ -34,10 +34,10 @@ float MeanBulletPower(const ShootingScript& gun) {
 }  // namespace
 
 float DoorBotSense::HitsBefore(const ShootingScript& gun, float distance, float speed) {
-    const float cylinders = static_cast<float>(std::max<std::size_t>(1, gun.cylinders.basesInside.size()));
+    const float cylinders = static_cast<float>(std::max<std::size_t>(1, gun.cylinders.loaded.size()));
     if (gun.stats.fireRate <= 0.0f || speed <= 0.0f) return 0.0f;
     const float cycle = (0.8f + 0.15f * cylinders + 0.2f) / gun.stats.fireRate;
-    const float perShot = gun.stats.SpreadShotUnlocked ? 2.0f : 1.0f;
+    const float perShot = gun.stats.spreadShotUnlocked ? 2.0f : 1.0f;
     const float seconds = std::clamp(std::min(distance, gun.stats.currentRange), 0.0f, 1e4f) / speed;
     return std::floor(seconds / cycle * cylinders * perShot);
 }
@@ -59,7 +59,7 @@ float DoorBotSense::Gain(DoorType kind, float amount, const ShootingScript& gun)
                             share(gun.stats.power,
                                   std::max(0.5f, gun.stats.power + gun.stats.powerIncreaseAmount * amount)));
         case DoorType::SpreadShot:
-            return gun.stats.SpreadShotUnlocked ? 0.0f : 1.0f;
+            return gun.stats.spreadShotUnlocked ? 0.0f : 1.0f;
     }
     return 0.0f;
 }
@@ -71,7 +71,7 @@ float DoorBotSense::Worth(const SingleDoorScript& door, const ShootingScript& gu
         if (hits < static_cast<float>(door.lockPower)) return 0.0f;
         hits -= static_cast<float>(door.lockPower);
     }
-    return kWorthOfDouble * Gain(door._doorType, door.amount + hits * MeanBulletPower(gun), gun);
+    return kWorthOfDouble * Gain(door.doorType, door.amount + hits * MeanBulletPower(gun), gun);
 }
 
 void DoorBotSense::Find(Scene& scene) {

@@ -5,7 +5,7 @@
 
 #include "game/level/LevelContext.h"
 #include "game/track/CollectableButtons.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +20,7 @@ void GateBotSense::Find(Scene& scene) {
     level_ = &LevelContext::Of(scene);
     found_.clear();
     for (const CollectableButtons* b : scene.FindObjectsOfType<CollectableButtons>(true)) {
-        const DesicionGate* gate = b->object().GetComponentInParent<DesicionGate>();
+        const DecisionGate* gate = b->object().GetComponentInParent<DecisionGate>();
         if (gate) found_.push_back({gate, b, b->object().GetComponent<BoxCollider>()});
     }
 }
@@ -35,7 +35,7 @@ void GateBotSense::Report(const BotView& view, std::vector<BotTarget>& out) cons
                              : 0.0f;
     for (const Found& f : found_) {
         const Object& o = f.button->object();
-        if (f.gate->got || o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
+        if (f.gate->taken || o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
         const Vec3 p = o.transform().Position();
         const float distance = p.z - view.runner.z;
         if (distance <= 0.0f || distance >= reach) continue;

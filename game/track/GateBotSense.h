@@ -7,7 +7,7 @@ namespace rs {
 
 class BoxCollider;
 class CollectableButtons;
-class DesicionGate;
+class DecisionGate;
 class LevelContext;
 
 // What the player bot knows of decision gates: the runner goes through a gate wherever it
@@ -30,7 +30,7 @@ class GateBotSense : public BotSense {
 
   private:
     struct Found {
-        const DesicionGate* gate;
+        const DecisionGate* gate;
         const CollectableButtons* button;
         const BoxCollider* box;
     };

@@ -71,8 +71,8 @@ void SingleDoorScript::Awake() {
 }
 
 void SingleDoorScript::SetDoorProperties() {
-    if (typeText) typeText->SetText(KindText(_doorType));
-    if (_doorType == DoorType::SpreadShot) {
+    if (typeText) typeText->SetText(KindText(doorType));
+    if (doorType == DoorType::SpreadShot) {
         if (amountText) amountText->object().SetActive(false);
         if (spreadImage) spreadImage->SetActive(true);
     }
@@ -83,14 +83,14 @@ void SingleDoorScript::SetDoorProperties() {
     }
     int look = kPositiveLook;
     if (locked) {
-        if (_lockText) {
-            _lockText->object().SetActive(true);
+        if (lockText) {
+            lockText->object().SetActive(true);
             FormatWhole(static_cast<float>(lockPower), text_);
-            _lockText->SetText(text_);
+            lockText->SetText(text_);
         }
         look = kLockedLook;
     } else {
-        if (_lockText) _lockText->object().SetActive(false);
+        if (lockText) lockText->object().SetActive(false);
         look = amount < 0.0f ? kNegativeLook : kPositiveLook;
     }
     if (look >= static_cast<int>(doors.size()))
@@ -116,7 +116,7 @@ void SingleDoorScript::BulletHit(Collider& bullet) {
                     object().name().c_str());
         return;
     }
-    script->BulletDeActivate(true, false);
+    script->Deactivate(true, false);
     if (locked) {
         LockHit();
         Services::Haptic().Medium();
@@ -129,15 +129,15 @@ void SingleDoorScript::BulletHit(Collider& bullet) {
 void SingleDoorScript::LockHit() {
     StartRoutine(ShakeLockCanvas());
     lockPower -= 1;
-    if (_lockText) {
+    if (lockText) {
         FormatWhole(static_cast<float>(lockPower), text_);
-        _lockText->SetText(text_);
+        lockText->SetText(text_);
     }
     currentTrianglePosition += triangleXMoveAmount;
     if (lockTriangle) Tweens::LocalMoveX(*lockTriangle, currentTrianglePosition, 0.2f);
     ThrowObjects(1.0f);
     if (lockPower <= 0) {
-        if (_lockText) _lockText->object().SetActive(false);
+        if (lockText) lockText->object().SetActive(false);
         if (lockCanvas) Tweens::Scale(*lockCanvas, Vec3(0.0f), 0.2f);
         locked = false;
         SetDoorProperties();
@@ -210,7 +210,7 @@ void SingleDoorScript::PlayerPassed() {
         Log::Printf("door '%s' passed with no gun in the level; nothing to upgrade", object().name().c_str());
         return;
     }
-    switch (_doorType) {
+    switch (doorType) {
         case DoorType::FireRate:
             gun->stats.FireRateUpgrade(amount);
             break;
@@ -221,7 +221,7 @@ void SingleDoorScript::PlayerPassed() {
             gun->stats.FirePowerUpgrade(amount);
             break;
         case DoorType::SpreadShot:
-            gun->stats.SpreadShotUnlocked = true;
+            gun->stats.spreadShotUnlocked = true;
             break;
     }
 }
@@ -234,10 +234,10 @@ RS_REGISTER_COMPONENT(SingleDoorScript) {
                       "look " + std::to_string(i) + " is missing (open, negative, locked)");
         r.Require(d.amountText != nullptr, "amountText", "the door needs a text for its amount");
         r.Require(d.typeText != nullptr, "typeText", "the door needs a text for its kind");
-        if (d._doorType == DoorType::SpreadShot)
+        if (d.doorType == DoorType::SpreadShot)
             r.Require(d.spreadImage != nullptr, "spreadImage", "a spread-shot door shows a picture");
         if (d.lockPower >= 1) {
-            r.Require(d._lockText != nullptr, "_lockText", "a locked door shows the hits it still needs");
+            r.Require(d.lockText != nullptr, "_lockText", "a locked door shows the hits it still needs");
             r.Require(d.lockCanvas != nullptr, "lockCanvas", "a locked door needs its lock display");
             r.Require(d.lockTriangle != nullptr, "lockTriangle", "a locked door needs its marker");
         }
@@ -248,7 +248,7 @@ RS_REGISTER_COMPONENT(SingleDoorScript) {
         r.Require(trigger && trigger->isTrigger, "",
                   "the door needs a trigger collider for the bullets and the runner");
     });
-    type.Field("_doorType", &SingleDoorScript::_doorType)
+    type.Field("_doorType", &SingleDoorScript::doorType)
         .Field("amount", &SingleDoorScript::amount)
         .Field("lockPower", &SingleDoorScript::lockPower)
         .Field("lockTriangle", &SingleDoorScript::lockTriangle)
@@ -259,7 +259,7 @@ RS_REGISTER_COMPONENT(SingleDoorScript) {
         .Field("doors", &SingleDoorScript::doors)
         .Field("spreadImage", &SingleDoorScript::spreadImage)
         .Field("lockObjects", &SingleDoorScript::lockObjects)
-        .Field("_lockText", &SingleDoorScript::_lockText);
+        .Field("_lockText", &SingleDoorScript::lockText);
 }
 
 }  // namespace rs

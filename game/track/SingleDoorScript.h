@@ -22,7 +22,7 @@ class SingleDoorScript : public Behaviour {
     static constexpr int kLockedLook = 2;
     static constexpr int kLooks = 3;
 
-    DoorType _doorType = DoorType::FireRate;
+    DoorType doorType = DoorType::FireRate;
     float amount = 0;
     Vec3 startScale{0, 0, 0};
     bool locked = false;
@@ -40,7 +40,7 @@ class SingleDoorScript : public Behaviour {
     std::vector<Object*> lockObjects;  // lock pieces that fly off
     float objectThrowAmount = 0;
     float currentObjectNumber = 0;
-    Text3D* _lockText = nullptr;
+    Text3D* lockText = nullptr;
     SingleDoorScript* otherDoor = nullptr;
 
     void Awake() override;

@@ -51,19 +51,19 @@ void CompleteAndKill(Transform& t) {
 void BulletCase::Awake() {
     if (!miniGameCase && bullseyeInside) bullseyeInside->SetActive(false);
     bulletsInside.clear();
-    if (bulletAmount > 0 && (!_bulletTemplate || !_bulletTransformReference)) {
+    if (bulletAmount > 0 && (!bulletTemplate || !bulletReference)) {
         Log::Printf("case '%s': no bullet template or reference transform; the ring stays empty",
                     object().name().c_str());
     } else {
         bulletsInside.reserve(static_cast<std::size_t>(bulletAmount));
         for (int i = 0; i < bulletAmount; ++i) {
-            Object* bullet = scene().Instantiate(_bulletTemplate);
+            Object* bullet = scene().Instantiate(bulletTemplate);
             if (!bullet) continue;
             Transform& t = bullet->transform();
-            t.SetParent(_bulletTransformReference->Parent(), false);
-            t.SetLocalScale(_bulletTransformReference->LocalScale());
-            t.SetLocalPosition(_bulletTransformReference->LocalPosition());
-            t.SetLocalEulerAngles(_bulletTransformReference->LocalEulerAngles());
+            t.SetParent(bulletReference->Parent(), false);
+            t.SetLocalScale(bulletReference->LocalScale());
+            t.SetLocalPosition(bulletReference->LocalPosition());
+            t.SetLocalEulerAngles(bulletReference->LocalEulerAngles());
             if (BulletScript* script = bullet->GetComponent<BulletScript>()) {
                 script->bulletPower = power;
                 script->SetBullet();
@@ -76,10 +76,10 @@ void BulletCase::Awake() {
     }
     bulletAmount = static_cast<int>(bulletsInside.size());
     singleBulletAngle = bulletAmount > 0 ? 360.0f / static_cast<float>(bulletAmount) : 0.0f;
-    FormateInCircle();
+    ArrangeInCircle();
 }
 
-void BulletCase::FormateInCircle() {
+void BulletCase::ArrangeInCircle() {
     const int count = std::min(bulletAmount, static_cast<int>(bulletsInside.size()));
     for (int i = 0; i < count; ++i) {
         const float angle = singleBulletAngle * static_cast<float>(i);
@@ -125,7 +125,7 @@ void BulletCase::MiniGameHit(float hitPower) {
     // A display copy flies back toward the player.
     const LevelContext& level = LevelContext::Of(*this);
     Object* shown =
-        level.Spawn(PoolTags::ShowBullet, source.transform().Position(), source.transform().Rotation());
+        level.Spawn(PoolTags::showBullet, source.transform().Position(), source.transform().Rotation());
     if (shown) {
         shown->SetTag(Tags::Untagged);
         shown->SetName("ShowBulleter");
@@ -136,11 +136,11 @@ void BulletCase::MiniGameHit(float hitPower) {
         RecycledVector<BulletScript*> scripts;
         shown->GetComponentsInChildren<BulletScript>(scripts);
         for (BulletScript* s : scripts) {
-            s->ShowBullet = true;
-            s->throwerBulleter = true;
+            s->showBullet = true;
+            s->travelling = true;
         }
         if (BulletScript* own = shown->GetComponent<BulletScript>()) {
-            own->throwerBulleter = true;
+            own->travelling = true;
             own->bulletPower = sourcePower;
             own->SetBullet();
         }
@@ -153,7 +153,7 @@ void BulletCase::MiniGameHit(float hitPower) {
     }
 
     // Pop the source bullet.
-    const Vec3 fullSize = _bulletTransformReference ? _bulletTransformReference->LocalScale() : Vec3(1.0f);
+    const Vec3 fullSize = bulletReference ? bulletReference->LocalScale() : Vec3(1.0f);
     source.transform().SetLocalScale(Vec3(0.0f));
     CompleteAndKill(source.transform());
     Tweens::Scale(source.transform(), fullSize, 0.1f);
@@ -180,16 +180,16 @@ RS_REGISTER_COMPONENT(BulletCase) {
         if (c.miniGameCase)
             r.RequireCount(static_cast<std::size_t>(std::max(c.bulletAmount, 0)), kHitRing, "bulletAmount");
         if (c.bulletAmount > 0) {
-            r.Require(static_cast<bool>(c._bulletTemplate), "_bulletTemplate",
+            r.Require(static_cast<bool>(c.bulletTemplate), "_bulletTemplate",
                       "a case with bullets needs a bullet template");
-            r.Require(c._bulletTransformReference != nullptr, "_bulletTransformReference",
+            r.Require(c.bulletReference != nullptr, "_bulletTransformReference",
                       "a case with bullets needs a reference transform");
         }
     });
     type.Field("bulletAmount", &BulletCase::bulletAmount)
         .Field("radius", &BulletCase::radius)
-        .Field("_bulletTemplate", &BulletCase::_bulletTemplate)
-        .Field("_bulletTransformReference", &BulletCase::_bulletTransformReference)
+        .Field("_bulletTemplate", &BulletCase::bulletTemplate)
+        .Field("_bulletTransformReference", &BulletCase::bulletReference)
         .Field("power", &BulletCase::power)
         .Field("miniGameCase", &BulletCase::miniGameCase)
         .Field("throwBackForce", &BulletCase::throwBackForce)

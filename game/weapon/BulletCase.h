@@ -13,8 +13,8 @@ class BulletCase : public Behaviour {
     float singleBulletAngle = 0;
     int bulletAmount = 0;
     float radius = 0;
-    ObjectTemplate _bulletTemplate;
-    Transform* _bulletTransformReference = nullptr;
+    ObjectTemplate bulletTemplate;
+    Transform* bulletReference = nullptr;
     float power = 0;
     bool miniGameCase = false;
     int bulletNum = 0;
@@ -26,7 +26,7 @@ class BulletCase : public Behaviour {
     // The bullet at that ring index; nullptr (with a log line) past the ring.
     Object* GetBullet(int bulletNumber) const;
     // Lays the bullets out on the ring, index 0 at the top, running toward +x first.
-    void FormateInCircle();
+    void ArrangeInCircle();
     void CloseBullseye();
     // One counted hit of the mini game: powers the next bullet of the ring and turns the ring.
     void MiniGameHit(float hitPower);

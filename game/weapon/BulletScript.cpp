@@ -83,8 +83,8 @@ void BulletScript::SetBullet() {
     }
 }
 
-void BulletScript::ActivateBullet(float _power) {
-    bulletPower = _power;
+void BulletScript::ActivateBullet(float power) {
+    bulletPower = power;
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
     // A recycled bullet was ended with its trail off: the new flight shows a trail of its own.
@@ -103,8 +103,8 @@ void BulletScript::ActivateBullet(float _power) {
 }
 
 void BulletScript::Update() {
-    if (throwerBulleter) return;
-    if (ShowBullet) {
+    if (travelling) return;
+    if (showBullet) {
         static const Quat kShown = EulerToQuat(Vec3(-90.0f, 0.0f, 90.0f));  // the world Euler angles
         transform().SetRotation(kShown);
         return;
@@ -130,7 +130,7 @@ void BulletScript::Update() {
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) trail->enabled = false;
 }
 
-void BulletScript::BulletDeActivate(bool showPower, bool particledHit) {
+void BulletScript::Deactivate(bool showPower, bool particledHit) {
     const Vec3 p = transform().Position();
     const LevelContext& level = LevelContext::Of(*this);
     if (particledHit || showPower) level.sounds.Play(GameSound::Hit);
@@ -192,9 +192,9 @@ RS_REGISTER_COMPONENT(BulletScript) {
     });
     type.Field("zMax", &BulletScript::zMax)
         .Field("bulletPower", &BulletScript::bulletPower)
-        .Field("ShowBullet", &BulletScript::ShowBullet)
-        .Field("throwerBulleter", &BulletScript::throwerBulleter)
-        .Field("_bulletTipMaterials", &BulletScript::_bulletTipMaterials)
+        .Field("ShowBullet", &BulletScript::showBullet)
+        .Field("throwerBulleter", &BulletScript::travelling)
+        .Field("_bulletTipMaterials", &BulletScript::bulletTipMaterials)
         .Field("decisionGateBullet", &BulletScript::decisionGateBullet);
 }
 

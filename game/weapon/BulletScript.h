@@ -23,9 +23,9 @@ class BulletScript : public Behaviour {
   public:
     float zMax = 0;
     float bulletPower = 0;
-    bool ShowBullet = false;
-    bool throwerBulleter = false;
-    std::vector<Material> _bulletTipMaterials;
+    bool showBullet = false;
+    bool travelling = false;
+    std::vector<Material> bulletTipMaterials;
     bool decisionGateBullet = false;
 
     void Awake() override;
@@ -34,10 +34,10 @@ class BulletScript : public Behaviour {
     // Refreshes the power text and the tip colour from bulletPower.
     void SetBullet();
     // Prepares a pooled bullet for a new flight with the given power (and a fresh trail, on).
-    void ActivateBullet(float _power);
+    void ActivateBullet(float power);
     // Ends the bullet: it shrinks away without collider or trail, optionally with a floating power
     // text and a hit effect.
-    void BulletDeActivate(bool showPower, bool particledHit);
+    void Deactivate(bool showPower, bool particledHit);
 
     // The last position of `thresholds` whose value `power` reaches; 0 when none is reached.
     static int TipIndex(float power, const std::vector<int>& thresholds);

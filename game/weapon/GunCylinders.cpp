@@ -22,7 +22,7 @@ void CompleteAndKill(Transform& t) {
 }  // namespace
 
 void GunCylinders::SetAllBulletPowers(float startPower) {
-    for (BulletCase* cylinder : basesInside) {
+    for (BulletCase* cylinder : loaded) {
         if (!cylinder) continue;
         for (Object* bullet : cylinder->bulletsInside)
             if (BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr) {
@@ -32,31 +32,31 @@ void GunCylinders::SetAllBulletPowers(float startPower) {
     }
 }
 
-Routine GunCylinders::GetBase(std::vector<float> basePowers, bool fromMiniGame,
-                              RecycledVector<BulletCase*> basesToGet) {
+Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame,
+                                    RecycledVector<BulletCase*> cases) {
     gun_.firing.stopShooting = true;
     if (!fromMiniGame) {
-        if (basesInside.size() <= static_cast<std::size_t>(ShootingScript::kMaxCylinders - 1)) {
-            Object* made = baseTemplate ? gun_.scene().Instantiate(baseTemplate) : nullptr;
+        if (loaded.size() <= static_cast<std::size_t>(ShootingScript::kMaxCylinders - 1)) {
+            Object* made = cylinderTemplate ? gun_.scene().Instantiate(cylinderTemplate) : nullptr;
             BulletCase* cylinder = made ? made->GetComponent<BulletCase>() : nullptr;
             if (!cylinder) {
                 Log::Info("no cylinder loaded: the gun's baseTemplate has no bullet case");
             } else {
                 cylinder->miniGameCase = false;
                 for (std::size_t i = 0; i < cylinder->bulletsInside.size(); ++i) {
-                    if (i >= basePowers.size()) {
+                    if (i >= powers.size()) {
                         Log::Printf("new cylinder: no power for ring index %zu, it keeps its own", i);
                         break;
                     }
                     if (BulletScript* s = cylinder->bulletsInside[i]->GetComponent<BulletScript>()) {
-                        s->bulletPower = basePowers[i];
+                        s->bulletPower = powers[i];
                         s->SetBullet();
                     }
                 }
-                basesInside.push_back(cylinder);
-                const std::size_t slot = basesInside.size() - 1;
-                if (slot < basePositions.size() && basePositions[slot]) {
-                    const Transform& s = *basePositions[slot];
+                loaded.push_back(cylinder);
+                const std::size_t slot = loaded.size() - 1;
+                if (slot < slots.size() && slots[slot]) {
+                    const Transform& s = *slots[slot];
                     Transform& t = cylinder->transform();
                     t.SetParent(s.Parent(), false);
                     t.SetLocalScale(s.LocalScale());
@@ -65,26 +65,26 @@ Routine GunCylinders::GetBase(std::vector<float> basePowers, bool fromMiniGame,
                 } else {
                     Log::Printf("new cylinder: no base position %zu, it stays where it was made", slot);
                 }
-                gun_.tip.SetTrivane();
+                gun_.tip.FitToCylinders();
             }
         }
         co_await Wait(0.1f);
         co_return;
     }
 
-    Log::Printf("%zuGetCounter%zuBaseInsideCounter", basesToGet.size(), basesInside.size());
-    if (basesInside.size() + basesToGet.size() <= static_cast<std::size_t>(ShootingScript::kMaxCylinders)) {
+    Log::Printf("%zuGetCounter%zuBaseInsideCounter", cases.size(), loaded.size());
+    if (loaded.size() + cases.size() <= static_cast<std::size_t>(ShootingScript::kMaxCylinders)) {
         Log::Info("Smaller");
         Services::Haptic().Medium();
-        for (BulletCase* incoming : basesToGet) {
+        for (BulletCase* incoming : cases) {
             if (!incoming) continue;
             Transform& t = incoming->transform();
             CompleteAndKill(t);
             incoming->miniGameCase = false;
             incoming->CloseBullseye();
-            const std::size_t slot = basesInside.size();
-            if (slot < basePositions.size() && basePositions[slot]) {
-                const Transform& s = *basePositions[slot];
+            const std::size_t slot = loaded.size();
+            if (slot < slots.size() && slots[slot]) {
+                const Transform& s = *slots[slot];
                 t.SetParent(s.Parent(), true);
                 Tweens::Scale(t, s.LocalScale(), 0.5f);
                 Tweens::LocalRotate(t, s.LocalEulerAngles(), 0.5f, RotateMode::Fast);
@@ -92,8 +92,8 @@ Routine GunCylinders::GetBase(std::vector<float> basePowers, bool fromMiniGame,
             } else {
                 Log::Printf("case taken in without a base position %zu", slot);
             }
-            basesInside.push_back(incoming);
-            gun_.tip.SetTrivane();
+            loaded.push_back(incoming);
+            gun_.tip.FitToCylinders();
         }
         co_await Wait(Time::DeltaTime() + 0.5f);
         gun_.firing.stopShooting = false;
@@ -108,27 +108,27 @@ Routine GunCylinders::GetBase(std::vector<float> basePowers, bool fromMiniGame,
             if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
                 sum += s->bulletPower;
     };
-    for (const BulletCase* c : basesInside) addPowers(c);
-    for (const BulletCase* c : basesToGet) addPowers(c);
+    for (const BulletCase* c : loaded) addPowers(c);
+    for (const BulletCase* c : cases) addPowers(c);
     const float each =
         static_cast<float>(static_cast<int>(sum / static_cast<float>(ShootingScript::kMaxCylinders)));
     std::vector<float> merged(ShootingScript::kMaxCylinders, each);
-    for (BulletCase* incoming : basesToGet)
+    for (BulletCase* incoming : cases)
         if (incoming) Tweens::Scale(incoming->transform(), Vec3(0.0f), 0.2f);
-    for (std::size_t i = 0; i < basesInside.size(); ++i) {
-        if (BulletCase* c = basesInside[i]) {
-            if (!basePositions.empty() && basePositions[0])
-                Tweens::LocalMove(c->transform(), basePositions[0]->LocalPosition(), 0.2f);
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (BulletCase* c = loaded[i]) {
+            if (!slots.empty() && slots[0])
+                Tweens::LocalMove(c->transform(), slots[0]->LocalPosition(), 0.2f);
             Tweens::Scale(c->transform(), Vec3(0.0f), 0.05f).SetDelay(0.15f);
         }
         co_await Wait(0.05f);
     }
     gun_.stats.PlayUpgradeParticle();
-    basesInside.clear();
-    gun_.StartRoutine(GetBase(std::move(merged), false, {}));
+    loaded.clear();
+    gun_.StartRoutine(LoadCylinders(std::move(merged), false, {}));
 }
 
-Routine GunCylinders::GetBullets(RecycledVector<Object*> bulletsToGet) {
+Routine GunCylinders::TakeGateBullets(RecycledVector<Object*> bulletsToGet) {
     for (Object* b : bulletsToGet) {
         BulletScript* incoming = b ? b->GetComponent<BulletScript>() : nullptr;
         if (!incoming) {
@@ -155,7 +155,7 @@ Routine GunCylinders::GetBullets(RecycledVector<Object*> bulletsToGet) {
         // The old bullet is thrown out as a loose copy.
         if (Object* thrown = gun_.scene().Instantiate(*t)) {
             if (BulletScript* s = thrown->GetComponent<BulletScript>()) {
-                s->throwerBulleter = true;
+                s->travelling = true;
                 thrown->RemoveComponent(*s);
             }
             thrown->transform().SetPosition(tt.Position());
@@ -176,7 +176,7 @@ Routine GunCylinders::GetBullets(RecycledVector<Object*> bulletsToGet) {
 
         // The gun's bullet takes the gate bullet's place and power, then travels home.
         BulletScript* kept = t->GetComponent<BulletScript>();
-        kept->throwerBulleter = true;
+        kept->travelling = true;
         Transform* body = b->transform().GetChild(0);
         tt.SetParent(&b->transform(), true);
         if (body) {
@@ -192,7 +192,7 @@ Routine GunCylinders::GetBullets(RecycledVector<Object*> bulletsToGet) {
         tt.SetParent(parent, true);
         Tweens::LocalMove(tt, position, 0.5f);
         Tweens::LocalRotate(tt, euler, 0.5f, RotateMode::Fast);
-        Tweens::Scale(tt, scale, 0.5f).OnComplete([kept] { kept->throwerBulleter = false; });
+        Tweens::Scale(tt, scale, 0.5f).OnComplete([kept] { kept->travelling = false; });
     }
     for (std::size_t i = 0; i < bulletsToGet.size(); ++i) {
         Services::Haptic().Light();
@@ -204,7 +204,7 @@ Routine GunCylinders::GetBullets(RecycledVector<Object*> bulletsToGet) {
 Object* GunCylinders::SmallestEarliestBullet(float changePower) const {
     Object* found = nullptr;
     float limit = changePower;
-    for (const BulletCase* cylinder : basesInside) {
+    for (const BulletCase* cylinder : loaded) {
         if (!cylinder) continue;
         for (Object* bullet : cylinder->bulletsInside) {
             const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr;

@@ -19,15 +19,15 @@ class GunCylinders {
   public:
     explicit GunCylinders(ShootingScript& gun) : gun_(gun) {}
 
-    std::vector<BulletCase*> basesInside;   // the loaded cylinders, in slot order
-    std::vector<Transform*> basePositions;  // where each slot's cylinder sits
-    ObjectTemplate baseTemplate;            // a new cylinder
+    std::vector<BulletCase*> loaded;  // the loaded cylinders, in slot order
+    std::vector<Transform*> slots;    // where each slot's cylinder sits
+    ObjectTemplate cylinderTemplate;  // a new cylinder
 
     // Loads one new cylinder of the given powers, or takes the mini game's cases in (merging
     // everything into one cylinder when they would make more than six). Run by the caller.
-    Routine GetBase(std::vector<float> basePowers, bool fromMiniGame, RecycledVector<BulletCase*> basesToGet);
+    Routine LoadCylinders(std::vector<float> powers, bool fromMiniGame, RecycledVector<BulletCase*> cases);
     // Takes a decision gate's bullets: each replaces the weakest weaker bullet of the gun.
-    Routine GetBullets(RecycledVector<Object*> bulletsToGet);
+    Routine TakeGateBullets(RecycledVector<Object*> bulletsToGet);
     // The weakest bullet of the gun whose power is below changePower, earliest on ties.
     Object* SmallestEarliestBullet(float changePower) const;
     // Every bullet of every loaded cylinder takes this power (and shows it).

@@ -92,13 +92,13 @@ void GunFiring::LaunchBullet(Object& bullet, float shootPower) {
 void GunFiring::Shoot(float shootPower) {
     if (!Firing()) return;
     LevelContext::Of(gun_).sounds.Play(GameSound::Shot);
-    if (!gun_.stats.SpreadShotUnlocked) {
+    if (!gun_.stats.spreadShotUnlocked) {
         Services::Haptic().Light();
         Object* bullet = SpawnBullet();
         if (!bullet) return;
         ThrowCase();
         bullet->transform().SetEulerAngles(Vec3(0.0f));
-        bullet->GetComponent<BulletScript>()->ShowBullet = false;
+        bullet->GetComponent<BulletScript>()->showBullet = false;
         for (ParticleSystem* p : muzzleParticles)
             if (p) p->Play();
         LaunchBullet(*bullet, shootPower);
@@ -109,7 +109,7 @@ void GunFiring::Shoot(float shootPower) {
         Services::Haptic().Light();
         Object* bullet = SpawnBullet();
         if (!bullet) return;
-        bullet->GetComponent<BulletScript>()->ShowBullet = false;
+        bullet->GetComponent<BulletScript>()->showBullet = false;
         if (i == 0) ThrowCase();
         for (ParticleSystem* p : muzzleParticles)
             if (p) p->Play();
@@ -138,8 +138,8 @@ Routine GunFiring::RotateToNext() {
         const int n = currentAngleNumber;
 
         const float turnTime = 0.8f / gun_.stats.fireRate;
-        for (std::size_t idx = 0; idx < gun_.tip.trivaneCylinders.size(); ++idx) {
-            Object* cylinder = gun_.tip.trivaneCylinders[idx];
+        for (std::size_t idx = 0; idx < gun_.tip.shownCylinders.size(); ++idx) {
+            Object* cylinder = gun_.tip.shownCylinders[idx];
             if (!cylinder) continue;
             const float turn = idx % 2 == 0 ? -angleAddAmount : angleAddAmount;
             Tweens::LocalRotate(cylinder->transform(), Vec3(turn, 0.0f, 0.0f), turnTime,
@@ -149,7 +149,7 @@ Routine GunFiring::RotateToNext() {
         co_await Wait(turnTime);
 
         currentPowers.clear();
-        for (std::size_t idx = 0; idx < gun_.cylinders.basesInside.size(); ++idx) {
+        for (std::size_t idx = 0; idx < gun_.cylinders.loaded.size(); ++idx) {
             const int ring = RingIndexFor(static_cast<int>(idx), n);
             if (idx % 2 == 0) {
                 Log::Printf("PlusNumber%d", ring);
@@ -157,7 +157,7 @@ Routine GunFiring::RotateToNext() {
                 Log::Printf("MinusNumber%d", ring);
             }
             Object* bullet =
-                gun_.cylinders.basesInside[idx] ? gun_.cylinders.basesInside[idx]->GetBullet(ring) : nullptr;
+                gun_.cylinders.loaded[idx] ? gun_.cylinders.loaded[idx]->GetBullet(ring) : nullptr;
             BulletScript* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr;
             if (!script) {
                 Log::Printf("cylinder %zu cannot fire ring index %d this cycle", idx, ring);
@@ -173,11 +173,11 @@ Routine GunFiring::RotateToNext() {
 
         for (std::size_t i = 0; i < currentPowers.size(); ++i) {
             // A merge may have emptied the gun since the pick: slots without a cylinder are skipped.
-            if (i >= gun_.cylinders.basesInside.size() || !gun_.cylinders.basesInside[i]) continue;
-            Transform& cylinder = gun_.cylinders.basesInside[i]->transform();
+            if (i >= gun_.cylinders.loaded.size() || !gun_.cylinders.loaded[i]) continue;
+            Transform& cylinder = gun_.cylinders.loaded[i]->transform();
             CompleteAndKill(cylinder);
-            if (i < gun_.cylinders.basePositions.size() && gun_.cylinders.basePositions[i]) {
-                const float restX = gun_.cylinders.basePositions[i]->LocalPosition().x;
+            if (i < gun_.cylinders.slots.size() && gun_.cylinders.slots[i]) {
+                const float restX = gun_.cylinders.slots[i]->LocalPosition().x;
                 Tweens::LocalMoveX(cylinder, restX + 0.004f, 0.1f);
                 Tweens::LocalMoveX(cylinder, restX, 0.1f).SetDelay(0.1f);
             }

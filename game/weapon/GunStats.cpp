@@ -47,7 +47,7 @@ void GunStats::FirePowerUpgrade(float amount) {
 void GunStats::BulletPowerUpgradeFromUI() {
     PlayUpgradeParticle();
     kProgress.bulletPower.Set(kProgress.bulletPower.Get() +
-                              Tuning::Float(TuningKeys::PoweUpgradeAmountFromUI));
+                              Tuning::Float(TuningKeys::PowerUpgradeAmountFromUI));
     gun_.cylinders.SetAllBulletPowers(kProgress.bulletPower.Get());
 }
 

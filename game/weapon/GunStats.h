@@ -18,7 +18,7 @@ class GunStats {
     float rateIncreaseAmount = 0;   // per unit of a door's amount
     float rangeIncreaseAmount = 0;  // per unit of a door's amount
     float powerIncreaseAmount = 0;  // per unit of a door's amount
-    bool SpreadShotUnlocked = false;
+    bool spreadShotUnlocked = false;
     float shootInterval = 0;  // 1 / fireRate
     float counter = 0;        // counts the interval down while the gun fires
     Object* upgradeParticle = nullptr;

@@ -8,8 +8,8 @@
 
 namespace rs {
 
-void GunTip::SetTrivane() {
-    const std::size_t n = gun_.cylinders.basesInside.size();
+void GunTip::FitToCylinders() {
+    const std::size_t n = gun_.cylinders.loaded.size();
     Log::Printf("BaseCounter%zu", n);
     if (n == 0) return;
     if (n <= shootPositions.size() && shootPositions[n - 1]) {
@@ -21,8 +21,8 @@ void GunTip::SetTrivane() {
         Log::Printf("no muzzle for %zu cylinders; the shoot position stays", n);
     }
     const float settle = Time::DeltaTime() + 0.2f;
-    for (std::size_t idx = 0; idx < trivaneCylinders.size(); ++idx) {
-        Object* cylinder = trivaneCylinders[idx];
+    for (std::size_t idx = 0; idx < shownCylinders.size(); ++idx) {
+        Object* cylinder = shownCylinders[idx];
         if (!cylinder) continue;
         cylinder->SetActive(true);
         Transform& t = cylinder->transform();
@@ -35,12 +35,12 @@ void GunTip::SetTrivane() {
         }
     }
     Log::Printf("_BaseCount%zu", n);
-    if (!tipObject || n > trivaneTipXScaleByCount.size() || n > trivaneTipXPositionByCount.size()) {
+    if (!tipObject || n > tipScaleXByCount.size() || n > tipPositionXByCount.size()) {
         Log::Printf("no gun tip values for %zu cylinders; the tip stays", n);
         return;
     }
-    const float xs = trivaneTipXScaleByCount[n - 1];
-    const float xp = trivaneTipXPositionByCount[n - 1];
+    const float xs = tipScaleXByCount[n - 1];
+    const float xp = tipPositionXByCount[n - 1];
     Transform& tip = tipObject->transform();
     Tweens::ScaleX(tip, xs * 1.1f, 0.2f);
     Tweens::ScaleX(tip, xs, 0.1f).SetDelay(settle);

@@ -13,14 +13,14 @@ class GunTip {
   public:
     explicit GunTip(ShootingScript& gun) : gun_(gun) {}
 
-    std::vector<float> trivaneTipXScaleByCount;     // the tip's x scale, by cylinders loaded
-    std::vector<float> trivaneTipXPositionByCount;  // its local x, by cylinders loaded
-    std::vector<Object*> trivaneCylinders;          // the visible cylinders
+    std::vector<float> tipScaleXByCount;     // the tip's x scale, by cylinders loaded
+    std::vector<float> tipPositionXByCount;  // its local x, by cylinders loaded
+    std::vector<Object*> shownCylinders;     // the visible cylinders
     Object* tipObject = nullptr;
     std::vector<Transform*> shootPositions;  // the muzzle, by cylinders loaded
 
     // Fits the visible cylinders, the tip and the muzzle to the number of loaded cylinders.
-    void SetTrivane();
+    void FitToCylinders();
 
   private:
     ShootingScript& gun_;

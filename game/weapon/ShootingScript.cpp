@@ -21,8 +21,8 @@ void ShootingScript::Awake() {
     LevelContext::Of(*this).gun.Join(*this);
     stats.Build();
     firing.Ready();
-    cylinders.basesInside.reserve(kMaxCylinders);
-    StartRoutine(cylinders.GetBase(kSixPowersOfOne, false, {}));
+    cylinders.loaded.reserve(kMaxCylinders);
+    StartRoutine(cylinders.LoadCylinders(kSixPowersOfOne, false, {}));
 }
 
 void ShootingScript::Start() {
@@ -42,7 +42,7 @@ void ShootingScript::Update() {
         stats.counter -= Time::DeltaTime();
         if (stats.counter < 0.0f) stats.counter = stats.shootInterval;
     }
-    if (Input::KeyDown(Key::G)) StartRoutine(cylinders.GetBase(kSixPowersOfOne, false, {}));
+    if (Input::KeyDown(Key::G)) StartRoutine(cylinders.LoadCylinders(kSixPowersOfOne, false, {}));
 }
 
 RS_LEVEL_ROLE(ShootingScript, "the gun", ToPlay);
@@ -50,13 +50,14 @@ RS_LEVEL_ROLE(ShootingScript, "the gun", ToPlay);
 RS_REGISTER_COMPONENT(ShootingScript) {
     type.Rule([](const ShootingScript& g, SetupReport& r) {
         constexpr std::size_t six = ShootingScript::kMaxCylinders;
-        r.RequireCount(g.cylinders.basePositions.size(), six, "basePositions");
+        r.RequireCount(g.cylinders.slots.size(), six, "basePositions");
         r.RequireCount(g.tip.shootPositions.size(), six, "shootPositions");
-        r.RequireCount(g.tip.trivaneTipXScaleByCount.size(), six, "trivaneTipXScaleByCount");
-        r.RequireCount(g.tip.trivaneTipXPositionByCount.size(), six, "trivaneTipXPositionByCount");
-        r.RequireCount(g.tip.trivaneCylinders.size(), six, "trivaneCylinders");
-        const BulletCase* cylinder =
-            g.cylinders.baseTemplate ? g.cylinders.baseTemplate.root->GetComponent<BulletCase>() : nullptr;
+        r.RequireCount(g.tip.tipScaleXByCount.size(), six, "trivaneTipXScaleByCount");
+        r.RequireCount(g.tip.tipPositionXByCount.size(), six, "trivaneTipXPositionByCount");
+        r.RequireCount(g.tip.shownCylinders.size(), six, "trivaneCylinders");
+        const BulletCase* cylinder = g.cylinders.cylinderTemplate
+                                         ? g.cylinders.cylinderTemplate.root->GetComponent<BulletCase>()
+                                         : nullptr;
         if (r.Require(cylinder != nullptr, "baseTemplate", "the cylinder template needs a BulletCase"))
             r.RequireCount(static_cast<std::size_t>(std::max(cylinder->bulletAmount, 0)), six,
                            "baseTemplate.bulletAmount");
@@ -71,22 +72,22 @@ RS_REGISTER_COMPONENT(ShootingScript) {
         .Field("rateIncreaseAmount", &ShootingScript::stats, &GunStats::rateIncreaseAmount)
         .Field("rangeIncreaseAmount", &ShootingScript::stats, &GunStats::rangeIncreaseAmount)
         .Field("powerIncreaseAmount", &ShootingScript::stats, &GunStats::powerIncreaseAmount)
-        .Field("basesInside", &ShootingScript::cylinders, &GunCylinders::basesInside)
+        .Field("basesInside", &ShootingScript::cylinders, &GunCylinders::loaded)
         .Field("rotateAnimCurve", &ShootingScript::firing, &GunFiring::rotateAnimCurve)
         .Field("bulletDescendPosition", &ShootingScript::firing, &GunFiring::bulletDescendPosition)
         .Field("bulletPunchAmount", &ShootingScript::firing, &GunFiring::bulletPunchAmount)
         .Field("muzzleParticles", &ShootingScript::firing, &GunFiring::muzzleParticles)
-        .Field("trivaneTipXScaleByCount", &ShootingScript::tip, &GunTip::trivaneTipXScaleByCount)
-        .Field("trivaneTipXPositionByCount", &ShootingScript::tip, &GunTip::trivaneTipXPositionByCount)
-        .Field("trivaneCylinders", &ShootingScript::tip, &GunTip::trivaneCylinders)
+        .Field("trivaneTipXScaleByCount", &ShootingScript::tip, &GunTip::tipScaleXByCount)
+        .Field("trivaneTipXPositionByCount", &ShootingScript::tip, &GunTip::tipPositionXByCount)
+        .Field("trivaneCylinders", &ShootingScript::tip, &GunTip::shownCylinders)
         .Field("tipObject", &ShootingScript::tip, &GunTip::tipObject)
-        .Field("basePositions", &ShootingScript::cylinders, &GunCylinders::basePositions)
+        .Field("basePositions", &ShootingScript::cylinders, &GunCylinders::slots)
         .Field("shootPositions", &ShootingScript::tip, &GunTip::shootPositions)
         .Field("caseThrowPosition", &ShootingScript::firing, &GunFiring::caseThrowPosition)
-        .Field("baseTemplate", &ShootingScript::cylinders, &GunCylinders::baseTemplate)
+        .Field("baseTemplate", &ShootingScript::cylinders, &GunCylinders::cylinderTemplate)
         .Field("caseThrowForce", &ShootingScript::firing, &GunFiring::caseThrowForce)
         .Field("stopShooting", &ShootingScript::firing, &GunFiring::stopShooting)
-        .Field("SpreadShotUnlocked", &ShootingScript::stats, &GunStats::SpreadShotUnlocked)
+        .Field("SpreadShotUnlocked", &ShootingScript::stats, &GunStats::spreadShotUnlocked)
         .Field("upgradeParticle", &ShootingScript::stats, &GunStats::upgradeParticle);
 }
 

@@ -433,11 +433,11 @@ TypeBuilder<T> RegisterBaseType(const std::string& name) {
 #define RS_REGISTRY_CAT2(a, b) a##b
 #define RS_REGISTRY_CAT(a, b) RS_REGISTRY_CAT2(a, b)
 
-#define RS_REGISTRY_DEFINE(T, Register)                                       \
+#define RS_REGISTRY_DEFINE(T, Register, name)                                 \
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type); \
     namespace {                                                               \
     const bool RS_REGISTRY_CAT(rsRegistered_, T) = [] {                       \
-        auto builder = ::rs::Register<T>(#T);                                 \
+        auto builder = ::rs::Register<T>(name);                               \
         RS_REGISTRY_CAT(RsRegister_, T)(builder);                             \
         return true;                                                          \
     }();                                                                      \
@@ -445,8 +445,13 @@ TypeBuilder<T> RegisterBaseType(const std::string& name) {
     static void RS_REGISTRY_CAT(RsRegister_, T)(::rs::TypeBuilder<T> & type)
 
 // Registers a component type under its class name; the body fills `type` (a TypeBuilder).
-#define RS_REGISTER_COMPONENT(T) RS_REGISTRY_DEFINE(T, RegisterComponentType)
+#define RS_REGISTER_COMPONENT(T) RS_REGISTRY_DEFINE(T, RegisterComponentType, #T)
+// The same, under the name scene files give the type where it differs from the class's (files
+// keep the names they have: `RS_REGISTER_COMPONENT_AS(DecisionGate, "DesicionGate")`).
+#define RS_REGISTER_COMPONENT_AS(T, name) RS_REGISTRY_DEFINE(T, RegisterComponentType, name)
 // Registers a plain record type (list entries, tuning documents).
-#define RS_REGISTER_RECORD(T) RS_REGISTRY_DEFINE(T, RegisterRecordType)
+#define RS_REGISTER_RECORD(T) RS_REGISTRY_DEFINE(T, RegisterRecordType, #T)
+// The same, under the name that messages about its documents give the record.
+#define RS_REGISTER_RECORD_AS(T, name) RS_REGISTRY_DEFINE(T, RegisterRecordType, name)
 // Registers a base class's fields for the types that take them with type.Base<T>().
-#define RS_REGISTER_BASE(T) RS_REGISTRY_DEFINE(T, RegisterBaseType)
+#define RS_REGISTER_BASE(T) RS_REGISTRY_DEFINE(T, RegisterBaseType, #T)

@@ -9,9 +9,9 @@
 #include <memory>
 #include <set>
 
-#include "game/finale/FinalDizilim.h"
+#include "game/finale/FinalBarrelRows.h"
+#include "game/finale/FinalCollectableRows.h"
 #include "game/finale/FinalObject.h"
-#include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
 #include "game/level/GameSpecs.h"
 #include "game/level/Tags.h"
@@ -24,7 +24,7 @@
 #include "game/scenery/TextureMover.h"
 #include "game/shop/UpgradeManager.h"
 #include "game/track/CollectablePosition.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Scene.h"
@@ -77,7 +77,7 @@ TEST_F(ShippedLevelsDesignTest, EveryLevelHasTheGamesPartsAndEveryKindAppearsAcr
         int money = 0, obstacles = 0;
         for (const auto& o : s->Objects()) {
             money += o->CompareTag(Tags::Money) && !o->GetComponentInParent<FinalObject>();  // not a prize
-            obstacles += o->CompareTag(Tags::Engel);
+            obstacles += o->CompareTag(Tags::Obstacle);
             // The bot goes for every "Money" object: each one pays (prizes included).
             if (o->CompareTag(Tags::Money)) {
                 EXPECT_NE(o->GetComponent<CoinPickup>(), nullptr)
@@ -86,23 +86,23 @@ TEST_F(ShippedLevelsDesignTest, EveryLevelHasTheGamesPartsAndEveryKindAppearsAcr
         }
         EXPECT_GT(money, 0) << "coins on the track";
         EXPECT_GT(obstacles, 0);
-        EXPECT_EQ(s->FindObjectsOfType<FinalVarilParent>(true).size(), 1u) << "a finale";
+        EXPECT_EQ(s->FindObjectsOfType<FinalBarrelRows>(true).size(), 1u) << "a finale";
         EXPECT_NE(s->FindObjectOfType<UpgradeManager>(true), nullptr) << "the shop on the start screen";
 
         for (const SingleDoorScript* d : doors) {
             if (d->lockPower >= 1) seen.insert("a locked door");
-            if (d->_doorType == DoorType::SpreadShot) seen.insert("a spread door");
+            if (d->doorType == DoorType::SpreadShot) seen.insert("a spread door");
             for (const SingleDoorScript* other : doors)
                 if (other != d && other->transform().Position().z == d->transform().Position().z)
                     seen.insert("a door pair");
         }
-        if (!s->FindObjectsOfType<DesicionGate>(true).empty()) seen.insert("a gate");
+        if (!s->FindObjectsOfType<DecisionGate>(true).empty()) seen.insert("a gate");
         for (const CollectablePosition* b : s->FindObjectsOfType<CollectablePosition>(true))
             if (b->collectableLength == 7) seen.insert("a seven-layer block");
         if (!s->FindObjectsOfType<MiniGameMain>(true).empty()) seen.insert("a mini game");
         for (const FinalObject* b : s->FindObjectsOfType<FinalObject>(true))
-            if (b->inGameVaril) seen.insert("a track barrel");
-        if (!s->FindObjectsOfType<FinalDizilim>(true).empty()) seen.insert("final collectables");
+            if (b->onTrack) seen.insert("a track barrel");
+        if (!s->FindObjectsOfType<FinalCollectableRows>(true).empty()) seen.insert("final collectables");
         if (const FinishManager* f = s->FindObjectOfType<FinishManager>(true); f && f->highScoreSign)
             seen.insert("the high score sign");
         for (const SinglePlatform* p : s->FindObjectsOfType<SinglePlatform>(true))
@@ -132,12 +132,12 @@ TEST_F(ShippedLevelsDesignTest, ObstacleRowsStandOutFromAfar) {
             if (Extent(o, 2, z)) tall.push_back({&o, z});
         };
         for (const auto& o : s->Objects())
-            if (o->CompareTag(Tags::Engel)) {
+            if (o->CompareTag(Tags::Obstacle)) {
                 Span z{};
                 if (Extent(*o, 2, z)) obstacles.push_back(z);
             }
         for (const SingleDoorScript* d : s->FindObjectsOfType<SingleDoorScript>(true)) addTall(d->object());
-        for (const DesicionGate* g : s->FindObjectsOfType<DesicionGate>(true)) addTall(g->object());
+        for (const DecisionGate* g : s->FindObjectsOfType<DecisionGate>(true)) addTall(g->object());
         for (const CollectablePosition* b : s->FindObjectsOfType<CollectablePosition>(true))
             addTall(b->object());
         for (const FinalObject* b : s->FindObjectsOfType<FinalObject>(true)) addTall(b->object());
@@ -175,7 +175,7 @@ int MostCases(const MiniGameMain& game, const std::vector<const CollectablePosit
     int cases = 0;
     for (std::size_t i = 0; i < thresholds.size(); ++i)
         if (power >= static_cast<float>(thresholds[i])) cases = static_cast<int>(i);
-    return std::min(cases, static_cast<int>(game._basesInside.size()));
+    return std::min(cases, static_cast<int>(game.bulletCases.size()));
 }
 
 TEST_F(ShippedLevelsDesignTest, ALevelsMiniGamesNeverHandTheGunMoreThanSixCylinders) {
@@ -207,7 +207,7 @@ TEST_F(ShippedLevelsDesignTest, ALevelsMiniGamesNeverHandTheGunMoreThanSixCylind
         int cases = 0;
         for (const MiniGameMain* g : games)
             cases += MostCases(*g, fed[g], n == 0 ? g->powerNeededForMiniGame : specs.miniGamePowers,
-                               specs.collectableMiniGameAddAmoount);
+                               specs.collectableMiniGameAddAmounts);
         EXPECT_GE(cases, 2) << "a mini game that can give the gun a few cylinders";
         EXPECT_LE(1 + cases, ShootingScript::kMaxCylinders)
             << "the mini games would merge the gun's cylinders";

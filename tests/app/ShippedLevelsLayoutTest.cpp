@@ -51,8 +51,8 @@ TEST(ShippedLevelsLayoutTest, EveryLevelCanBeRunToItsEnd) {
         ++levels;
         const PlayerMovement* runner = scene.FindObjectOfType<PlayerMovement>(true);
         ASSERT_NE(runner, nullptr);
-        ASSERT_FALSE(runner->_movementList.empty());
-        const Vec2 clamp = runner->_movementList[0].clamp;
+        ASSERT_FALSE(runner->movementList.empty());
+        const Vec2 clamp = runner->movementList[0].clamp;
         Span runnerX{}, runnerZ{};
         ASSERT_TRUE(Extent(runner->object(), runnerX, runnerZ));
         const float halfWidth = 0.5f * (runnerX.to - runnerX.from);
@@ -69,11 +69,11 @@ TEST(ShippedLevelsLayoutTest, EveryLevelCanBeRunToItsEnd) {
             Span x{}, z{};
             if (o->CompareTag(Tags::Finish)) finish = o->transform().Position().z;
             if (o->CompareTag(Tags::HardFinish)) end = o->transform().Position().z;
-            if (!o->CompareTag(Tags::Engel) && !o->CompareTag(Tags::Money)) continue;
+            if (!o->CompareTag(Tags::Obstacle) && !o->CompareTag(Tags::Money)) continue;
             const Vec3 p = o->transform().Position();
             EXPECT_TRUE(p.x > trackX.from && p.x < trackX.to && p.z > trackZ.from && p.z < trackZ.to)
                 << o->name() << " at (" << p.x << ", " << p.z << ") is off the track";
-            if (o->CompareTag(Tags::Engel) && Extent(*o, x, z)) obstacles.push_back({z, x});
+            if (o->CompareTag(Tags::Obstacle) && Extent(*o, x, z)) obstacles.push_back({z, x});
         }
         EXPECT_GT(finish, runner->transform().Position().z) << "a finish line ahead of the runner";
         EXPECT_GT(end, finish) << "the end of the track beyond the finish line";

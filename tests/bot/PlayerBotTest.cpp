@@ -32,7 +32,7 @@ class PlayerBotTest : public test::GameFixture {
             Object& runner = s.CreateObject("Runner");
             runner.SetTag("Player");
             auto& move = runner.AddComponent<PlayerMovement>();
-            move._movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+            move.movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
             auto place = [&s](const char* tag, Vec3 at, Vec3 size) {
                 Object& o = s.CreateObject(tag);
                 o.SetTag(tag);

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "game/weapon/BulletDeActivator.h"
+#include "game/weapon/BulletDeactivator.h"
 #include "game/weapon/BulletScript.h"
 #include "platform/core/ComponentTypes.h"
 #include "platform/core/Fields.h"

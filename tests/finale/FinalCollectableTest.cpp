@@ -2,7 +2,7 @@
 // three blend stages; used up, they shrink away and release their prizes. Their row builder.
 #include <gtest/gtest.h>
 
-#include "game/finale/FinalDizilim.h"
+#include "game/finale/FinalCollectableRows.h"
 #include "support/FinaleFixture.h"
 
 namespace rs {
@@ -11,7 +11,7 @@ namespace {
 class FinalCollectableTest : public test::FinaleFixture {
   protected:
     static float Weight(const FinalCollectable& c, int shape) {
-        return c._renderer->GetBlendShapeWeight(shape);
+        return c.renderer->GetBlendShapeWeight(shape);
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(FinalCollectableTest, AHitLowersThePowerByTheGunsPowerStatNotTheBullets) 
     gun.stats.power = 1.5f;
     FinalCollectable& gem = Collectable({0, 0, 10}, 4);
     EXPECT_EQ(Label(gem), "4");
-    EXPECT_FLOAT_EQ(gem.blendIncraseAmount, 62.5f);
+    EXPECT_FLOAT_EQ(gem.blendIncreaseAmount, 62.5f);
     Object& bullet = Hit(gem, 9);
     EXPECT_FLOAT_EQ(gem.power, 2.5f);
     EXPECT_EQ(Label(gem), "3");
@@ -81,26 +81,26 @@ TEST_F(FinalCollectableTest, UsedUpItShrinksLosesItsColliderAndReleasesItsPrizes
     FinaleLevel();
     FinalCollectable& gem = Collectable({1, 0, 10}, 0);
     EXPECT_EQ(Label(gem), "0");
-    const Vec3 coin = gem.moneysInside[0]->transform().Position();
+    const Vec3 coin = gem.prizes[0]->transform().Position();
     Hit(gem, 1);
     EXPECT_FLOAT_EQ(gem.power, 0.0f) << "no power is taken once it is used up";
     EXPECT_EQ(Label(gem), "0");
     EXPECT_FALSE(gem.object().GetComponent<Collider>()->enabled());
-    for (Object* m : gem.moneysInside) EXPECT_EQ(m->transform().Parent(), nullptr);
+    for (Object* m : gem.prizes) EXPECT_EQ(m->transform().Parent(), nullptr);
     StepSeconds(0.25);
-    EXPECT_GT(gem.moneysInside[0]->transform().Position().y, coin.y + 2.0f) << "the prizes hop up";
+    EXPECT_GT(gem.prizes[0]->transform().Position().y, coin.y + 2.0f) << "the prizes hop up";
     EXPECT_NEAR(gem.transform().LocalScale().x, 0.0f, 1e-6f);
     StepSeconds(0.35);
-    EXPECT_NEAR(glm::distance(gem.moneysInside[0]->transform().Position(), coin), 0.0f, 1e-4f)
+    EXPECT_NEAR(glm::distance(gem.prizes[0]->transform().Position(), coin), 0.0f, 1e-4f)
         << "and land where they were, for the runner to take";
-    EXPECT_NEAR(gem.moneysInside[0]->transform().LossyScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(gem.prizes[0]->transform().LossyScale().x, 1.0f, 1e-5f);
 }
 
 TEST_F(FinalCollectableTest, TheRunnerTouchingItReleasesThePrizesAndChangesNothingElse) {
     FinaleLevel();
     FinalCollectable& gem = Collectable({0, 0, 10}, 5);
     gem.OnTriggerEnter(RunnerCollider());
-    for (Object* m : gem.moneysInside) EXPECT_EQ(m->transform().Parent(), nullptr);
+    for (Object* m : gem.prizes) EXPECT_EQ(m->transform().Parent(), nullptr);
     StepSeconds(0.6);
     EXPECT_FLOAT_EQ(gem.power, 5.0f);
     EXPECT_EQ(gem.Stage(), 0);
@@ -110,7 +110,7 @@ TEST_F(FinalCollectableTest, TheRunnerTouchingItReleasesThePrizesAndChangesNothi
 
 TEST_F(FinalCollectableTest, RowPowersGrowByAStepThatGrowsAfterEveryCarpanthRow) {
     struct Case {
-        float rows, carpan;
+        float rows, growEvery;
         std::vector<float> powers;
     };
     FinaleLevel();
@@ -121,20 +121,20 @@ TEST_F(FinalCollectableTest, RowPowersGrowByAStepThatGrowsAfterEveryCarpanthRow)
         Object& o = Make("Rows");
         o.transform().SetPosition({-2, 0, z});
         o.SetActive(false);
-        auto& rows = o.AddComponent<FinalDizilim>();
-        rows.zDif = 3;
-        rows.xDife = 2;
-        rows.zetAmount = c.rows;
+        auto& rows = o.AddComponent<FinalCollectableRows>();
+        rows.rowSpacing = 3;
+        rows.columnSpacing = 2;
+        rows.rowCount = c.rows;
         rows.finalObjectTemplate = CollectableTemplate();
         rows.startAmount = 10;
         rows.amountIncrease = 5;
-        rows.amountIncreaseIncreaseAmount = 2;
-        rows.carpan = c.carpan;
+        rows.amountIncreaseGrowth = 2;
+        rows.growEvery = c.growEvery;
         o.SetActive(true);  // wakes: lays out its rows
         std::vector<FinalCollectable*> made;
         for (FinalCollectable* f : scene().FindObjectsOfType<FinalCollectable>())
             if (f->transform().Position().z >= z) made.push_back(f);
-        SCOPED_TRACE(testing::Message() << c.rows << " rows, carpan " << c.carpan);
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, carpan " << c.growEvery);
         ASSERT_EQ(made.size(), 3 * c.powers.size());
         for (std::size_t i = 0; i < made.size(); ++i) {
             const float row = static_cast<float>(i / 3);

@@ -36,7 +36,7 @@ TEST_F(FinalObjectTest, BulletsWearABarrelDownAndOneTakingItToZeroOrBelowBreaksI
         EXPECT_EQ(Label(barrel), c.label);
         EXPECT_EQ(barrel.Broken(), c.broken);
         EXPECT_EQ(Own(barrel).enabled(), !c.broken) << "a broken barrel lets the runner through";
-        EXPECT_EQ(barrel.moneyObject->GetComponent<Collider>()->enabled(), c.broken)
+        EXPECT_EQ(barrel.prizeObject->GetComponent<Collider>()->enabled(), c.broken)
             << "the prize can be taken once the barrel breaks";
     }
 }
@@ -63,11 +63,11 @@ TEST_F(FinalObjectTest, AHitShakesTheBodyOnceAndEndsTheBulletWithItsPowerShown) 
     float widest = 0;
     for (int i = 0; i < 30; ++i) {
         Step();
-        widest = std::max(widest, barrel.varilInside->transform().LocalScale().x);
+        widest = std::max(widest, barrel.barrelBody->transform().LocalScale().x);
     }
     EXPECT_NEAR(widest, 1.1f, 1e-3f);
     EXPECT_FALSE(barrel.shaking);
-    EXPECT_FLOAT_EQ(barrel.varilInside->transform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(barrel.barrelBody->transform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(barrel.power, 18.0f);
 }
 
@@ -76,10 +76,10 @@ TEST_F(FinalObjectTest, ABrokenBarrelShrinksBurstsAndDropsItsPrizeAheadWhereTheR
     Services::Prefs().SetFloat("IncomeMultiplier", 1);
     FinalObject& barrel = FinaleBarrel({0, 0, 6}, 2);
     Step();
-    Object& prize = *barrel.moneyObject;
+    Object& prize = *barrel.prizeObject;
     Hit(barrel, 2);
     EXPECT_EQ(prize.transform().Parent(), nullptr) << "the prize leaves the shrinking barrel";
-    EXPECT_EQ(barrel.moneyFallPosition->Parent(), nullptr);
+    EXPECT_EQ(barrel.prizeLanding->Parent(), nullptr);
     StepSeconds(0.6);
     EXPECT_NEAR(barrel.transform().LocalScale().x, 0.0f, 1e-6f);
     const Vec3 landed = prize.transform().Position();
@@ -101,12 +101,12 @@ TEST_F(FinalObjectTest, ABrokenBarrelShrinksBurstsAndDropsItsPrizeAheadWhereTheR
 TEST_F(FinalObjectTest, AnUnbrokenHitBarrelHopsItsPrizeBackIntoPlace) {
     FinaleLevel();
     FinalObject& barrel = FinaleBarrel({0, 0, 10}, 5);
-    const Vec3 start = barrel.moneyObject->transform().Position();
-    barrel.moneyObject->transform().SetPosition(start + Vec3(0, 0.5f, 0));
+    const Vec3 start = barrel.prizeObject->transform().Position();
+    barrel.prizeObject->transform().SetPosition(start + Vec3(0, 0.5f, 0));
     Hit(barrel, 1);
     StepSeconds(0.3);
-    EXPECT_NEAR(glm::distance(barrel.moneyObject->transform().Position(), start), 0.0f, 1e-4f);
-    EXPECT_FALSE(barrel.moneyObject->GetComponent<Collider>()->enabled());
+    EXPECT_NEAR(glm::distance(barrel.prizeObject->transform().Position(), start), 0.0f, 1e-4f);
+    EXPECT_FALSE(barrel.prizeObject->GetComponent<Collider>()->enabled());
 }
 
 TEST_F(FinalObjectTest, AFinaleBarrelTouchedWinsTheLevelAndSwitchesOffTheRunnersCollider) {
@@ -114,7 +114,7 @@ TEST_F(FinalObjectTest, AFinaleBarrelTouchedWinsTheLevelAndSwitchesOffTheRunners
     FinaleLevel();
     FinalObject& first = FinaleBarrel({0, 0, 3}, 50, 2);
     FinalObject& second = FinaleBarrel({0, 0, 6}, 50, 3);
-    finish.varils = {&first.object(), &second.object()};
+    finish.barrels = {&first.object(), &second.object()};
     StepSeconds(1.5);
     EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Won);
     EXPECT_TRUE(first.StoppedTheRunner());
@@ -149,7 +149,7 @@ TEST_F(FinalObjectTest, ATrackBarrelKnocksTheRunnerBackOnlyWhenItIsNotHoppingAlr
     EXPECT_EQ(test::TheLevel().Phase(), GamePhase::Running);
     EXPECT_TRUE(RunnerCollider().enabled());
     EXPECT_EQ(Services::Prefs().GetInt("HighScore"), 0);
-    EXPECT_TRUE(finish.varils.empty());
+    EXPECT_TRUE(finish.barrels.empty());
 }
 
 TEST_F(FinalObjectTest, TheRunnerRunningIntoATrackBarrelIsPushedBackUntilItBreaks) {

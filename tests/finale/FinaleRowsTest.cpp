@@ -18,17 +18,17 @@ class FinaleRowsTest : public test::FinaleFixture {
 TEST_F(FinaleRowsTest, RowsOfThreeAreLaidOutWhileTheRowIndexIsBelowZetAmount) {
     Rows(2.5f);
     FinaleLevel();
-    ASSERT_EQ(finish().varils.size(), 9u) << "2.5 makes rows 0, 1 and 2";
+    ASSERT_EQ(finish().barrels.size(), 9u) << "2.5 makes rows 0, 1 and 2";
     for (std::size_t i = 0; i < 9; ++i) {
         const int row = static_cast<int>(i / 3), column = static_cast<int>(i % 3);
-        EXPECT_EQ(RowBarrel(i).zNum, row);
+        EXPECT_EQ(RowBarrel(i).row, row);
         EXPECT_FLOAT_EQ(RowBarrel(i).power, 10.0f * static_cast<float>(row + 1));
         EXPECT_EQ(Label(RowBarrel(i)), std::to_string(10 * (row + 1)));
         EXPECT_EQ(RowBarrel(i).transform().Position(), Vec3(-2.0f + 2.0f * column, 0, 20.0f + 3.0f * row));
-        EXPECT_FALSE(RowBarrel(i).inGameVaril);
+        EXPECT_FALSE(RowBarrel(i).onTrack);
     }
     // Each barrel woke where it stands: its prize hops back to its own place.
-    EXPECT_NEAR(RowBarrel(8).moneyStartPos.z, 26.0f, 1e-5f);
+    EXPECT_NEAR(RowBarrel(8).prizeStart.z, 26.0f, 1e-5f);
 }
 
 struct RemoteCase {
@@ -43,7 +43,7 @@ TEST_P(RemoteDocumentTest, ServesWhenItHasAPowerForEachRowElseTheShippedCopyDoes
     Tuning().Set("VarilPowers", c.remote);
     Rows(3);
     FinaleLevel();
-    ASSERT_EQ(finish().varils.size(), 9u);
+    ASSERT_EQ(finish().barrels.size(), 9u);
     EXPECT_FLOAT_EQ(RowBarrel(0).power, c.firstRow);
     if (c.logged) {
         EXPECT_TRUE(LogHas(c.logged));
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(FinaleRows, RemoteDocumentTest,
 TEST_F(FinaleRowsTest, AShippedDocumentTooShortEndsTheRowsWithALogLine) {
     Rows(5, R"({"varilPowers": [1, 2]})");
     FinaleLevel();
-    EXPECT_EQ(finish().varils.size(), 6u);
+    EXPECT_EQ(finish().barrels.size(), 6u);
     EXPECT_TRUE(LogHas("finale row 2 has no power"));
 }
 

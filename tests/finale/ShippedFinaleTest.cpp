@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "game/finale/FinalBarrelRows.h"
 #include "game/finale/FinalCollectable.h"
-#include "game/finale/FinalDizilim.h"
+#include "game/finale/FinalCollectableRows.h"
 #include "game/finale/FinalObject.h"
-#include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
 #include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
@@ -65,53 +65,53 @@ TEST_F(ShippedFinaleTest, EveryLevelEndsInRowsThatCloseTheTrackBetweenTheFinishA
     for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
         SCOPED_TRACE(level.name);
         const auto& scene = level.scene;
-        const auto builders = scene->FindObjectsOfType<FinalVarilParent>(true);
+        const auto builders = scene->FindObjectsOfType<FinalBarrelRows>(true);
         ASSERT_EQ(builders.size(), 1u) << "one finale";
         ASSERT_EQ(scene->FindObjectsOfType<FinishManager>(true).size(), 1u);
-        const FinalVarilParent& rows = *builders[0];
+        const FinalBarrelRows& rows = *builders[0];
         const Object& barrel = *rows.finalObjectTemplate.root;
         const FinalObject& v = *barrel.GetComponent<FinalObject>();
         const PlayerMovement& runner = *scene->FindObjectOfType<PlayerMovement>(true);
-        const Vec2 clamp = runner._movementList[0].clamp;
+        const Vec2 clamp = runner.movementList[0].clamp;
         const float runnerHalf = 0.5f * (Extent(runner.object(), 0).to - Extent(runner.object(), 0).from);
         const Vec3 p = rows.transform().Position();
-        const int count = FinalVarilParent::RowCount(rows.zetAmount);
+        const int count = FinalBarrelRows::RowCount(rows.rowCount);
         ASSERT_GE(count, 8) << "room for a strong gun to go far";
 
         const Span first = Extent(barrel, 2, p.z);
-        const Span last = Extent(barrel, 2, p.z + rows.zDif * static_cast<float>(count - 1));
+        const Span last = Extent(barrel, 2, p.z + rows.rowSpacing * static_cast<float>(count - 1));
         EXPECT_GT(first.from, TagZ(*scene, Tags::Finish) + 10.0f) << "the rows stand after the finish line";
         EXPECT_LT(last.to + 2.0f, TagZ(*scene, Tags::HardFinish)) << "and before the end, sign included";
 
         std::vector<Span> row;
-        for (int c = 0; c < FinalVarilParent::kColumns; ++c) {
-            const Span x = Extent(barrel, 0, p.x + rows.xDife * static_cast<float>(c));
+        for (int c = 0; c < FinalBarrelRows::kColumns; ++c) {
+            const Span x = Extent(barrel, 0, p.x + rows.columnSpacing * static_cast<float>(c));
             row.push_back(x);
             EXPECT_TRUE(x.from > -3.5f && x.to < 3.5f) << "on the track";
         }
         EXPECT_FALSE(LeavesAGap(row, clamp, runnerHalf)) << "a runner cannot slip past a row";
 
         // A broken barrel's prize lands beyond it and before the next row, where the runner runs.
-        const Object& prize = *v.moneyObject;
+        const Object& prize = *v.prizeObject;
         EXPECT_TRUE(prize.CompareTag(Tags::Money));
         const Span prizeZ =
-            Extent(prize, 2, v.moneyFallPosition->Position().z + 2.5f - prize.transform().Position().z);
+            Extent(prize, 2, v.prizeLanding->Position().z + 2.5f - prize.transform().Position().z);
         EXPECT_GT(prizeZ.from, Extent(barrel, 2).to);
-        EXPECT_LT(prizeZ.to, Extent(barrel, 2, rows.zDif).from);
+        EXPECT_LT(prizeZ.to, Extent(barrel, 2, rows.rowSpacing).from);
         const Span runnerY = Extent(runner.object(), 1);
-        EXPECT_TRUE(runnerY.Holds(v.moneyFallPosition->Position().y)) << "at the runner's height";
+        EXPECT_TRUE(runnerY.Holds(v.prizeLanding->Position().y)) << "at the runner's height";
 
         // Bullets fly at the muzzle's height: barrels and collectables stand tall enough to take them.
         const ShootingScript& gun = *runner.object().GetComponent<ShootingScript>();
         const float muzzle = gun.tip.shootPositions[0]->Position().y;
         EXPECT_TRUE(Extent(barrel, 1).Holds(muzzle + 0.2f) && Extent(barrel, 1).Holds(muzzle - 0.2f));
-        for (const FinalDizilim* gems : scene->FindObjectsOfType<FinalDizilim>(true)) {
+        for (const FinalCollectableRows* gems : scene->FindObjectsOfType<FinalCollectableRows>(true)) {
             const Object& gem = *gems->finalObjectTemplate.root;
             EXPECT_TRUE(Extent(gem, 1).Holds(muzzle + 0.2f) && Extent(gem, 1).Holds(muzzle - 0.2f));
-            for (const Object* coin : gem.GetComponent<FinalCollectable>()->moneysInside)
+            for (const Object* coin : gem.GetComponent<FinalCollectable>()->prizes)
                 EXPECT_TRUE(coin->CompareTag(Tags::Money) && runnerY.Holds(coin->transform().Position().y));
             const float lastGems =
-                gems->transform().Position().z + gems->zDif * std::ceil(gems->zetAmount - 1);
+                gems->transform().Position().z + gems->rowSpacing * std::ceil(gems->rowCount - 1);
             EXPECT_GT(gems->transform().Position().z, TagZ(*scene, Tags::Finish))
                 << "collectables in the finale";
             EXPECT_LT(Extent(gem, 2, lastGems).to + 10.0f, first.from) << "well before the barrels";
@@ -126,12 +126,12 @@ TEST_F(ShippedFinaleTest, EveryKindAppearsAcrossTheLevelsAndTrackBarrelsLeaveALa
     for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
         SCOPED_TRACE(level.name);
         const auto& scene = level.scene;
-        withCollectables += scene->FindObjectsOfType<FinalDizilim>(true).empty() ? 0 : 1;
+        withCollectables += scene->FindObjectsOfType<FinalCollectableRows>(true).empty() ? 0 : 1;
         const PlayerMovement& runner = *scene->FindObjectOfType<PlayerMovement>(true);
         const float runnerHalf = 0.5f * (Extent(runner.object(), 0).to - Extent(runner.object(), 0).from);
         std::vector<std::pair<Span, Span>> barrels;  // z, x
         for (const FinalObject* b : scene->FindObjectsOfType<FinalObject>(true)) {
-            ASSERT_TRUE(b->inGameVaril) << "a level places finale barrels through its row builder only";
+            ASSERT_TRUE(b->onTrack) << "a level places finale barrels through its row builder only";
             barrels.push_back({Extent(b->object(), 2), Extent(b->object(), 0)});
             EXPECT_GT(b->power, 0.0f);
             EXPECT_LT(barrels.back().first.to, TagZ(*scene, Tags::Finish));
@@ -141,7 +141,7 @@ TEST_F(ShippedFinaleTest, EveryKindAppearsAcrossTheLevelsAndTrackBarrelsLeaveALa
             std::vector<Span> row;
             for (const auto& [z2, x2] : barrels)
                 if (z2.from <= z.to + 2 * runnerHalf && z.from <= z2.to + 2 * runnerHalf) row.push_back(x2);
-            EXPECT_TRUE(LeavesAGap(row, runner._movementList[0].clamp, runnerHalf))
+            EXPECT_TRUE(LeavesAGap(row, runner.movementList[0].clamp, runnerHalf))
                 << "the track barrels at z " << z.from << " close every lane";
         }
         ++levels;
@@ -154,12 +154,12 @@ TEST_F(ShippedFinaleTest, TheBarrelPowersRiseRowByRow) {
     TextAsset doc;
     std::string error;
     ASSERT_TRUE(LoadTextAsset("VarilPowers", doc, error)) << error;
-    FinalVarilPowers powers;
+    FinalBarrelPowers powers;
     ASSERT_TRUE(ReadPlainRecord(doc.text, powers).ok);
-    ASSERT_GE(powers.varilPowers.size(), 8u);
-    EXPECT_GT(powers.varilPowers.front(), 0);
-    for (std::size_t i = 1; i < powers.varilPowers.size(); ++i)
-        EXPECT_GT(powers.varilPowers[i], powers.varilPowers[i - 1]) << "row " << i;
+    ASSERT_GE(powers.barrelPowers.size(), 8u);
+    EXPECT_GT(powers.barrelPowers.front(), 0);
+    for (std::size_t i = 1; i < powers.barrelPowers.size(); ++i)
+        EXPECT_GT(powers.barrelPowers[i], powers.barrelPowers[i - 1]) << "row " << i;
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(GameManagerTest, TheTuningDocumentComesFromTheServiceElseTheShippedCopy) 
         {R"({"miniGamePowers": "many"})", {5, 6}, true},  // wrong type: likewise
     };
     MakeScenes(2, [](Scene& s) {
-        s.FindObjectOfType<GameManager>(true)->_defaultGameSpecs.text =
+        s.FindObjectOfType<GameManager>(true)->shippedSpecs.text =
             R"({"miniGamePowers": [5, 6], "collectableLayerPowers": [1]})";
     });
     prefs().SetInt("LevelPref", 1);

@@ -140,7 +140,7 @@ TEST_F(GunSoundsTest, EveryShotSoundsOnceAndABulletThatEndsOnATargetTicks) {
     ShootingScript& gun = Level();
     gun.firing.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 1u);
-    gun.stats.SpreadShotUnlocked = true;
+    gun.stats.spreadShotUnlocked = true;
     gun.firing.Shoot(1);
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "a spread shot is one shot";
     test::TheLevel().SetPhase(GamePhase::Waiting);
@@ -148,10 +148,10 @@ TEST_F(GunSoundsTest, EveryShotSoundsOnceAndABulletThatEndsOnATargetTicks) {
     EXPECT_EQ(Played(GameSound::Shot), 2u) << "no shot, no sound";
 
     BulletScript& bullet = *scene().Instantiate(BulletTemplate())->GetComponent<BulletScript>();
-    bullet.BulletDeActivate(false, false);  // out of range, or into a stop volume
+    bullet.Deactivate(false, false);  // out of range, or into a stop volume
     EXPECT_EQ(Played(GameSound::Hit), 0u);
-    bullet.BulletDeActivate(true, false);
-    bullet.BulletDeActivate(false, true);
+    bullet.Deactivate(true, false);
+    bullet.Deactivate(false, true);
     EXPECT_EQ(Played(GameSound::Hit), 2u);
 }
 
@@ -162,7 +162,7 @@ TEST_F(FlowSoundsTest, CoinsAndTheWinSound) {
     prefs().SetInt("LevelPref", 1);
     Open(1);
     Step();
-    gm().StartRoutine(gm().InstNewMoney(Vec3(0.0f), 5.0f));
+    gm().StartRoutine(gm().CoinReward(Vec3(0.0f), 5.0f));
     EXPECT_EQ(Played(GameSound::Coin), 1u);
     gm().WinGame();  // not running yet: no win
     gm().StartGame();

@@ -43,8 +43,8 @@ TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
     Start();
     auto* bar = level.scene().FindObjectOfType<LevelProgressBar>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->_levelText->text, "1");
-    EXPECT_EQ(bar->_nextText->text, "2");
+    EXPECT_EQ(bar->levelText->text, "1");
+    EXPECT_EQ(bar->nextText->text, "2");
     float finish = 0;
     for (const auto& o : level.scene().Objects())
         if (o->CompareTag("Finish")) finish = o->transform().Position().z;
@@ -56,11 +56,11 @@ TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
     EXPECT_NEAR(bar->progress, (RunnerZ() - start) / (finish - start), 1e-3f);
     EXPECT_GT(bar->progress, 0.1f);
     // The bar is laid out full; the fill's width follows the share from its left end.
-    EXPECT_NEAR(bar->_fill->size.x, full * bar->progress, 0.5f);
+    EXPECT_NEAR(bar->fill->size.x, full * bar->progress, 0.5f);
     test::TheLevel().runner->transform().SetPosition({0, 0, finish + 5});
     level.Step();
     EXPECT_FLOAT_EQ(bar->progress, 1.0f);
-    EXPECT_FLOAT_EQ(bar->_fill->size.x, full);
+    EXPECT_FLOAT_EQ(bar->fill->size.x, full);
 }
 
 TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
@@ -69,7 +69,7 @@ TEST_F(InRunScreensTest, PauseStopsTheWholeLevelAndResumeGoesOnFromThere) {
     ShootingScript& gun = *test::TheLevel().gun;
     auto* control = level.scene().FindObjectOfType<PauseControl>();
     ASSERT_NE(control, nullptr);
-    Object* pauseScreen = control->_pauseScreen;
+    Object* pauseScreen = control->pauseScreen;
     ASSERT_NE(pauseScreen, nullptr);
     EXPECT_FALSE(pauseScreen->ActiveInHierarchy());
     Control("pause").Press();
@@ -99,9 +99,9 @@ TEST_F(InRunScreensTest, TheDragHintStaysThroughTapsAndGoesWithTheFirstDrag) {
     Start();
     auto* hint = level.scene().FindObjectOfType<DragHint>();
     ASSERT_NE(hint, nullptr) << "shown on level 1";
-    const float x0 = hint->_hand->LocalPosition().x;
+    const float x0 = hint->hand->LocalPosition().x;
     level.StepSeconds(0.4);
-    EXPECT_GT(std::abs(hint->_hand->LocalPosition().x - x0), 50.0f) << "the hand slides";
+    EXPECT_GT(std::abs(hint->hand->LocalPosition().x - x0), 50.0f) << "the hand slides";
     Input::FeedPointerViewport(true, {0.5f, 0.5f});  // a tap
     level.Step(3);
     Input::FeedPointerViewport(false, {0.5f, 0.5f});
@@ -132,16 +132,16 @@ TEST_F(InRunScreensTest, TheWinScreenCountsTheCoinsTheLevelEarned) {
     test::TheManagerOrNull()->StartGame();
     level.Step();
     GameManager& gm = test::TheManager();
-    gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
-    gm.StartRoutine(gm.InstNewMoney(Vec3(0.0f), 10.0f));
+    gm.StartRoutine(gm.CoinReward(Vec3(0.0f), 10.0f));
+    gm.StartRoutine(gm.CoinReward(Vec3(0.0f), 10.0f));
     level.Step();
     gm.WinGame();  // not at a barrel: no row to show
     level.StepSeconds(2.2);
     WinSummary& summary = *SceneManager::ActiveScene()->FindObjectOfType<WinSummary>();
     EXPECT_EQ(summary.coinsEarned, 20.0f) << "the level's pickups, not the shop's spending";
-    EXPECT_EQ(summary._coinsText->text, "+20");
-    ASSERT_NE(summary._rowLine, nullptr);
-    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy());
+    EXPECT_EQ(summary.coinsText->text, "+20");
+    ASSERT_NE(summary.rowLine, nullptr);
+    EXPECT_FALSE(summary.rowLine->ActiveInHierarchy());
 }
 
 TEST_F(InRunScreensTest, TheWinScreenShowsTheFinaleRowThatStoppedTheRunner) {
@@ -152,11 +152,11 @@ TEST_F(InRunScreensTest, TheWinScreenShowsTheFinaleRowThatStoppedTheRunner) {
     const int row = test::TheLevel().finish->StoppedRow();
     ASSERT_GE(row, 0) << "a finale barrel stopped the runner";
     WinSummary& summary = *SceneManager::ActiveScene()->FindObjectOfType<WinSummary>();
-    EXPECT_FALSE(summary._rowLine->ActiveInHierarchy()) << "hidden until the win";
+    EXPECT_FALSE(summary.rowLine->ActiveInHierarchy()) << "hidden until the win";
     level.StepSeconds(2.2);
     EXPECT_EQ(summary.finaleRow, row);
-    EXPECT_TRUE(summary._rowLine->ActiveInHierarchy());
-    EXPECT_EQ(summary._rowText->text, "ROW " + std::to_string(row));
+    EXPECT_TRUE(summary.rowLine->ActiveInHierarchy());
+    EXPECT_EQ(summary.rowText->text, "ROW " + std::to_string(row));
 }
 
 }  // namespace

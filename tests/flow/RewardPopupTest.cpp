@@ -43,7 +43,7 @@ class RewardPopupTest : public test::GameFixture {
     }
     static ScreenText& TextOf(Object& popup) { return *popup.GetComponentInChildren<ScreenText>(); }
     static Vec2 OnScreen(Vec3 world) { return Camera::Main()->WorldToCanvasPoint(world); }
-    void Money(Vec3 at) { gm().StartRoutine(gm().InstNewMoney(at, 10)); }
+    void Money(Vec3 at) { gm().StartRoutine(gm().CoinReward(at, 10)); }
 };
 
 TEST_F(RewardPopupTest, TheMoneyPopupPaysAtOnceShowsTheRewardRisesAndFades) {
@@ -98,7 +98,7 @@ TEST_F(RewardPopupTest, ThePowerPopupShowsOneDecimalAndPaysNothing) {
     };
     for (const Case& c : {Case{1.5f, "+1.5 Power"}, Case{2.0f, "+2.0 Power"}, Case{12.25f, "+12.3 Power"}}) {
         const Vec3 at{0, 1, 12};
-        gm().StartRoutine(gm().InstPowerAmountText(at, c.price));
+        gm().StartRoutine(gm().PowerReward(at, c.price));
         Object& popup = Popup("PowerAddText");
         EXPECT_EQ(TextOf(popup).text, c.text);
         EXPECT_EQ(TextOf(popup).color, Colors::Green);

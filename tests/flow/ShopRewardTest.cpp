@@ -47,7 +47,7 @@ class ShopRewardTest : public test::GameFixture {
     }
     // A money pickup's reward (price 10); answers what its popup reads (the one popup handed out).
     std::string Pickup() {
-        gm().StartRoutine(gm().InstNewMoney({0, 1, 10}, 10));
+        gm().StartRoutine(gm().CoinReward({0, 1, 10}, 10));
         for (Object* popup : test::TheLevel().pool->poolDictionary.find("GainText")->second.Items())
             if (popup->transform().Parent() == &gm().inGameCanvas->transform())
                 return popup->GetComponentInChildren<ScreenText>()->text;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/finale/FinalVarilPowers.h"
+#include "game/finale/FinalBarrelPowers.h"
 #include "game/level/GameSpecs.h"
 #include "game/level/TuningKeys.h"
 #include "game/shop/UpgradePrices.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::make_unique<BytesSource>(std::string(reinterpret_cast<const char*>(data), size)));
     ReadDocument<rs::GameSpecs>(tuning, "GameSpecs");
     ReadDocument<rs::UpgradePrices>(tuning, "UpgradePrices");
-    ReadDocument<rs::FinalVarilPowers>(tuning, "VarilPowers");
+    ReadDocument<rs::FinalBarrelPowers>(tuning, "VarilPowers");
     for (const rs::TuningKey& key : rs::Tuning::Table()) {
         if (key.kind == rs::TuningKind::Document) continue;
         const double value = tuning.GetFloat(key.name, 1.0f);

@@ -46,7 +46,7 @@ TEST(TuningKeysTest, TheTableIsWhatTheTuningClientGoesBy) {
     Services::Install(nullptr, std::move(tuning), nullptr, nullptr);
     EXPECT_EQ(Tuning::Float(TuningKeys::Speed), 0.1f);
     EXPECT_EQ(Tuning::Float(TuningKeys::StartFireRange), 10000.0f);
-    EXPECT_EQ(Tuning::Document(TuningKeys::VarilPowers, "{}"), R"({"varilPowers":[3]})");
+    EXPECT_EQ(Tuning::Document(TuningKeys::BarrelPowers, "{}"), R"({"varilPowers":[3]})");
     EXPECT_EQ(Tuning::Float(TuningKeys::Sensitivity), 5.0f);
     EXPECT_EQ(Tuning::Document(TuningKeys::GameSpecs, "shipped"), "shipped");
     // The gun counts past fire-rate purchases at 0.01 as it wakes; a purchase adds 0.02 at once.

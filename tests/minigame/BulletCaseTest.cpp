@@ -79,8 +79,8 @@ TEST_F(BulletCaseTest, AHitThrowsADisplayCopyOfTheLastBulletBeforeItsPowerChange
     EXPECT_EQ(last.transform().Parent(), nullptr);
     EXPECT_FLOAT_EQ(last.transform().LocalScale().x, 0.3f);
     const auto& s = *last.GetComponent<BulletScript>();
-    EXPECT_TRUE(s.ShowBullet);
-    EXPECT_TRUE(s.throwerBulleter);
+    EXPECT_TRUE(s.showBullet);
+    EXPECT_TRUE(s.travelling);
     EXPECT_FLOAT_EQ(s.bulletPower, 4.0f) << "the power from before the hit";
     EXPECT_FLOAT_EQ(PowerOf(c.bulletsInside[5]), 6.0f);
     EXPECT_TRUE(last.GetComponent<Rigidbody>()->UsesGravity());
@@ -116,7 +116,7 @@ TEST_F(BulletCaseTest, TheHolderCountsShotsOnlyWhileActive) {
     auto& pooler = *test::TheLevel().pool;
     Object& holderObject = Make("Holder");
     auto& holder = holderObject.AddComponent<MiniGameCaseParent>();
-    holder._bulletCase = &c;
+    holder.bulletCase = &c;
     const auto texts = PoolOrder(pooler, "HitPowerTexter");
     const auto hits = PoolOrder(pooler, "BulletHit");
     auto shot = [&](float power) -> BulletScript& {

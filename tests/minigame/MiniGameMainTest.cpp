@@ -30,17 +30,17 @@ class MiniGameMainTest : public test::GunFixture {
         root.transform().SetPosition(Vec3(0, 0, 20));
         auto& mg = root.AddComponent<MiniGameMain>();
         mg.powerNeededForMiniGame = designer;
-        mg._addAmountText = &Make("Label", &root.transform()).AddComponent<Text3D>();
-        mg.closeObjects.push_back(&mg._addAmountText->object());
+        mg.addAmountText = &Make("Label", &root.transform()).AddComponent<Text3D>();
+        mg.closeObjects.push_back(&mg.addAmountText->object());
         for (int i = 0; i < 5; ++i) {
             Object& holder = Make("Holder" + std::to_string(i), &root.transform());
             holder.transform().SetLocalPosition(Vec3(float(i), 0, 0));
             auto& h = holder.AddComponent<MiniGameCaseParent>();
             Object* c = scene().Instantiate(CaseTemplate(), &holder.transform());
-            h._bulletCase = c->GetComponent<BulletCase>();
-            h._bulletCase->miniGameCase = true;
+            h.bulletCase = c->GetComponent<BulletCase>();
+            h.bulletCase->miniGameCase = true;
             mg.caseParents.push_back(&holder.transform());
-            mg._basesInside.push_back(h._bulletCase);
+            mg.bulletCases.push_back(h.bulletCase);
         }
         for (int i = 0; i < 3; ++i)
             mg.triplePositions.push_back(&Slot(root, Vec3(-2.0f + 2.0f * float(i), 0, -1), 1.0f));
@@ -67,7 +67,7 @@ class MiniGameMainTest : public test::GunFixture {
     }
     static std::vector<bool> Shown(const MiniGameMain& mg) {
         std::vector<bool> out;
-        for (const BulletCase* c : mg._basesInside) {
+        for (const BulletCase* c : mg.bulletCases) {
             const bool shown = c->object().ActiveInHierarchy();
             EXPECT_EQ(c->object().GetComponentInParent<MiniGameCaseParent>()->active, shown);
             out.push_back(shown);
@@ -93,7 +93,7 @@ class MiniGameMainTest : public test::GunFixture {
 
 TEST_F(MiniGameMainTest, TheRowCountIsTheLastThresholdReached) {
     MiniGameMain& mg = MiniGame(2, {});
-    EXPECT_EQ(mg._addAmountText->text, "+0 Row");
+    EXPECT_EQ(mg.addAmountText->text, "+0 Row");
     EXPECT_EQ(Shown(mg), std::vector<bool>(5, false));
     struct Step {
         float add;
@@ -104,15 +104,15 @@ TEST_F(MiniGameMainTest, TheRowCountIsTheLastThresholdReached) {
     for (const Step& s : steps) {
         mg.AddPower(s.add);
         EXPECT_EQ(mg.currentLevelNumber, s.rows) << "at power " << mg.currentPower;
-        EXPECT_EQ(mg._addAmountText->text, "+" + std::to_string(s.rows) + " Row");
+        EXPECT_EQ(mg.addAmountText->text, "+" + std::to_string(s.rows) + " Row");
         std::vector<bool> shown(5, false);
         for (int i = 0; i < s.rows; ++i) shown[static_cast<std::size_t>(i)] = true;
         EXPECT_EQ(Shown(mg), shown);
     }
     // A shown case pops in from nothing to its own size.
-    EXPECT_EQ(mg._basesInside[4]->transform().LocalScale().x, 0.0f);
+    EXPECT_EQ(mg.bulletCases[4]->transform().LocalScale().x, 0.0f);
     StepSeconds(0.3);
-    EXPECT_NEAR(mg._basesInside[4]->transform().LocalScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(mg.bulletCases[4]->transform().LocalScale().x, 1.0f, 1e-5f);
 }
 
 TEST_F(MiniGameMainTest, LevelOneKeepsTheDesignersThresholdsAndNeverMovesTheLayout) {
@@ -185,12 +185,12 @@ TEST_F(MiniGameMainTest, EnteringHandsTheShownCasesToTheGun) {
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("2GetCounter1BaseInsideCounter"));
     const ShootingScript& gun = *test::TheLevel().gun;
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 3u);
+    ASSERT_EQ(gun.cylinders.loaded.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(gun.cylinders.basesInside[i], mg._basesInside[i - 1]);
-        EXPECT_FALSE(gun.cylinders.basesInside[i]->miniGameCase);
+        EXPECT_EQ(gun.cylinders.loaded[i], mg.bulletCases[i - 1]);
+        EXPECT_FALSE(gun.cylinders.loaded[i]->miniGameCase);
     }
-    EXPECT_NEAR(mg._addAmountText->transform().LocalScale().x, 0.0f, 1e-6f) << "the label shrinks away";
+    EXPECT_NEAR(mg.addAmountText->transform().LocalScale().x, 0.0f, 1e-6f) << "the label shrinks away";
 }
 
 TEST_F(MiniGameMainTest, NoRowsHandTheGunAnEmptyList) {
@@ -198,7 +198,7 @@ TEST_F(MiniGameMainTest, NoRowsHandTheGunAnEmptyList) {
     mg.MiniGameEntered();
     StepSeconds(1.0);
     EXPECT_TRUE(LogHas("0GetCounter1BaseInsideCounter"));
-    EXPECT_EQ(test::TheLevel().gun->cylinders.basesInside.size(), 1u);
+    EXPECT_EQ(test::TheLevel().gun->cylinders.loaded.size(), 1u);
 }
 
 }  // namespace

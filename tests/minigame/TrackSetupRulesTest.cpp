@@ -28,10 +28,10 @@ class TrackSetupRulesTest : public test::SceneFixture {
     // A manager whose shipped document gives six thresholds (five rows) and two layer powers.
     void Manager() {
         auto& m = MakeWith<GameManager>("GameManager");
-        m._defaultGameSpecs.text =
+        m.shippedSpecs.text =
             R"({"miniGamePowers": [0, 1, 2, 3, 4, 5], "collectableLayerPowers": [1, 2],
                 "collectableMiniGameAddAmoount": [1, 1]})";
-        m.coveyorPosition = &Make("Line").transform();
+        m.conveyorLine = &Make("Line").transform();
     }
     CollectablePosition& Block(int layers, int references, int materials) {
         auto& b = MakeWith<CollectablePosition>("Block");
@@ -42,21 +42,21 @@ class TrackSetupRulesTest : public test::SceneFixture {
         b.collectableLength = layers;
         for (int i = 0; i < references; ++i) b.collectableReferences.push_back(&Make("Ref").transform());
         b.collectableMaterials.resize(static_cast<std::size_t>(materials));
-        b._powerText = &Make("Label").AddComponent<Text3D>();
+        b.powerText = &Make("Label").AddComponent<Text3D>();
         return b;
     }
     MiniGameMain& MiniGame(int cases, int triple, int five) {
         auto& m = MakeWith<MiniGameMain>("MiniGame");
-        m._addAmountText = &Make("Label").AddComponent<Text3D>();
+        m.addAmountText = &Make("Label").AddComponent<Text3D>();
         for (int i = 0; i < cases; ++i) {
             Object& holder = Make("Holder", &m.transform());
             holder.AddComponent<MiniGameCaseParent>();
             auto& c = Make("Case", &holder.transform()).AddComponent<BulletCase>();
             c.miniGameCase = true;
             c.bulletAmount = 6;
-            c._bulletTemplate = BulletTemplate();
-            c._bulletTransformReference = &Make("Ref", &c.transform()).transform();
-            m._basesInside.push_back(&c);
+            c.bulletTemplate = BulletTemplate();
+            c.bulletReference = &Make("Ref", &c.transform()).transform();
+            m.bulletCases.push_back(&c);
             m.caseParents.push_back(&holder.transform());
         }
         for (int i = 0; i < triple; ++i) m.triplePositions.push_back(&Make("Slot").transform());

@@ -27,7 +27,7 @@ class ObstacleTest : public test::GameFixture {
                 box.size = {1.6f, 1.2f, 0.5f};
                 box.center = {0, 0.6f, 0};
                 Object& barrier = s.CreateObject("Barrier", &o.transform());
-                o.AddComponent<Obstacle>()._barrier = &barrier.transform();
+                o.AddComponent<Obstacle>().barrier = &barrier.transform();
             };
             if (obstacleFirst) obstacle();
             Object& runner = s.CreateObject("Runner");
@@ -36,7 +36,7 @@ class ObstacleTest : public test::GameFixture {
             body.isKinematic = true;
             body.useGravity = false;
             runner.AddComponent<BoxCollider>().size = {0.9f, 1.9f, 0.9f};
-            runner.AddComponent<PlayerMovement>()._movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+            runner.AddComponent<PlayerMovement>().movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
             if (!obstacleFirst) obstacle();
         });
         const int last = engine.SceneCount() - 1;  // this run's scene

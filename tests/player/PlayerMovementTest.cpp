@@ -30,10 +30,10 @@ class PlayerMovementTest : public test::GameFixture {
             body3d.useGravity = false;
             player.AddComponent<BoxCollider>().size = {0.8f, 1.8f, 0.8f};
             auto& move = player.AddComponent<PlayerMovement>();
-            move._movementList.push_back(MovementValues{"run", 1.0f, 1.0f, {-2.0f, 2.0f}});
+            move.movementList.push_back(MovementValues{"run", 1.0f, 1.0f, {-2.0f, 2.0f}});
             move.rotateObject = &body;
-            move.roatateSpeed = 10.0f;
-            move.roatateBackSpeed = 5.0f;
+            move.rotateSpeed = 10.0f;
+            move.rotateBackSpeed = 5.0f;
         });
         prefs().SetInt("LevelPref", 1);
         Open(1);
@@ -64,8 +64,8 @@ class PlayerMovementTest : public test::GameFixture {
 };
 
 TEST_F(PlayerMovementTest, TheSilentTuningServiceGivesPresetZeroItsDefaults) {
-    EXPECT_FLOAT_EQ(player()._movementList[0].Sensitivity, 5.0f);
-    EXPECT_FLOAT_EQ(player()._movementList[0].Speed, 4.0f);
+    EXPECT_FLOAT_EQ(player().movementList[0].sensitivity, 5.0f);
+    EXPECT_FLOAT_EQ(player().movementList[0].speed, 4.0f);
     EXPECT_FLOAT_EQ(player().sensitivity, 5.0f);
     EXPECT_FLOAT_EQ(player().forwardMovementSpeed, 4.0f);
 }
@@ -83,13 +83,13 @@ TEST_F(PlayerMovementTest, SteeringClampsButStillTiltsAndTheTiltSettles) {
     Step();
     Drag(0.5f, 1.0f, 10);  // half the screen: asks for 2.5 units
     EXPECT_FLOAT_EQ(Pos().x, 2.0f);
-    const float tilt = player().currentZetAngle;
+    const float tilt = player().currentZAngle;
     EXPECT_GT(tilt, 5.0f);
     Drag(0.5f, 0.7f, 5);  // against the bound: no move, more tilt
     EXPECT_FLOAT_EQ(Pos().x, 2.0f);
-    EXPECT_GT(player().currentZetAngle, 1.0f);
+    EXPECT_GT(player().currentZAngle, 1.0f);
     StepSeconds(2.0);
-    EXPECT_NEAR(player().currentZetAngle, 0.0f, 0.01f);
+    EXPECT_NEAR(player().currentZAngle, 0.0f, 0.01f);
     EXPECT_NEAR(player().rotateObject->transform().LocalEulerAngles().z, 0.0f, 0.05f);
 }
 
@@ -263,7 +263,7 @@ TEST_F(CameraControlsTest, SetCamRaisesTheChosenCameraAndFollowClampsX) {
     MakeScenes(2, [](Scene& s) {
         auto& rig = s.CreateObject("Rig").AddComponent<CameraRigManager>();
         for (int i = 0; i < 3; ++i)
-            rig._cameras.push_back(&s.CreateObject("Cam").AddComponent<VirtualCamera>());
+            rig.cameras.push_back(&s.CreateObject("Cam").AddComponent<VirtualCamera>());
         Object& target = s.CreateObject("Target");
         auto& follow = s.CreateObject("Follower").AddComponent<CameraFollow>();
         follow.target = &target.transform();
@@ -275,13 +275,13 @@ TEST_F(CameraControlsTest, SetCamRaisesTheChosenCameraAndFollowClampsX) {
     Open(1);
     Step();
     auto& rig = *test::TheLevel().cameras;
-    EXPECT_EQ(rig._cameras[0]->priority, 11) << "the first frame selects the start view";
-    rig.SetCam(1);
-    EXPECT_EQ(rig._cameras[0]->priority, 0);
-    EXPECT_EQ(rig._cameras[1]->priority, 11);
-    EXPECT_EQ(rig._cameras[2]->priority, 0);
-    rig.SetCam(7);
-    for (auto* c : rig._cameras) EXPECT_EQ(c->priority, 0);
+    EXPECT_EQ(rig.cameras[0]->priority, 11) << "the first frame selects the start view";
+    rig.SetCamera(1);
+    EXPECT_EQ(rig.cameras[0]->priority, 0);
+    EXPECT_EQ(rig.cameras[1]->priority, 11);
+    EXPECT_EQ(rig.cameras[2]->priority, 0);
+    rig.SetCamera(7);
+    for (auto* c : rig.cameras) EXPECT_EQ(c->priority, 0);
 
     auto* follow = engine.ActiveScene()->FindObjectOfType<CameraFollow>();
     Object* target = engine.ActiveScene()->Find("Target");
@@ -289,7 +289,7 @@ TEST_F(CameraControlsTest, SetCamRaisesTheChosenCameraAndFollowClampsX) {
     target->transform().SetPosition({3, 1, 10});
     Step();
     EXPECT_EQ(follow->transform().Position(), Vec3(1, 6, 2));
-    follow->_camValues.push_back(CameraValues{{10, 0, 0}, {0, -2, 4}});
+    follow->views.push_back(CameraValues{{10, 0, 0}, {0, -2, 4}});
     follow->SetValues(1);
     StepSeconds(0.6);
     EXPECT_NEAR(follow->offset.y, -2.0f, 1e-3f);

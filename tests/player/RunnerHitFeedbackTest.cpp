@@ -22,12 +22,12 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     PlayerMovement& runner = *test::TheLevel().runner;
     auto* feedback = runner.object().GetComponent<RunnerHitFeedback>();
     ASSERT_NE(feedback, nullptr);
-    ASSERT_FALSE(feedback->_flashRenderers.empty());
+    ASSERT_FALSE(feedback->flashRenderers.empty());
     Obstacle* obstacle = nullptr;
     for (Obstacle* o : level.scene().FindObjectsOfType<Obstacle>())
         if (std::abs(o->transform().Position().x - runner.transform().Position().x) < 0.5f) obstacle = o;
     ASSERT_NE(obstacle, nullptr) << "level 1 has an obstacle in the runner's lane";
-    MeshRenderer& torso = *feedback->_flashRenderers.front();
+    MeshRenderer& torso = *feedback->flashRenderers.front();
     const Color own = torso.GetMaterial(0).color;
     // A metre before it, then running.
     runner.transform().SetPosition(
@@ -40,13 +40,13 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     EXPECT_EQ(feedback->plays, 1);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
     EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::Bump)), 1u);
-    EXPECT_GT(feedback->_particles->AliveCount(), 0u);
+    EXPECT_GT(feedback->particles->AliveCount(), 0u);
     level.Step(3);
     EXPECT_GT(glm::length(Vec3(torso.GetMaterial(0).color) - Vec3(own)), 0.1f) << "the flash shows";
-    EXPECT_GT(glm::length(feedback->_body->LocalPosition()), 0.02f) << "the body shakes";
+    EXPECT_GT(glm::length(feedback->body->LocalPosition()), 0.02f) << "the body shakes";
     level.StepSeconds(1.5);
     EXPECT_EQ(torso.GetMaterial(0).color, own) << "back to its own colour, exactly";
-    EXPECT_LT(glm::length(feedback->_body->LocalPosition()), 1e-4f) << "and to its place";
+    EXPECT_LT(glm::length(feedback->body->LocalPosition()), 1e-4f) << "and to its place";
     EXPECT_EQ(feedback->plays, 1) << "one knock-back, one show";
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
 }

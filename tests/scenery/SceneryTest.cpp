@@ -129,8 +129,8 @@ TEST(ShippedSceneryTest, TheConveyorRunsWhereTheBlockPartsRide) {
         SCOPED_TRACE(level.name);
         Scene& scene = *level.scene;
         const GameManager* gm = scene.FindObjectOfType<GameManager>(true);
-        ASSERT_TRUE(gm && gm->coveyorPosition);
-        const Vec3 line = gm->coveyorPosition->Position();
+        ASSERT_TRUE(gm && gm->conveyorLine);
+        const Vec3 line = gm->conveyorLine->Position();
         const CollectablePieceCollector* collector = scene.FindObjectOfType<CollectablePieceCollector>(true);
         ASSERT_NE(collector, nullptr);
         float from = 1e9f, to = -1e9f;

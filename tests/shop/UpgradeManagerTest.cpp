@@ -117,7 +117,7 @@ TEST_F(UpgradeManagerTest, APurchaseUpgradesTheGunOrTheIncomeTakesTheCoinsAndCou
         EXPECT_EQ(test::TheManagerOrNull()->coinText->text, std::to_string(static_cast<int>(c.coinsAfter)));
     }
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 1.5f);
-    for (const Object* b : gun_->cylinders.basesInside[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 1.5f);
+    for (const Object* b : gun_->cylinders.loaded[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 1.5f);
     EXPECT_NEAR(gun_->stats.fireRate, 1.02f, 1e-6f);
     EXPECT_EQ(Services::Prefs().GetInt("RateUpgradedAmount"), 1);
     EXPECT_FLOAT_EQ(gun_->stats.currentRange, 20.25f);

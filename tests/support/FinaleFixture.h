@@ -4,9 +4,9 @@
 // small templates, and the high score manager with its sign.
 #include <string>
 
+#include "game/finale/FinalBarrelRows.h"
 #include "game/finale/FinalCollectable.h"
 #include "game/finale/FinalObject.h"
-#include "game/finale/FinalVarilParent.h"
 #include "game/finale/FinishManager.h"
 #include "game/player/CoinPickup.h"
 #include "game/player/PlayerMovement.h"
@@ -35,7 +35,7 @@ class FinaleFixture : public GunFixture {
         auto& box = runner.AddComponent<BoxCollider>();
         box.size = {0.9f, 1.9f, 0.9f};
         box.center = {0, 0.95f, 0};
-        runner.AddComponent<PlayerMovement>()._movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+        runner.AddComponent<PlayerMovement>().movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
         Step();
         return gun;
     }
@@ -53,8 +53,8 @@ class FinaleFixture : public GunFixture {
         box.size = {1, 2, 1};
         box.center = {0, 1, 0};
         auto& barrel = root.AddComponent<FinalObject>();
-        barrel.inGameVaril = track;
-        barrel.varilInside = &scene().CreateTemplateObject("Body", &root.transform());
+        barrel.onTrack = track;
+        barrel.barrelBody = &scene().CreateTemplateObject("Body", &root.transform());
         scene().CreateTemplateObject("Label", &root.transform()).AddComponent<Text3D>();
         Object& prize = scene().CreateTemplateObject("Prize", &root.transform());
         prize.SetTag("Money");
@@ -63,10 +63,10 @@ class FinaleFixture : public GunFixture {
         prizeBox.isTrigger = true;
         prizeBox.size = {0.9f, 0.9f, 0.4f};
         prize.AddComponent<CoinPickup>();
-        barrel.moneyObject = &prize;
+        barrel.prizeObject = &prize;
         Object& landing = scene().CreateTemplateObject("Landing", &root.transform());
         landing.transform().SetLocalPosition({0, 1, 0});
-        barrel.moneyFallPosition = &landing.transform();
+        barrel.prizeLanding = &landing.transform();
         return scene().AddTemplate(name, root);
     }
     // A track barrel of `power`, standing at `at`; it wakes at once (showing its power).
@@ -78,7 +78,7 @@ class FinaleFixture : public GunFixture {
     FinalObject& FinaleBarrel(Vec3 at, float power, int row = 0) {
         auto& barrel =
             *scene().Instantiate(BarrelTemplate(), at, IdentityQuat())->GetComponent<FinalObject>();
-        barrel.zNum = row;
+        barrel.row = row;
         barrel.power = power;
         barrel.SetPower();
         return barrel;
@@ -95,20 +95,20 @@ class FinaleFixture : public GunFixture {
 
     // The row builder at (-2, 0, 20), rows 3 m apart, columns 2 m apart, with the high score
     // manager and its sign; the shipped copy of its document holds `powers`.
-    FinalVarilParent& Rows(float rows, const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
+    FinalBarrelRows& Rows(float rows, const std::string& powers = R"({"varilPowers": [10, 20, 30, 40]})") {
         FinishManager& finish = Finish();
-        auto& builder = MakeWith<FinalVarilParent>("Finale");
+        auto& builder = MakeWith<FinalBarrelRows>("Finale");
         builder.transform().SetPosition({-2, 0, 20});
-        builder.zDif = 3;
-        builder.xDife = 2;
-        builder.zetAmount = rows;
+        builder.rowSpacing = 3;
+        builder.columnSpacing = 2;
+        builder.rowCount = rows;
         builder.finalObjectTemplate = BarrelTemplate();
         builder.highScoreSign = finish.highScoreSign;
-        builder.varilPowersTextAsset.text = powers;
+        builder.shippedBarrelPowers.text = powers;
         return builder;
     }
     FinalObject& RowBarrel(std::size_t i) {
-        return *test::TheLevel().finish->varils[i]->GetComponent<FinalObject>();
+        return *test::TheLevel().finish->barrels[i]->GetComponent<FinalObject>();
     }
 
     // A collectable whose mesh has three shapes, holding two money prizes.
@@ -120,8 +120,8 @@ class FinaleFixture : public GunFixture {
         box.size = {1, 2, 0.5f};
         auto& c = root.AddComponent<FinalCollectable>();
         Object& gem = scene().CreateTemplateObject("Gem", &root.transform());
-        c._renderer = &gem.AddComponent<BlendShapeRenderer>();
-        c._renderer->mesh = *MeshRegistry::Find("Gem");
+        c.renderer = &gem.AddComponent<BlendShapeRenderer>();
+        c.renderer->mesh = *MeshRegistry::Find("Gem");
         scene().CreateTemplateObject("Label", &root.transform()).AddComponent<Text3D>();
         for (float x : {-0.2f, 0.2f}) {
             Object& coin = scene().CreateTemplateObject("Coin", &root.transform());
@@ -129,7 +129,7 @@ class FinaleFixture : public GunFixture {
             coin.transform().SetLocalPosition({x, 1, 0});
             coin.AddComponent<BoxCollider>().isTrigger = true;
             coin.AddComponent<CoinPickup>();
-            c.moneysInside.push_back(&coin);
+            c.prizes.push_back(&coin);
         }
         return scene().AddTemplate("CollectableT", root);
     }
@@ -146,7 +146,7 @@ class FinaleFixture : public GunFixture {
         Object* bullet =
             test::TheLevel().pool->SpawnFromPool("Bullet", target.transform().Position(), IdentityQuat());
         auto* b = bullet->GetComponent<BulletScript>();
-        b->ShowBullet = false;
+        b->showBullet = false;
         b->ActivateBullet(power);
         target.OnTriggerEnter(*bullet->GetComponent<Collider>());
         return *bullet;

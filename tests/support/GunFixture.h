@@ -76,7 +76,7 @@ class GunFixture : public SceneFixture {
         if (ObjectTemplate* t = scene().FindTemplate(name)) return *t;
         Object& root = scene().CreateTemplateObject(name);
         root.SetTag("Bullet");
-        root.AddComponent<BulletScript>().ShowBullet = showBullet;
+        root.AddComponent<BulletScript>().showBullet = showBullet;
         auto& body = root.AddComponent<Rigidbody>();
         body.useGravity = false;
         root.AddComponent<SphereCollider>().isTrigger = true;
@@ -96,8 +96,8 @@ class GunFixture : public SceneFixture {
         c.bulletAmount = bullets;
         c.power = power;
         c.radius = 1;
-        c._bulletTemplate = BulletTemplate();
-        c._bulletTransformReference = &reference.transform();
+        c.bulletTemplate = BulletTemplate();
+        c.bulletReference = &reference.transform();
         return scene().AddTemplate(name, root);
     }
 
@@ -129,18 +129,18 @@ class GunFixture : public SceneFixture {
         gun.firing.bulletPunchAmount = 0.1f;
         gun.stats.power = 1;
         gun.stats.powerIncreaseAmount = 0.1f;
-        gun.cylinders.baseTemplate = CaseTemplate();
+        gun.cylinders.cylinderTemplate = CaseTemplate();
         Object& slots = Make("Slots", &player.transform());
         for (int i = 0; i < ShootingScript::kMaxCylinders; ++i) {
             Object& slot = Make("Slot" + std::to_string(i), &slots.transform());
             slot.transform().SetLocalPosition(Vec3(0.5f * float(i), 1, 0));
-            gun.cylinders.basePositions.push_back(&slot.transform());
+            gun.cylinders.slots.push_back(&slot.transform());
             Object& muzzle = Make("Muzzle" + std::to_string(i), &player.transform());
             muzzle.transform().SetLocalPosition(Vec3(0.25f * float(i), 1, 1));
             gun.tip.shootPositions.push_back(&muzzle.transform());
-            gun.tip.trivaneCylinders.push_back(&Make("Cylinder" + std::to_string(i), &player.transform()));
-            gun.tip.trivaneTipXScaleByCount.push_back(1.0f + float(i));
-            gun.tip.trivaneTipXPositionByCount.push_back(0.25f * float(i));
+            gun.tip.shownCylinders.push_back(&Make("Cylinder" + std::to_string(i), &player.transform()));
+            gun.tip.tipScaleXByCount.push_back(1.0f + float(i));
+            gun.tip.tipPositionXByCount.push_back(0.25f * float(i));
         }
         gun.tip.tipObject = &Make("Tip", &player.transform());
         gun.firing.caseThrowPosition = &Make("CaseThrow", &player.transform()).transform();
@@ -179,7 +179,7 @@ class GunFixture : public SceneFixture {
     }
     // Loads one more cylinder of six power-1 bullets at once.
     void LoadCylinder(ShootingScript& gun) {
-        gun.StartRoutine(gun.cylinders.GetBase(std::vector<float>(6, 1.0f), false, {}));
+        gun.StartRoutine(gun.cylinders.LoadCylinders(std::vector<float>(6, 1.0f), false, {}));
     }
 
     // Copies handed out of a pool so far, in hand-out order (the queue as it stood after building).

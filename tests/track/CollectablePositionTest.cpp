@@ -19,7 +19,7 @@ class CollectablePositionTest : public test::GunFixture {
         manager_->conveyorSpeed = 0;
         Object& line = Make("ConveyorLine");
         line.transform().SetPosition(Vec3(-4, 0.4f, 0));
-        manager_->coveyorPosition = &line.transform();
+        manager_->conveyorLine = &line.transform();
         Pooler();
         Gun(-10);
     }
@@ -30,7 +30,7 @@ class CollectablePositionTest : public test::GunFixture {
         Level();
         LevelContext::Of(scene()).specs.collectableLayerPowers = powers;
         if (amounts.empty()) amounts.assign(powers.size(), 1.0f);
-        LevelContext::Of(scene()).specs.collectableMiniGameAddAmoount = amounts;
+        LevelContext::Of(scene()).specs.collectableMiniGameAddAmounts = amounts;
 
         const std::string name = "LayerT" + std::to_string(blocks_++);
         Object& layer = scene().CreateTemplateObject(name);
@@ -48,7 +48,7 @@ class CollectablePositionTest : public test::GunFixture {
         b.singleCollectableTemplate = scene().AddTemplate(name, layer);
         b.collectableLength = static_cast<int>(powers.size());
         b.explosionForce = 100;
-        b.noinkAmount = 1.2f;
+        b.pulseAmount = 1.2f;
         b.layerPowers = {99};  // a designer's list: replaced by the document's
         Object& layers = Make("Layers", &root.transform());
         for (std::size_t i = 0; i < powers.size(); ++i) {
@@ -59,12 +59,12 @@ class CollectablePositionTest : public test::GunFixture {
             mat.color = Color(0.1f * float(i), 1, 0, 1);
             b.collectableMaterials.push_back(mat);
         }
-        b._powerText = &Make("Label", &root.transform()).AddComponent<Text3D>();
+        b.powerText = &Make("Label", &root.transform()).AddComponent<Text3D>();
         Step();
         return b;
     }
     static bool Thrown(const Object* part) { return part->GetComponent<Rigidbody>() != nullptr; }
-    static int ThrownCount(const CollectableLayers& l) {
+    static int ThrownCount(const CollectableLayer& l) {
         int n = 0;
         for (const Object* p : l.layerParts) n += Thrown(p) ? 1 : 0;
         return n;
@@ -85,20 +85,20 @@ TEST_F(CollectablePositionTest, TheBlockBuildsItsLayersFromTheDocument) {
     CollectablePosition& b = Block({2, 3, 4}, 8, {1, 2, 3});
     EXPECT_TRUE(b.layerPowers.empty()) << "the designer's list is emptied";
     EXPECT_EQ(&b.LayerPowers(), &test::TheLevel().specs.collectableLayerPowers) << "the very list";
-    ASSERT_EQ(b._collectableLayers.size(), 3u);
-    EXPECT_EQ(b._powerText->text, "9");
+    ASSERT_EQ(b.collectableLayers.size(), 3u);
+    EXPECT_EQ(b.powerText->text, "9");
     for (std::size_t i = 0; i < 3; ++i) {
-        const CollectableLayers& l = b._collectableLayers[i];
+        const CollectableLayer& l = b.collectableLayers[i];
         EXPECT_EQ(l.layerParts.size(), 8u);
         EXPECT_FLOAT_EQ(l.addAmountOnHit, 10.0f / float(i + 2)) << "every child counts, the texts too";
-        ASSERT_NE(l._powerText, nullptr);
-        EXPECT_FALSE(l._powerText->object().ActiveSelf());
+        ASSERT_NE(l.powerText, nullptr);
+        EXPECT_FALSE(l.powerText->object().ActiveSelf());
         EXPECT_EQ(l.layerParts[3]->GetComponent<MeshRenderer>()->materials[0].color,
                   b.collectableMaterials[i].color);
         EXPECT_EQ(l.mainObject->transform().Parent(), b.collectableReferences[i]->Parent());
     }
     // The layers drop into place one after another.
-    const Transform& last = b._collectableLayers[2].mainObject->transform();
+    const Transform& last = b.collectableLayers[2].mainObject->transform();
     EXPECT_FLOAT_EQ(last.LocalPosition().y, 2.0f);
     StepSeconds(0.5);
     EXPECT_NEAR(last.LocalPosition().y, 0.0f, 1e-5f);
@@ -125,15 +125,15 @@ TEST_F(CollectablePositionTest, AHitWearsTheCurrentLayerAndWhatIsLeftOverIsLost)
         SCOPED_TRACE(c.label);
         CollectablePosition& b = Block(c.powers);
         for (float h : c.hits) b.GetHit(h);
-        EXPECT_EQ(b._powerText->text, c.label);
+        EXPECT_EQ(b.powerText->text, c.label);
         EXPECT_EQ(b.CurrentLayerNumber(), c.currentLayer);
-        EXPECT_FLOAT_EQ(b._collectableLayers[0].power, c.firstLayerPower);
+        EXPECT_FLOAT_EQ(b.collectableLayers[0].power, c.firstLayerPower);
         EXPECT_EQ(b.Finished(), c.finished);
         if (c.currentLayer == 1) {
-            EXPECT_EQ(ThrownCount(b._collectableLayers[0]), 8) << "a break throws every part";
+            EXPECT_EQ(ThrownCount(b.collectableLayers[0]), 8) << "a break throws every part";
         }
         if (c.powers.size() > 1) {
-            EXPECT_EQ(ThrownCount(b._collectableLayers[1]), 0);
+            EXPECT_EQ(ThrownCount(b.collectableLayers[1]), 0);
         }
     }
 }
@@ -141,7 +141,7 @@ TEST_F(CollectablePositionTest, AHitWearsTheCurrentLayerAndWhatIsLeftOverIsLost)
 TEST_F(CollectablePositionTest, PartsComeLooseInProportionToTheHitsPower) {
     // 10 children (8 parts, PowerText and a caption) and power 5: two parts per unit of power.
     CollectablePosition& b = Block({5, 5});
-    const CollectableLayers& l = b._collectableLayers[0];
+    const CollectableLayer& l = b.collectableLayers[0];
     ASSERT_FLOAT_EQ(l.addAmountOnHit, 2.0f);
     auto thrown = [&] {
         std::vector<int> out;
@@ -155,37 +155,37 @@ TEST_F(CollectablePositionTest, PartsComeLooseInProportionToTheHitsPower) {
     EXPECT_NE(l.layerParts[0]->GetComponent<BoxCollider>(), nullptr);
     b.GetHit(1.5f);
     EXPECT_EQ(thrown(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(b._powerText->text, "7.5");
+    EXPECT_EQ(b.powerText->text, "7.5");
 }
 
 TEST_F(CollectablePositionTest, ABulletThatHitsIsSpentWithItsPowerShown) {
     CollectablePosition& b = Block({5});
     BulletScript& bullet = Bullet(2);
     b.OnTriggerEnter(*bullet.object().GetComponent<Collider>());
-    EXPECT_FLOAT_EQ(b._collectableLayers[0].power, 3.0f);
+    EXPECT_FLOAT_EQ(b.collectableLayers[0].power, 3.0f);
     EXPECT_FALSE(bullet.object().GetComponent<Collider>()->enabled());
     EXPECT_EQ(ActiveCount(PoolOrder(*test::TheLevel().pool, "HitPowerTexter")), 1);
     // Anything else passes by.
     Object& rock = Make("Rock");
     b.OnTriggerEnter(rock.AddComponent<BoxCollider>());
-    EXPECT_FLOAT_EQ(b._collectableLayers[0].power, 3.0f);
+    EXPECT_FLOAT_EQ(b.collectableLayers[0].power, 3.0f);
 }
 
 TEST_F(CollectablePositionTest, OnlyABlockOfSevenLayersUnlocksTheSpreadShot) {
     for (const int layers : {6, 7, 8}) {
         SCOPED_TRACE(layers);
-        if (test::TheLevel().gun.get()) test::TheLevel().gun->stats.SpreadShotUnlocked = false;
+        if (test::TheLevel().gun.get()) test::TheLevel().gun->stats.spreadShotUnlocked = false;
         CollectablePosition& b = Block(std::vector<int>(static_cast<std::size_t>(layers), 1));
-        for (std::size_t i = 0; i < b._collectableLayers.size(); ++i) {
-            const Object& caption = b._collectableLayers[i].mainObject->transform().GetChild(9)->object();
+        for (std::size_t i = 0; i < b.collectableLayers.size(); ++i) {
+            const Object& caption = b.collectableLayers[i].mainObject->transform().GetChild(9)->object();
             EXPECT_EQ(caption.ActiveSelf(), i == 6) << "the caption shows on layer index 6 only";
         }
         for (int i = 0; i < layers; ++i) {
-            EXPECT_FALSE(test::TheLevel().gun->stats.SpreadShotUnlocked);
+            EXPECT_FALSE(test::TheLevel().gun->stats.spreadShotUnlocked);
             b.GetHit(1);
         }
         EXPECT_TRUE(b.Finished());
-        EXPECT_EQ(test::TheLevel().gun->stats.SpreadShotUnlocked, layers == 7);
+        EXPECT_EQ(test::TheLevel().gun->stats.spreadShotUnlocked, layers == 7);
         StepSeconds(0.3);
         EXPECT_NEAR(b.transform().LocalScale().x, 0.0f, 1e-6f) << "a used-up block shrinks away";
         EXPECT_FALSE(b.object().GetComponent<Collider>() && b.object().GetComponent<Collider>()->enabled());
@@ -202,14 +202,14 @@ TEST_F(CollectablePositionTest, EveryThrownPartReachesTheConveyorWithItsOwnLayer
     EXPECT_TRUE(b.Finished());
     EXPECT_FALSE(b.object().GetComponent<Collider>()->enabled());
     StepSeconds(1.3);
-    const Object* early = b._collectableLayers[0].layerParts[0];
+    const Object* early = b.collectableLayers[0].layerParts[0];
     EXPECT_NE(early->GetComponent<SingleCollectablePiece>(), nullptr)
         << "thrown first, on the conveyor first";
-    EXPECT_EQ(b._collectableLayers[1].layerParts[0]->GetComponent<SingleCollectablePiece>(), nullptr)
+    EXPECT_EQ(b.collectableLayers[1].layerParts[0]->GetComponent<SingleCollectablePiece>(), nullptr)
         << "thrown 0.3 s later: still jumping";
     StepSeconds(1.0);
     for (std::size_t layer = 0; layer < 2; ++layer) {
-        for (const Object* part : b._collectableLayers[layer].layerParts) {
+        for (const Object* part : b.collectableLayers[layer].layerParts) {
             const auto* piece = part->GetComponent<SingleCollectablePiece>();
             ASSERT_NE(piece, nullptr) << "layer " << layer;
             EXPECT_TRUE(piece->move);
@@ -228,9 +228,9 @@ TEST_F(CollectablePositionTest, TheRippleSettlesAtTheRestScale) {
     b.GetHit(1);
     Step(8);
     b.GetHit(1);  // during the ripple: no second one
-    EXPECT_GT(b._collectableLayers[0].mainObject->transform().LocalScale().x, 0.85f);
+    EXPECT_GT(b.collectableLayers[0].mainObject->transform().LocalScale().x, 0.85f);
     StepSeconds(1);
-    for (const CollectableLayers& l : b._collectableLayers)
+    for (const CollectableLayer& l : b.collectableLayers)
         EXPECT_NEAR(l.mainObject->transform().LocalScale().x, 0.8f, 1e-5f);
 }
 

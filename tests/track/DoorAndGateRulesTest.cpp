@@ -18,7 +18,7 @@ std::vector<std::string> Faults(const std::string& objects, const char* specs = 
                                        AssetPaths::FromEnvironment());
     EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
     if (specs)
-        if (GameManager* gm = scene.FindObjectOfType<GameManager>(true)) gm->_defaultGameSpecs.text = specs;
+        if (GameManager* gm = scene.FindObjectOfType<GameManager>(true)) gm->shippedSpecs.text = specs;
     SetupReport report;
     ValidateScene(scene, "rules.json", report);
     return report.Lines();

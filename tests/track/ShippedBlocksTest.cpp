@@ -35,7 +35,7 @@ TEST(ShippedBlocksTest, BlocksFeedTheMiniGameBeforeTheRunnerArrives) {
         const PlayerMovement* runner = scene.FindObjectOfType<PlayerMovement>(true);
         ASSERT_TRUE(gm && runner);
         EXPECT_GT(gm->conveyorSpeed, kRunnerSpeed) << "the pieces must overtake the runner";
-        const Vec2 clamp = runner->_movementList[0].clamp;
+        const Vec2 clamp = runner->movementList[0].clamp;
         std::vector<int> fed(games.size(), 0);
         for (const CollectablePosition* b : blocks) {
             const Vec3 p = b->transform().Position();

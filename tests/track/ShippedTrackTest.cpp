@@ -7,7 +7,7 @@
 #include "game/level/Tags.h"
 #include "game/player/PlayerMovement.h"
 #include "game/track/CollectableButtons.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -45,7 +45,7 @@ TEST(ShippedTrackTest, EveryDoorAndGateCanBeShotAndTaken) {
         Box body{};
         ASSERT_TRUE(WorldBox(runner->object(), body));
         const float half = 0.5f * (body.x1 - body.x0);
-        const Vec2 clamp = runner->_movementList.at(0).clamp;
+        const Vec2 clamp = runner->movementList.at(0).clamp;
 
         // What a bullet stops at: everything that reacts to it, the runner aside.
         std::vector<std::pair<const Object*, Box>> stoppers;
@@ -89,7 +89,7 @@ TEST(ShippedTrackTest, EveryDoorAndGateCanBeShotAndTaken) {
             }
             roomBefore(d->object(), b);
         }
-        for (const DesicionGate* g : scene.FindObjectsOfType<DesicionGate>(true)) {
+        for (const DecisionGate* g : scene.FindObjectsOfType<DecisionGate>(true)) {
             ++gates;
             Box b{};
             ASSERT_TRUE(WorldBox(g->object(), b)) << "a gate has a box trigger";

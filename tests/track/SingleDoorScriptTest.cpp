@@ -75,11 +75,11 @@ TEST_F(SingleDoorScriptTest, WakingSetsUpTheLockOrHidesIt) {
         EXPECT_EQ(d.typeText->text, "RANGE");
         const bool lock = c.lockPower >= 1;
         EXPECT_EQ(d.locked, lock);
-        EXPECT_EQ(d._lockText->object().ActiveSelf(), lock);
+        EXPECT_EQ(d.lockText->object().ActiveSelf(), lock);
         EXPECT_EQ(d.lockTriangle->Parent()->object().ActiveSelf(), lock) << "the lock bar";
         for (const Object* piece : d.lockObjects) EXPECT_EQ(piece->ActiveSelf(), lock);
         if (lock) {
-            EXPECT_EQ(d._lockText->text, "2");
+            EXPECT_EQ(d.lockText->text, "2");
             EXPECT_FLOAT_EQ(d.lockTriangle->LocalPosition().x, -0.6f);
             EXPECT_FLOAT_EQ(d.lockTriangle->LocalPosition().y, 0.2f) << "only its x is set";
             EXPECT_FLOAT_EQ(d.triangleXMoveAmount, 0.75f);
@@ -109,7 +109,7 @@ TEST_F(SingleDoorScriptTest, ALockOfThreeOpensOnTheThirdBulletWhateverItsPower) 
         EXPECT_FALSE(d.locked);
         EXPECT_EQ(d.lockPower, 0);
         EXPECT_NEAR(d.lockTriangle->LocalPosition().x, d.trianglePositions.y, 1e-5f);
-        EXPECT_FALSE(d._lockText->object().ActiveSelf());
+        EXPECT_FALSE(d.lockText->object().ActiveSelf());
         EXPECT_NEAR(d.lockCanvas->LocalScale().x, 0.0f, 1e-5f) << "the lock display shrank away";
         EXPECT_EQ(ActiveLook(d), SingleDoorScript::kPositiveLook);
         EXPECT_EQ(d.amountText->text, "+2");
@@ -229,7 +229,7 @@ TEST_F(SingleDoorScriptTest, ASpreadDoorUnlocksTheSpreadShotWhateverItsAmount) {
     EXPECT_TRUE(d.spreadImage->ActiveSelf());
     EXPECT_EQ(ActiveLook(d), SingleDoorScript::kNegativeLook);
     RunTo(0, 7);
-    EXPECT_TRUE(gun.stats.SpreadShotUnlocked);
+    EXPECT_TRUE(gun.stats.spreadShotUnlocked);
     EXPECT_FLOAT_EQ(gun.stats.fireRate, 1.0f);
 }
 

@@ -16,7 +16,7 @@ class TrackBotSensesTest : public test::TrackFixture {
     // The runner at z 0 with its movement (4 m/s) and the gun of one cylinder of power 1 at rate 1.
     PlayerMovement& Movement() {
         auto& move = Runner().object().AddComponent<PlayerMovement>();
-        move._movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+        move.movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
         return move;
     }
 };
@@ -53,7 +53,7 @@ TEST_F(TrackBotSensesTest, ADoorIsWorthWhatItWillGiveWhenTheRunnerGetsThere) {
         SingleDoorScript& d = Door({0, 0, 30}, c.kind, c.amount, c.lock);
         ShootingScript& gun = Runner();
         Begin();
-        gun.stats.SpreadShotUnlocked = c.spreadAlready;
+        gun.stats.spreadShotUnlocked = c.spreadAlready;
         EXPECT_NEAR(DoorBotSense::Worth(d, gun, c.distance, 4.0f), c.worth, 1e-3f);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(TrackBotSensesTest, TheBotAimsAtTheCountButtonWhileThereIsTimeThenAtThePo
         SCOPED_TRACE(testing::Message() << "gate " << c.gateZ << " m ahead");
         Fresh();
         Thresholds({0, 1, 2, 3}, {0, 1, 2, 3});
-        DesicionGate& g = Gate({0, 0, c.gateZ});
+        DecisionGate& g = Gate({0, 0, c.gateZ});
         PlayerMovement& runner = Movement();
         Begin();
         ASSERT_EQ(GateBotSense::AimsAtPower(c.gateZ, 20), c.power);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/track/CollectableButtons.h"
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 #include "game/track/SingleDoorScript.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
@@ -33,10 +33,10 @@ class TrackFixture : public GunFixture {
             bullet.AddComponent<BulletScript>();
             bullet.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
             scene().CreateTemplateObject("Text", &bullet.transform()).AddComponent<Text3D>();
-            quiet.root->GetComponent<BulletCase>()->_bulletTemplate =
+            quiet.root->GetComponent<BulletCase>()->bulletTemplate =
                 scene().AddTemplate("QuietBulletT", bullet);
         }
-        gun_->cylinders.baseTemplate = quiet;
+        gun_->cylinders.cylinderTemplate = quiet;
         auto& body = gun_->object().AddComponent<Rigidbody>();
         body.isKinematic = true;
         body.useGravity = false;
@@ -85,7 +85,7 @@ class TrackFixture : public GunFixture {
         box.size = {3, 3, 0.6f};
         box.center = {0, 1.5f, 0};
         auto& d = root.AddComponent<SingleDoorScript>();
-        d._doorType = kind;
+        d.doorType = kind;
         d.amount = amount;
         d.lockPower = lockPower;
         for (const char* look : {"Positive", "Negative", "Locked"})
@@ -97,7 +97,7 @@ class TrackFixture : public GunFixture {
         Object& lock = Make("Lock", &root.transform());
         lock.transform().SetLocalPosition({0, 1, -0.2f});
         d.lockCanvas = &lock.transform();
-        d._lockText = &Make("Counter", &lock.transform()).AddComponent<Text3D>();
+        d.lockText = &Make("Counter", &lock.transform()).AddComponent<Text3D>();
         Object& bar = Make("Bar", &lock.transform());
         Object& marker = Make("Marker", &bar.transform());
         marker.transform().SetLocalPosition({0, 0.2f, -0.05f});
@@ -115,8 +115,8 @@ class TrackFixture : public GunFixture {
     // The thresholds the level's tuning document gives its gates.
     void Thresholds(std::vector<int> count, std::vector<int> power) {
         Runner();
-        LevelContext::Of(scene()).specs._collectableCountPowerNeeded = std::move(count);
-        LevelContext::Of(scene()).specs._collectablePowerPowerNeeded = std::move(power);
+        LevelContext::Of(scene()).specs.collectableCountPowerNeeded = std::move(count);
+        LevelContext::Of(scene()).specs.collectablePowerPowerNeeded = std::move(power);
     }
 
     // A gate's bullet: behaviour (shown, a gate bullet), body, a switched-off trigger, and a
@@ -125,7 +125,7 @@ class TrackFixture : public GunFixture {
         if (ObjectTemplate* t = scene().FindTemplate("GateBulletT")) return *t;
         Object& root = scene().CreateTemplateObject("GateBulletT");
         auto& b = root.AddComponent<BulletScript>();
-        b.ShowBullet = true;
+        b.showBullet = true;
         b.decisionGateBullet = true;
         root.AddComponent<Rigidbody>().useGravity = false;
         auto& trigger = root.AddComponent<SphereCollider>();
@@ -140,7 +140,7 @@ class TrackFixture : public GunFixture {
 
     // A gate at `at` across the track: its trigger, `slots` slots 1 m apart at the top, the bars,
     // and a count button (left) and a power button (right), each a 3 m trigger.
-    DesicionGate& Gate(Vec3 at, int slots = 3, int startCount = 1, int startPower = 0,
+    DecisionGate& Gate(Vec3 at, int slots = 3, int startCount = 1, int startPower = 0,
                        const std::string& name = "Gate") {
         Runner();
         Object& root = Make(name);
@@ -149,12 +149,12 @@ class TrackFixture : public GunFixture {
         box.isTrigger = true;
         box.size = {7, 4, 0.6f};
         box.center = {0, 2, 0};
-        auto& g = root.AddComponent<DesicionGate>();
+        auto& g = root.AddComponent<DecisionGate>();
         g.startCountLevel = startCount;
         g.startPowerLevel = startPower;
-        g.bulletYDiference = 0.5f;
+        g.bulletYSpacing = 0.5f;
         g.bulletScalePunchAmount = 0.2f;
-        g._bulletTemplate = GateBulletTemplate();
+        g.bulletTemplate = GateBulletTemplate();
         Object& holder = Make("Bullets", &root.transform());
         holder.transform().SetLocalPosition({0, 4.5f, 0});
         Object& start = Make("Start", &holder.transform());
@@ -163,9 +163,9 @@ class TrackFixture : public GunFixture {
         for (int i = 0; i < slots; ++i) {
             Object& slot = Make("Slot" + std::to_string(i), &holder.transform());
             slot.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
-            g._bulletPositions.push_back(&slot.transform());
+            g.bulletPositions.push_back(&slot.transform());
         }
-        for (MeshRenderer** bar : {&g._countHealthBar, &g._powerHealthBar}) {
+        for (MeshRenderer** bar : {&g.countHealthBar, &g.powerHealthBar}) {
             *bar = &Make("Bar", &root.transform()).AddComponent<MeshRenderer>();
             (*bar)->GetMaterial(0).SetFloat("_Health", 0);
         }
@@ -178,11 +178,11 @@ class TrackFixture : public GunFixture {
             auto& button = b.AddComponent<CollectableButtons>();
             button.power = power;
             button.punchAmount = 0.3f;
-            button._buttonObject = &Make("Pad", &b.transform());
+            button.buttonObject = &Make("Pad", &b.transform());
         }
         return g;
     }
-    static CollectableButtons& Button(DesicionGate& g, bool power) {
+    static CollectableButtons& Button(DecisionGate& g, bool power) {
         for (CollectableButtons* b : g.object().GetComponentsInChildren<CollectableButtons>())
             if (b->power == power) return *b;
         throw std::logic_error("the gate has no such button");

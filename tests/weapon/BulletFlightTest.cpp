@@ -49,7 +49,7 @@ TEST_F(BulletFlightTest, TheRestartedShrinkIsTheScaleTimesTheSameFactorEachFrame
     Object* o = scene().Instantiate(BulletTemplate());
     auto& b = *o->GetComponent<BulletScript>();
     b.ActivateBullet(1);
-    b.ShowBullet = false;
+    b.showBullet = false;
     b.zMax = -1;  // already past it
     const float factor = (1.0f - dt() / 0.2f) * (1.0f - dt() / 0.2f);
     float expected = 0.2f;

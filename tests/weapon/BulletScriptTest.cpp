@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/weapon/BulletDeActivator.h"
+#include "game/weapon/BulletDeactivator.h"
 #include "platform/tween/Tweens.h"
 #include "support/GunFixture.h"
 
@@ -78,7 +78,7 @@ TEST_F(BulletScriptTest, PastItsRangeABulletShrinksButKeepsFlying) {
     Wake();
     BulletScript& b = LiveBullet(3);
     b.ActivateBullet(3);
-    b.ShowBullet = false;
+    b.showBullet = false;
     b.zMax = 1;
     auto* body = b.object().GetComponent<Rigidbody>();
     body->SetVelocity(Vec3(0, 0, 30));
@@ -102,12 +102,12 @@ TEST_F(BulletScriptTest, AThrownBulletNeverEndsByRangeAndAShownOneHoldsItsPose) 
     Wake();
     BulletScript& thrown = LiveBullet(3);
     thrown.ActivateBullet(3);
-    thrown.ShowBullet = false;
-    thrown.throwerBulleter = true;
+    thrown.showBullet = false;
+    thrown.travelling = true;
     thrown.zMax = -1000;
     thrown.transform().SetPosition(Vec3(0, 0, 50));
     BulletScript& shown = LiveBullet(3);
-    shown.ShowBullet = true;
+    shown.showBullet = true;
     shown.zMax = -1000;
     Step(5);
     EXPECT_TRUE(thrown.object().GetComponent<Collider>()->enabled());
@@ -126,12 +126,12 @@ TEST_F(BulletScriptTest, EndingTakesATextAndAnEffectOnlyWhenAsked) {
     b.ActivateBullet(2.5f);
     b.transform().SetPosition(Vec3(1, 2, 10));
 
-    b.BulletDeActivate(false, false);
+    b.Deactivate(false, false);
     EXPECT_EQ(ActiveCount(hits) + ActiveCount(texts), 0);
     EXPECT_FALSE(b.object().GetComponent<Collider>()->enabled());
     EXPECT_FALSE(b.object().GetComponent<TrailRenderer>()->enabled);
 
-    b.BulletDeActivate(true, true);
+    b.Deactivate(true, true);
     EXPECT_EQ(ActiveCount(hits), 1);
     ASSERT_EQ(ActiveCount(texts), 1);
     const Object& text = *texts[0];
@@ -143,7 +143,7 @@ TEST_F(BulletScriptTest, EndingTakesATextAndAnEffectOnlyWhenAsked) {
     EXPECT_LT(b.transform().LocalScale().x, 1e-4f);
 
     // Ending twice takes one more of each.
-    b.BulletDeActivate(true, true);
+    b.Deactivate(true, true);
     EXPECT_EQ(ActiveCount(hits), 2);
     EXPECT_EQ(ActiveCount(texts), 2);
 }
@@ -152,7 +152,7 @@ TEST_F(BulletScriptTest, ActivationResetsARecycledBullet) {
     Manager();
     Wake();
     BulletScript& b = LiveBullet(1);
-    b.BulletDeActivate(false, false);
+    b.Deactivate(false, false);
     b.object().GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 5));
     Step(3);
     b.ActivateBullet(7);
@@ -187,7 +187,7 @@ TEST_F(BulletScriptTest, ARecycledBulletFliesWithAFreshTrail) {
 TEST_F(BulletScriptTest, AStopVolumeEndsOnlyBulletsSilently) {
     Manager();
     auto& pooler = Pooler();
-    auto& stop = MakeWith<BulletDeActivator>("Stop");
+    auto& stop = MakeWith<BulletDeactivator>("Stop");
     Step();
     BulletScript& b = LiveBullet(2);
     b.ActivateBullet(2);

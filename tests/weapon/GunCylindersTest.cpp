@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/weapon/TrivaneMain.h"
+#include "game/weapon/TurningCircle.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
@@ -70,7 +70,7 @@ TEST_F(GunCylindersTest, ACycleLastsItsWaitsOverTheFireRateAndFiresOncePerCylind
     for (const Case& c : {Case{1, 1, 48 + 9 + 12}, Case{1, 2, 24 + 5 + 6}, Case{6, 1, 48 + 6 * 9 + 12},
                           Case{6, 2, 24 + 6 * 5 + 6}}) {
         SCOPED_TRACE(testing::Message() << c.cylinders << " cylinders at rate " << c.rate);
-        while (gun.cylinders.basesInside.size() < c.cylinders) LoadCylinder(gun);
+        while (gun.cylinders.loaded.size() < c.cylinders) LoadCylinder(gun);
         gun.firing.stopShooting = false;
         gun.stats.fireRate = c.rate;
         StepSeconds(2 * c.frames / 60.0);  // the cycle under way when the numbers changed ends
@@ -91,8 +91,8 @@ TEST_F(GunCylindersTest, EvenSlotsFireRingIndexesUpwardAndOddSlotsDownward) {
     ShootingScript& gun = Firing(2, 1);
     auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
-    SetPowers(*gun.cylinders.basesInside[0], {10, 11, 12, 13, 14, 15});
-    SetPowers(*gun.cylinders.basesInside[1], {20, 21, 22, 23, 24, 25});
+    SetPowers(*gun.cylinders.loaded[0], {10, 11, 12, 13, 14, 15});
+    SetPowers(*gun.cylinders.loaded[1], {20, 21, 22, 23, 24, 25});
     Log::Clear();
     gun.GameStarted();
     StepSeconds(6 * 1.3 + 0.5);  // six cycles of 1.3 s
@@ -129,20 +129,18 @@ TEST_F(GunCylindersTest, LoadingFitsTheGunsShapeToTheCylinders) {
     ShootingScript& gun = Level();
     LoadCylinder(gun);
     LoadCylinder(gun);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 3u);
-    const Transform& third = gun.cylinders.basesInside[2]->transform();
-    EXPECT_EQ(third.Parent(), gun.cylinders.basePositions[2]->Parent());
-    EXPECT_EQ(third.LocalPosition(), gun.cylinders.basePositions[2]->LocalPosition());
+    ASSERT_EQ(gun.cylinders.loaded.size(), 3u);
+    const Transform& third = gun.cylinders.loaded[2]->transform();
+    EXPECT_EQ(third.Parent(), gun.cylinders.slots[2]->Parent());
+    EXPECT_EQ(third.LocalPosition(), gun.cylinders.slots[2]->LocalPosition());
     EXPECT_EQ(gun.firing.shootPosition, gun.tip.shootPositions[2]);
     EXPECT_TRUE(LogHas("BaseCounter3"));
     EXPECT_TRUE(LogHas("_BaseCount3"));
     StepSeconds(0.5);
     for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(gun.tip.trivaneCylinders[i]->transform().LocalScale().x, i < 3 ? 100.0f : 0.0f, 1e-3f)
-            << i;
-    EXPECT_NEAR(gun.tip.tipObject->transform().LocalScale().x, gun.tip.trivaneTipXScaleByCount[2], 1e-5f);
-    EXPECT_NEAR(gun.tip.tipObject->transform().LocalPosition().x, gun.tip.trivaneTipXPositionByCount[2],
-                1e-5f);
+        EXPECT_NEAR(gun.tip.shownCylinders[i]->transform().LocalScale().x, i < 3 ? 100.0f : 0.0f, 1e-3f) << i;
+    EXPECT_NEAR(gun.tip.tipObject->transform().LocalScale().x, gun.tip.tipScaleXByCount[2], 1e-5f);
+    EXPECT_NEAR(gun.tip.tipObject->transform().LocalPosition().x, gun.tip.tipPositionXByCount[2], 1e-5f);
 }
 
 TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
@@ -153,22 +151,21 @@ TEST_F(GunCylindersTest, CasesThatFitJoinTheGunWithTheirPowers) {
     RecycledVector<BulletCase*> cases{&MiniGameCase(2), &MiniGameCase(3), &MiniGameCase(4)};
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     Log::Clear();
-    runner.StartRoutine(gun.cylinders.GetBase({}, true, cases));
+    runner.StartRoutine(gun.cylinders.LoadCylinders({}, true, cases));
     EXPECT_TRUE(LogHas("3GetCounter3BaseInsideCounter"));
     EXPECT_TRUE(LogHas("Smaller"));
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 6u);
+    ASSERT_EQ(gun.cylinders.loaded.size(), 6u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(gun.cylinders.basesInside[3 + i], cases[i]);
+        EXPECT_EQ(gun.cylinders.loaded[3 + i], cases[i]);
         EXPECT_FALSE(cases[i]->miniGameCase);
-        EXPECT_EQ(cases[i]->transform().Parent(), gun.cylinders.basePositions[3 + i]->Parent());
+        EXPECT_EQ(cases[i]->transform().Parent(), gun.cylinders.slots[3 + i]->Parent());
     }
     EXPECT_TRUE(gun.firing.stopShooting);
     StepSeconds(0.6);
     EXPECT_FALSE(gun.firing.stopShooting) << "cleared once the hand-over has ended";
-    EXPECT_NEAR(
-        glm::distance(cases[2]->transform().LocalPosition(), gun.cylinders.basePositions[5]->LocalPosition()),
-        0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(cases[2]->transform().LocalPosition(), gun.cylinders.slots[5]->LocalPosition()),
+                0.0f, 1e-4f);
     EXPECT_EQ(Powers(*cases[1]), std::vector<float>(6, 3.0f));
 }
 
@@ -176,20 +173,20 @@ TEST_F(GunCylindersTest, CasesThatDoNotFitMergeEverythingIntoOneCylinder) {
     ShootingScript& gun = Level();
     for (int i = 0; i < 5; ++i) LoadCylinder(gun);
     // Two cylinders of six power-1 bullets, four of power 0, and a case totalling 8: 20 / 6.
-    for (int i = 2; i < 6; ++i) SetPowers(*gun.cylinders.basesInside[i], std::vector<float>(6, 0.0f));
+    for (int i = 2; i < 6; ++i) SetPowers(*gun.cylinders.loaded[i], std::vector<float>(6, 0.0f));
     BulletCase& incoming = MiniGameCase(1);
     SetPowers(incoming, {1, 1, 1, 1, 2, 2});
-    std::vector<BulletCase*> old(gun.cylinders.basesInside.begin(), gun.cylinders.basesInside.end());
+    std::vector<BulletCase*> old(gun.cylinders.loaded.begin(), gun.cylinders.loaded.end());
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     Log::Clear();
-    runner.StartRoutine(gun.cylinders.GetBase({}, true, {&incoming}));
+    runner.StartRoutine(gun.cylinders.LoadCylinders({}, true, {&incoming}));
     EXPECT_TRUE(LogHas("1GetCounter6BaseInsideCounter"));
     EXPECT_TRUE(LogHas("Bigger"));
     StepSeconds(0.5);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
-    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), std::vector<float>(6, 3.0f));
+    ASSERT_EQ(gun.cylinders.loaded.size(), 1u);
+    EXPECT_EQ(Powers(*gun.cylinders.loaded[0]), std::vector<float>(6, 3.0f));
     for (const BulletCase* c : old) {
-        EXPECT_NE(c, gun.cylinders.basesInside[0]);
+        EXPECT_NE(c, gun.cylinders.loaded[0]);
         EXPECT_LT(c->transform().LocalScale().x, 1e-4f) << "merged cylinders stay at zero scale";
         EXPECT_TRUE(c->object().ActiveSelf());
     }
@@ -202,16 +199,16 @@ TEST_F(GunCylindersTest, FourLoadedAndThreeHandedOverMerge) {
     for (int i = 0; i < 3; ++i) LoadCylinder(gun);
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
     runner.StartRoutine(
-        gun.cylinders.GetBase({}, true, {&MiniGameCase(1), &MiniGameCase(1), &MiniGameCase(1)}));
+        gun.cylinders.LoadCylinders({}, true, {&MiniGameCase(1), &MiniGameCase(1), &MiniGameCase(1)}));
     StepSeconds(0.5);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
-    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), std::vector<float>(6, 7.0f)) << "42 / 6";
+    ASSERT_EQ(gun.cylinders.loaded.size(), 1u);
+    EXPECT_EQ(Powers(*gun.cylinders.loaded[0]), std::vector<float>(6, 7.0f)) << "42 / 6";
 }
 
 TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
     ShootingScript& gun = Firing(6, 1);
     for (int slot = 0; slot < 6; ++slot)
-        SetPowers(*gun.cylinders.basesInside[slot], std::vector<float>(6, 10.0f * (slot + 1)));
+        SetPowers(*gun.cylinders.loaded[slot], std::vector<float>(6, 10.0f * (slot + 1)));
     auto& pooler = *test::TheLevel().pool;
     const auto bullets = PoolOrder(pooler, "Bullet");
     gun.GameStarted();
@@ -221,9 +218,9 @@ TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
     // The merge shrinks the six cylinders 0.05 s apart and empties the gun at 1.15 s, then loads
     // one cylinder of (6 x (10 + 20 + ... + 60) + 6 x 1) / 6 = 211 at once.
     auto& runner = MakeWith<test::RoutineRunner>("MiniGame");
-    runner.StartRoutine(gun.cylinders.GetBase({}, true, {&MiniGameCase(1)}));
+    runner.StartRoutine(gun.cylinders.LoadCylinders({}, true, {&MiniGameCase(1)}));
     StepSeconds(0.35);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u);
+    ASSERT_EQ(gun.cylinders.loaded.size(), 1u);
     EXPECT_EQ(gun.firing.shotsFired, 3) << "slots 0 to 2 fired before the gun was emptied";
     // The rest of the volley: slots 3 to 5 hold no cylinder any more and are skipped, without a
     // wait; the cycles after it fire the one cylinder (1.15 s and a frame each).
@@ -237,8 +234,8 @@ TEST_F(GunCylindersTest, AMergeUnderAVolleySkipsTheSlotsItEmptied) {
 TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
     ShootingScript& gun = Level();
     LoadCylinder(gun);
-    SetPowers(*gun.cylinders.basesInside[0], {3, 2, 4, 2, 5, 6});
-    SetPowers(*gun.cylinders.basesInside[1], {7, 8, 2, 9, 9, 9});
+    SetPowers(*gun.cylinders.loaded[0], {3, 2, 4, 2, 5, 6});
+    SetPowers(*gun.cylinders.loaded[1], {7, 8, 2, 9, 9, 9});
     struct Case {
         float changePower;
         int cylinder;  // -1: none
@@ -249,10 +246,10 @@ TEST_F(GunCylindersTest, TheWeakestEarliestBulletIsFound) {
         if (c.cylinder < 0) {
             EXPECT_EQ(found, nullptr) << c.changePower;
         } else {
-            EXPECT_EQ(found, gun.cylinders.basesInside[c.cylinder]->bulletsInside[c.ring]) << c.changePower;
+            EXPECT_EQ(found, gun.cylinders.loaded[c.cylinder]->bulletsInside[c.ring]) << c.changePower;
         }
     }
-    gun.cylinders.basesInside.clear();
+    gun.cylinders.loaded.clear();
     EXPECT_EQ(gun.cylinders.SmallestEarliestBullet(100), nullptr);
 }
 
@@ -261,7 +258,7 @@ class TurningCircleTest : public test::SceneFixture {};
 TEST_F(TurningCircleTest, TurnsExactlyOneStepEveryRun) {
     Object& circle = Make("Circle");
     circle.transform().SetLocalEulerAngles(Vec3(0, 30, 0));
-    auto& trivane = MakeWith<TrivaneMain>("Trivane");
+    auto& trivane = MakeWith<TurningCircle>("Trivane");
     trivane.bulletAmount = 6;  // 60 degrees a step
     trivane.mainCircle = &circle;
     // The turn so far about the circle's own x, summed frame by frame (signed, in degrees).
@@ -300,7 +297,7 @@ class GateBulletsTest : public GunCylindersTest {
         if (!t) {
             Object& root = scene().CreateTemplateObject("GateBulletT");
             root.SetTag("Bullet");
-            root.AddComponent<BulletScript>().ShowBullet = true;
+            root.AddComponent<BulletScript>().showBullet = true;
             root.AddComponent<Rigidbody>().useGravity = false;
             root.AddComponent<SphereCollider>().isTrigger = true;
             root.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
@@ -322,27 +319,27 @@ class GateBulletsTest : public GunCylindersTest {
 
 TEST_F(GateBulletsTest, AGateBulletReplacesTheWeakestOrDropsWhenNoneIsWeaker) {
     ShootingScript& gun = Level();
-    SetPowers(*gun.cylinders.basesInside[0], {1, 3, 1, 3, 3, 3});
+    SetPowers(*gun.cylinders.loaded[0], {1, 3, 1, 3, 3, 3});
     auto& gate = MakeWith<test::RoutineRunner>("Gate");
     Object& five = GateBullet(5, {0, 0, 10});
     Object& fiveAgain = GateBullet(5, {1, 0, 10});
     Object& two = GateBullet(2, {2, 0, 10});
-    Object* first = gun.cylinders.basesInside[0]->bulletsInside[0];
+    Object* first = gun.cylinders.loaded[0]->bulletsInside[0];
     const Vec3 home = first->transform().LocalPosition();
-    gate.StartRoutine(gun.cylinders.GetBullets({&five, &fiveAgain, &two}));
-    EXPECT_EQ(Powers(*gun.cylinders.basesInside[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
-    EXPECT_TRUE(first->GetComponent<BulletScript>()->throwerBulleter) << "travelling home";
+    gate.StartRoutine(gun.cylinders.TakeGateBullets({&five, &fiveAgain, &two}));
+    EXPECT_EQ(Powers(*gun.cylinders.loaded[0]), (std::vector<float>{5, 3, 5, 3, 3, 3}));
+    EXPECT_TRUE(first->GetComponent<BulletScript>()->travelling) << "travelling home";
     EXPECT_NEAR(glm::distance(first->transform().Position(), five.transform().GetChild(0)->Position()), 0.0f,
                 1e-4f)
         << "it starts where the gate's bullet stood";
     EXPECT_FALSE(five.transform().GetChild(0)->object().ActiveSelf()) << "the gate bullet's body is hidden";
-    EXPECT_EQ(first->transform().Parent(), &gun.cylinders.basesInside[0]->transform());
+    EXPECT_EQ(first->transform().Parent(), &gun.cylinders.loaded[0]->transform());
     // No bullet of the gun is weaker than 2 any more: the third gate bullet drops.
     EXPECT_TRUE(two.GetComponent<Rigidbody>()->UsesGravity());
     EXPECT_FALSE(two.GetComponent<Collider>()->isTrigger);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 1u);
     StepSeconds(0.6);
-    EXPECT_FALSE(first->GetComponent<BulletScript>()->throwerBulleter) << "home again";
+    EXPECT_FALSE(first->GetComponent<BulletScript>()->travelling) << "home again";
     EXPECT_NEAR(glm::distance(first->transform().LocalPosition(), home), 0.0f, 1e-4f);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 3u);
     // The two old bullets were thrown out as loose copies without a bullet behaviour.

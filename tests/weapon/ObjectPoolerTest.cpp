@@ -61,16 +61,16 @@ TEST_F(ObjectPoolerTest, GrowingAddsToTheTailAndCountsEvenNothing) {
     auto& pooler = MakePooler({{"Bullet", 1}, {"Case", 1}});
     Step();
     Object* first = pooler.poolDictionary["Bullet"].front();
-    pooler.addObjectsToPool("Bullet", 2, 1);  // copies of the Case template go to the Bullet queue
+    pooler.AddObjectsToPool("Bullet", 2, 1);  // copies of the Case template go to the Bullet queue
     EXPECT_EQ(pooler.poolDictionary["Bullet"].size(), 3u);
     EXPECT_EQ(pooler.pools[1].poolSize, 3);
     EXPECT_EQ(pooler.poolDictionary["Bullet"].back()->name(), "CaseTemplate");
     EXPECT_EQ(Spawn(pooler, "Bullet"), first) << "older copies come first";
-    pooler.addObjectsToPool("Bullet", 0, 0);
-    pooler.addObjectsToPool("Bullet", -2, 0);
+    pooler.AddObjectsToPool("Bullet", 0, 0);
+    pooler.AddObjectsToPool("Bullet", -2, 0);
     EXPECT_EQ(pooler.pools[0].poolSize, -1);
     EXPECT_EQ(pooler.poolDictionary["Bullet"].size(), 3u);
-    pooler.addObjectsToPool("Bullet", 1, 7);
+    pooler.AddObjectsToPool("Bullet", 1, 7);
     EXPECT_TRUE(LogHas("no pool at index 7"));
 }
 

@@ -24,7 +24,7 @@ class ShippedGunTest : public test::GunFixture {
         PlaceShipped({"Pooler", "Runner"});
         Step();
         ShootingScript& gun = *test::TheLevel().gun;
-        for (int i = 0; i < 10 && gun.cylinders.basesInside.size() < 6; ++i) {
+        for (int i = 0; i < 10 && gun.cylinders.loaded.size() < 6; ++i) {
             PressKey('G');
             Step();
         }
@@ -42,11 +42,11 @@ class ShippedGunTest : public test::GunFixture {
 
 TEST_F(ShippedGunTest, TheBulletThatFiresStandsAtTheTopOfItsCylinder) {
     ShootingScript& gun = SixCylinders();
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 6u);
+    ASSERT_EQ(gun.cylinders.loaded.size(), 6u);
     // Each cylinder bullet gets a power of its own, so a shot's power tells which one fired.
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r)
-            gun.cylinders.basesInside[c]->bulletsInside[r]->GetComponent<BulletScript>()->bulletPower =
+            gun.cylinders.loaded[c]->bulletsInside[r]->GetComponent<BulletScript>()->bulletPower =
                 static_cast<float>(100 * (c + 1) + r);
     gun.GameStarted();
 
@@ -62,8 +62,8 @@ TEST_F(ShippedGunTest, TheBulletThatFiresStandsAtTheTopOfItsCylinder) {
         const int slot = power / 100 - 1;
         const int ring = power % 100;
         ASSERT_TRUE(slot >= 0 && slot < 6 && ring < 6) << "shot power " << power;
-        const Transform& bullet = gun.cylinders.basesInside[slot]->bulletsInside[ring]->transform();
-        const Vec3 offset = bullet.Position() - gun.cylinders.basesInside[slot]->transform().Position();
+        const Transform& bullet = gun.cylinders.loaded[slot]->bulletsInside[ring]->transform();
+        const Vec3 offset = bullet.Position() - gun.cylinders.loaded[slot]->transform().Position();
         const float cosine = glm::dot(glm::normalize(offset), GunBody(gun).Up());
         const double angle = std::acos(std::clamp(static_cast<double>(cosine), -1.0, 1.0)) * kDegrees;
         EXPECT_LT(angle, 1.0) << "shot " << shots << ": slot " << slot << " fired ring index " << ring
@@ -78,10 +78,9 @@ TEST_F(ShippedGunTest, EachShotKicksItsCylinderBackAFewMillimetres) {
     ShootingScript& gun = SixCylinders();
     // A cylinder rests on its slot (the runner moves on meanwhile, so the slot is the reference).
     auto kickOf = [&gun](std::size_t i) {
-        return gun.cylinders.basesInside[i]->transform().Position() -
-               gun.cylinders.basePositions[i]->Position();
+        return gun.cylinders.loaded[i]->transform().Position() - gun.cylinders.slots[i]->Position();
     };
-    std::vector<Vec3> furthest(gun.cylinders.basesInside.size(), Vec3(0.0f));
+    std::vector<Vec3> furthest(gun.cylinders.loaded.size(), Vec3(0.0f));
     gun.GameStarted();
     for (int frame = 0; frame < 60 * 2; ++frame) {  // the first volley
         Step();
@@ -114,11 +113,10 @@ TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
         std::vector<const Transform*> bullets;
     };
     std::vector<Ring> rings;
-    for (std::size_t i = 0; i < gun.cylinders.basesInside.size(); ++i) {
-        const Transform& drum = *gun.tip.trivaneCylinders[i]->transform().GetChild(0);
-        Ring r{across(gun.cylinders.basesInside[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
-        for (const Object* b : gun.cylinders.basesInside[i]->bulletsInside)
-            r.bullets.push_back(&b->transform());
+    for (std::size_t i = 0; i < gun.cylinders.loaded.size(); ++i) {
+        const Transform& drum = *gun.tip.shownCylinders[i]->transform().GetChild(0);
+        Ring r{across(gun.cylinders.loaded[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
+        for (const Object* b : gun.cylinders.loaded[i]->bulletsInside) r.bullets.push_back(&b->transform());
         rings.push_back(r);
     }
     std::sort(rings.begin(), rings.end(), [](const Ring& a, const Ring& b) { return a.x < b.x; });

@@ -22,9 +22,9 @@ TEST_F(ShootingScriptTest, WakingWithTheServiceSilentGivesTheShippedStats) {
     EXPECT_EQ(gun.firing.anglesToRotate, (std::vector<float>{60, 120, 180, 240, 300, 360}));
     EXPECT_TRUE(gun.firing.canShoot);
     EXPECT_TRUE(gun.firing.stopShooting);
-    ASSERT_EQ(gun.cylinders.basesInside.size(), 1u) << "one cylinder loaded when waking";
-    EXPECT_EQ(gun.cylinders.basesInside[0]->bulletsInside.size(), 6u);
-    EXPECT_EQ(gun.cylinders.basesInside[0]->transform().Parent(), gun.cylinders.basePositions[0]->Parent());
+    ASSERT_EQ(gun.cylinders.loaded.size(), 1u) << "one cylinder loaded when waking";
+    EXPECT_EQ(gun.cylinders.loaded[0]->bulletsInside.size(), 6u);
+    EXPECT_EQ(gun.cylinders.loaded[0]->transform().Parent(), gun.cylinders.slots[0]->Parent());
     EXPECT_EQ(gun.firing.shootPosition, gun.tip.shootPositions[0]);
 }
 
@@ -40,20 +40,20 @@ TEST_F(ShootingScriptTest, PurchasesApplyAtOnceAndTheNextGunRebuildsFromWhatWasS
     EXPECT_NEAR(gun.stats.fireRate, 1.04f, 1e-6f) << "a purchase adds 0.02 at once";
     EXPECT_NEAR(gun.stats.shootInterval, 1.0f / 1.04f, 1e-6f);
     EXPECT_FLOAT_EQ(gun.stats.currentRange, 20.25f);
-    for (const Object* b : gun.cylinders.basesInside[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 2.0f);
+    for (const Object* b : gun.cylinders.loaded[0]->bulletsInside) EXPECT_FLOAT_EQ(PowerOf(b), 2.0f);
 
     // The next scene's gun: 0.01 per stored rate purchase, and a rate step shared by the power.
     Object& next = Make("NextPlayer");
     next.SetActive(false);
     auto& again = next.AddComponent<ShootingScript>();
-    again.cylinders.baseTemplate = CaseTemplate();
+    again.cylinders.cylinderTemplate = CaseTemplate();
     next.SetActive(true);  // wakes now
     Step();                // its first frame
     EXPECT_NEAR(again.stats.fireRate, 1.02f, 1e-6f);
     EXPECT_NEAR(again.stats.rateIncreaseAmount, 0.01f, 1e-7f);
     EXPECT_FLOAT_EQ(again.stats.currentRange, 20.25f);
-    ASSERT_EQ(again.cylinders.basesInside.size(), 1u);
-    EXPECT_FLOAT_EQ(PowerOf(again.cylinders.basesInside[0]->bulletsInside[3]), 2.0f)
+    ASSERT_EQ(again.cylinders.loaded.size(), 1u);
+    EXPECT_FLOAT_EQ(PowerOf(again.cylinders.loaded[0]->bulletsInside[3]), 2.0f)
         << "the first frame gives the bought power";
 }
 
@@ -115,7 +115,7 @@ TEST_F(ShootingScriptTest, AShotLaunchesAPooledBulletAndThrowsACase) {
     const auto& b = *bullets[0]->GetComponent<BulletScript>();
     EXPECT_FLOAT_EQ(b.bulletPower, 4.0f);
     EXPECT_FLOAT_EQ(b.zMax, 120.0f) << "range plus the gun's z";
-    EXPECT_FALSE(b.ShowBullet);
+    EXPECT_FALSE(b.showBullet);
     EXPECT_EQ(b.transform().Position(), gun.firing.shootPosition->Position());
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 1u);
     Step(3);
@@ -128,7 +128,7 @@ TEST_F(ShootingScriptTest, TheSpreadShotTakesTwoBulletsAndOneCase) {
     auto& pooler = Pooler();
     ShootingScript& gun = Gun();
     Step();
-    gun.stats.SpreadShotUnlocked = true;
+    gun.stats.spreadShotUnlocked = true;
     const auto bullets = PoolOrder(pooler, "Bullet");
     const auto cases = PoolOrder(pooler, "ThrowCase");
     gun.firing.Shoot(3);
@@ -176,11 +176,11 @@ TEST_F(ShootingScriptTest, TheDeveloperKeyLoadsUpToSixCylinders) {
         PressKey('G');
         Step();
     }
-    EXPECT_EQ(gun.cylinders.basesInside.size(), 6u);
+    EXPECT_EQ(gun.cylinders.loaded.size(), 6u);
     gun.firing.stopShooting = false;
     PressKey('G');
     Step();
-    EXPECT_EQ(gun.cylinders.basesInside.size(), 6u);
+    EXPECT_EQ(gun.cylinders.loaded.size(), 6u);
     EXPECT_TRUE(gun.firing.stopShooting) << "it changes nothing but the flag";
 }
 

@@ -64,7 +64,7 @@ class WindowLifecycleTest : public ::testing::Test {
     }
     bool PauseScreenShows() {
         auto* pause = level.scene().FindObjectOfType<PauseControl>();
-        return pause && pause->_pauseScreen && pause->_pauseScreen->ActiveInHierarchy();
+        return pause && pause->pauseScreen && pause->pauseScreen->ActiveInHierarchy();
     }
     float RunnerZ() { return level.scene().FindObjectOfType<PlayerMovement>()->transform().Position().z; }
 

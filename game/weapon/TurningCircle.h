@@ -5,7 +5,7 @@
 namespace rs {
 
 // A circle that turns step by step on its own, from waking for as long as it exists.
-class TrivaneMain : public Behaviour {
+class TurningCircle : public Behaviour {
   public:
     int layerCount = 0;
     float bulletAmount = 0;
@@ -14,7 +14,7 @@ class TrivaneMain : public Behaviour {
     Routine RotateMainCircle();
 
   private:
-    float singleRotateAmount = 0;
+    float stepAngle = 0;
     float currentAngle = 0;
 
   public:

@@ -10,16 +10,16 @@ namespace {
 class DesicionGateTest : public test::TrackFixture {
   protected:
     // A gate at z 8 whose bars hold still (no drain), woken and past its first frame's bar tween.
-    DesicionGate& StillGate(std::vector<int> count, std::vector<int> power, int startCount, int startPower,
+    DecisionGate& StillGate(std::vector<int> count, std::vector<int> power, int startCount, int startPower,
                             int slots = 3) {
         Tuning().Set("CountStamina", 0.0f).Set("PowerStamina", 0.0f);
         Thresholds(std::move(count), std::move(power));
-        DesicionGate& g = Gate({0, 0, 8}, slots, startCount, startPower);
+        DecisionGate& g = Gate({0, 0, 8}, slots, startCount, startPower);
         Begin();
         StepSeconds(0.25);
         return g;
     }
-    static std::vector<float> BulletPowers(const DesicionGate& g) {
+    static std::vector<float> BulletPowers(const DecisionGate& g) {
         std::vector<float> out;
         for (const Object* b : g.bulletsInside) out.push_back(PowerOf(b));
         return out;
@@ -45,12 +45,12 @@ TEST_F(DesicionGateTest, CountHitsRaiseTheLevelAddBulletsAndFillTheBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.hits));
         Fresh();
-        DesicionGate& g = StillGate({0, 10, 20, 30}, {0, 10, 20, 30}, 1, 0);
+        DecisionGate& g = StillGate({0, 10, 20, 30}, {0, 10, 20, 30}, 1, 0);
         for (const float hit : c.hits) g.AddCountPower(hit);
         StepSeconds(0.25);
         EXPECT_EQ(g.currentCountLevel, c.level);
         EXPECT_EQ(g.bulletsInside.size(), c.bullets);
-        EXPECT_NEAR(Health(g._countHealthBar), c.fill, 1e-5f);
+        EXPECT_NEAR(Health(g.countHealthBar), c.fill, 1e-5f);
         EXPECT_EQ(g.countPowerNeeded->size(), c.thresholds);
         EXPECT_EQ(g.currentPowerLevel, 0);
     }
@@ -59,8 +59,8 @@ TEST_F(DesicionGateTest, CountHitsRaiseTheLevelAddBulletsAndFillTheBar) {
 TEST_F(DesicionGateTest, TheLengthenedListIsEveryGatesList) {
     Tuning().Set("CountStamina", 0.0f);
     Thresholds({0, 10, 20, 30}, {0, 5});
-    DesicionGate& first = Gate({0, 0, 8}, 3, 1, 1, "First");
-    DesicionGate& second = Gate({0, 0, 30}, 3, 0, 1, "Second");
+    DecisionGate& first = Gate({0, 0, 8}, 3, 1, 1, "First");
+    DecisionGate& second = Gate({0, 0, 30}, 3, 0, 1, "Second");
     Begin();
     EXPECT_EQ(first.countPowerNeeded, second.countPowerNeeded) << "one list, the document's";
     EXPECT_EQ(*second.powerPowerNeeded, (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55}))
@@ -75,7 +75,7 @@ TEST_F(DesicionGateTest, TheLengthenedListIsEveryGatesList) {
 }
 
 TEST_F(DesicionGateTest, ThePowerLevelIsThePowerOfEveryBulletInside) {
-    DesicionGate& g = StillGate({0, 1, 2, 3, 4, 5}, {0, 5, 10, 15}, 2, 0);
+    DecisionGate& g = StillGate({0, 1, 2, 3, 4, 5}, {0, 5, 10, 15}, 2, 0);
     EXPECT_EQ(BulletPowers(g), (std::vector<float>{0, 0}));
     g.AddPower(5);
     EXPECT_EQ(BulletPowers(g), (std::vector<float>{1, 1})) << "the bullets already inside change at once";
@@ -85,12 +85,12 @@ TEST_F(DesicionGateTest, ThePowerLevelIsThePowerOfEveryBulletInside) {
     EXPECT_EQ(g.currentPowerLevel, 2);
     EXPECT_EQ(BulletPowers(g), (std::vector<float>{2, 2, 2}));
     StepSeconds(0.25);
-    EXPECT_NEAR(Health(g._powerHealthBar), 0.5f, 1e-5f);
+    EXPECT_NEAR(Health(g.powerHealthBar), 0.5f, 1e-5f);
     EXPECT_EQ(g.bulletsInside.back()->GetComponentInChildren<Text3D>()->text, "2");
 }
 
 TEST_F(DesicionGateTest, BulletsBeyondTheSlotsStackAboveTheLastOne) {
-    DesicionGate& g = StillGate({0, 1, 2, 3, 4, 5, 6}, {0, 1}, 5, 0, 3);
+    DecisionGate& g = StillGate({0, 1, 2, 3, 4, 5, 6}, {0, 1}, 5, 0, 3);
     ASSERT_EQ(g.bulletsInside.size(), 5u);
     // Newest in slot 0 (x 0), then slots 1 and 2; the two oldest above slot 2, 0.5 m apart.
     const std::vector<Vec3> expected = {{2, 1.0f, 0}, {2, 0.5f, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}};
@@ -104,22 +104,22 @@ TEST_F(DesicionGateTest, BulletsBeyondTheSlotsStackAboveTheLastOne) {
 
 TEST_F(DesicionGateTest, TheBarsDrainBackToTheLevelReachedAndKeepIt) {
     Thresholds({0, 10, 20, 30}, {0, 10});
-    DesicionGate& g = Gate({0, 0, 8}, 3, 1, 0);
+    DecisionGate& g = Gate({0, 0, 8}, 3, 1, 0);
     Begin();
     g.AddCountPower(4);
     StepSeconds(0.1 + 3.8);
-    EXPECT_GT(g._currentCountPower, 10.0f);
-    EXPECT_GT(Health(g._countHealthBar), 0.0f);
+    EXPECT_GT(g.currentCountPower, 10.0f);
+    EXPECT_GT(Health(g.countHealthBar), 0.0f);
     StepSeconds(0.3);
     // Drained at 1 a second from 14 to 10, its last step at most one frame's drain below.
-    EXPECT_LE(g._currentCountPower, 10.0f);
-    EXPECT_GT(g._currentCountPower, 10.0f - 1.0f / 60.0f - 1e-4f);
-    EXPECT_NEAR(Health(g._countHealthBar), 0.0f, 0.002f);
+    EXPECT_LE(g.currentCountPower, 10.0f);
+    EXPECT_GT(g.currentCountPower, 10.0f - 1.0f / 60.0f - 1e-4f);
+    EXPECT_NEAR(Health(g.countHealthBar), 0.0f, 0.002f);
     EXPECT_EQ(g.currentCountLevel, 1);
     EXPECT_EQ(g.bulletsInside.size(), 1u);
-    const float settled = g._currentCountPower;
+    const float settled = g.currentCountPower;
     StepSeconds(1);
-    EXPECT_FLOAT_EQ(g._currentCountPower, settled) << "the drain ends at the threshold";
+    EXPECT_FLOAT_EQ(g.currentCountPower, settled) << "the drain ends at the threshold";
 
     // Right after the drain's last step a tiny hit reads the level below; no bullet goes, and
     // crossing the threshold again adds one.
@@ -127,7 +127,7 @@ TEST_F(DesicionGateTest, TheBarsDrainBackToTheLevelReachedAndKeepIt) {
     EXPECT_EQ(g.currentCountLevel, 1);
     g.AddCountPower(1.0f);
     EXPECT_EQ(g.bulletsInside.size(), 2u);
-    g._currentCountPower = 19.99f;
+    g.currentCountPower = 19.99f;
     g.AddCountPower(0.0f);
     ASSERT_EQ(g.currentCountLevel, 1);
     EXPECT_EQ(g.bulletsInside.size(), 2u) << "falling back removes no bullet";
@@ -138,8 +138,8 @@ TEST_F(DesicionGateTest, TheBarsDrainBackToTheLevelReachedAndKeepIt) {
 
 TEST_F(DesicionGateTest, BulletsOnTheButtonsFeedTheirLevelsAndEnd) {
     ShootingScript& gun = Runner();
-    DesicionGate& g = StillGate({0, 10, 20, 30}, {0, 10, 20}, 1, 0);
-    Object* pad = Button(g, false)._buttonObject;
+    DecisionGate& g = StillGate({0, 10, 20, 30}, {0, 10, 20}, 1, 0);
+    Object* pad = Button(g, false).buttonObject;
     const auto bullets = PoolOrder(*test::TheLevel().pool, "Bullet");
     const auto hits = PoolOrder(*test::TheLevel().pool, "BulletHit");
     // Two bullets on the count button 0.15 s apart (they hit at about 0.22 s and 0.37 s): both
@@ -151,28 +151,28 @@ TEST_F(DesicionGateTest, BulletsOnTheButtonsFeedTheirLevelsAndEnd) {
     StepSeconds(0.15);
     EXPECT_TRUE(Button(g, false).pressing);
     StepSeconds(0.18);
-    EXPECT_FLOAT_EQ(g._currentCountPower, 17.0f);
+    EXPECT_FLOAT_EQ(g.currentCountPower, 17.0f);
     EXPECT_FALSE(Button(g, false).pressing) << "the first hit's punch is over";
     StepSeconds(0.3);
     EXPECT_NEAR(pad->transform().LocalScale().x, 1.0f, 1e-4f) << "the punch ended where it began";
-    EXPECT_FLOAT_EQ(g._currentCountPower, 17.0f);
+    EXPECT_FLOAT_EQ(g.currentCountPower, 17.0f);
     EXPECT_FALSE(bullets[0]->GetComponent<Collider>()->enabled());
     EXPECT_TRUE(hits[0]->ActiveSelf()) << "hit particles";
     // One on the power button.
     gun.transform().SetPosition({1.75f, 0, 0});
     Shoot(12);
     EXPECT_EQ(g.currentPowerLevel, 1);
-    EXPECT_FLOAT_EQ(g._currentPowerPower, 12.0f);
-    EXPECT_FLOAT_EQ(g._currentCountPower, 17.0f);
+    EXPECT_FLOAT_EQ(g.currentPowerPower, 12.0f);
+    EXPECT_FLOAT_EQ(g.currentCountPower, 17.0f);
 }
 
 TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNothing) {
     ShootingScript& gun = Runner();
-    DesicionGate& g = StillGate({0, 1, 2, 3}, {0, 1, 2, 3}, 2, 3);
+    DecisionGate& g = StillGate({0, 1, 2, 3}, {0, 1, 2, 3}, 2, 3);
     const std::vector<Object*> taken(g.bulletsInside.begin(), g.bulletsInside.end());
     const Transform* holder = g.startBulletPosition->Parent();
     RunTo(0, 10);
-    EXPECT_TRUE(g.got);
+    EXPECT_TRUE(g.taken);
     EXPECT_FALSE(g.object().GetComponent<Collider>()->enabled());
     EXPECT_EQ(g.startBulletPosition->Parent(), nullptr);
     EXPECT_EQ(holder->ChildCount(), 3u) << "only the slots are left on the gate";
@@ -181,7 +181,7 @@ TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNot
     EXPECT_TRUE(g.object().ActiveSelf()) << "a taken gate stays in the level, shrunk";
     // Two bullets of power 3 took the places of the first two of power 1.
     std::vector<float> powers;
-    for (const Object* b : gun.cylinders.basesInside[0]->bulletsInside) powers.push_back(PowerOf(b));
+    for (const Object* b : gun.cylinders.loaded[0]->bulletsInside) powers.push_back(PowerOf(b));
     EXPECT_EQ(powers, (std::vector<float>{3, 3, 1, 1, 1, 1}));
     for (const Object* b : taken) EXPECT_EQ(b->transform().Parent(), nullptr);
 
@@ -191,34 +191,34 @@ TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNot
     g.transform().SetLocalScale(Vec3(1));  // (its buttons shrank with it; put them back in reach)
     Shoot(5);
     EXPECT_FALSE(bullets[0]->GetComponent<Collider>()->enabled());
-    EXPECT_FLOAT_EQ(g._currentCountPower, 2.0f);
+    EXPECT_FLOAT_EQ(g.currentCountPower, 2.0f);
     EXPECT_EQ(g.currentCountLevel, 2);
     EXPECT_EQ(g.bulletsInside.size(), 2u);
 }
 
 TEST_F(DesicionGateTest, DevelopmentKeysAddABulletPowerOrCountOnePerFrame) {
-    DesicionGate& g = StillGate({0, 1, 2, 3, 4}, {0, 1, 2, 3}, 1, 0);
+    DecisionGate& g = StillGate({0, 1, 2, 3, 4}, {0, 1, 2, 3}, 1, 0);
     PressKey('L');
     Step();
     EXPECT_EQ(g.bulletsInside.size(), 2u);
     EXPECT_EQ(g.currentCountLevel, 2);
-    EXPECT_FLOAT_EQ(g._currentCountPower, 1.0f) << "a bullet by key leaves the count power";
+    EXPECT_FLOAT_EQ(g.currentCountPower, 1.0f) << "a bullet by key leaves the count power";
     PressKey('P');
     Step();
     EXPECT_EQ(g.currentPowerLevel, 1);
     PressKey('C');
     Step();
-    EXPECT_FLOAT_EQ(g._currentCountPower, 2.0f);
+    EXPECT_FLOAT_EQ(g.currentCountPower, 2.0f);
     PressKey('P');
     PressKey('C');
     Step();
     EXPECT_EQ(g.currentPowerLevel, 2);
-    EXPECT_FLOAT_EQ(g._currentCountPower, 2.0f) << "P goes before C in the same frame";
+    EXPECT_FLOAT_EQ(g.currentCountPower, 2.0f) << "P goes before C in the same frame";
 }
 
 TEST_F(DesicionGateTest, ThresholdsTooShortForTheStartLevelsAreLoggedNotRead) {
     Thresholds({0}, {});
-    DesicionGate& g = Gate({0, 0, 8}, 3, 3, 1);
+    DecisionGate& g = Gate({0, 0, 8}, 3, 3, 1);
     Begin();
     StepSeconds(0.3);
     EXPECT_TRUE(LogHas("no count threshold for its start level 3"));

@@ -1,4 +1,4 @@
-#include "game/track/DesicionGate.h"
+#include "game/track/DecisionGate.h"
 
 #include <cstdint>
 #include <limits>
@@ -30,14 +30,14 @@ void CompleteAndKill(Transform& t) {
 }
 }  // namespace
 
-int DesicionGate::LevelFor(const std::vector<int>& thresholds, float power) {
+int DecisionGate::LevelFor(const std::vector<int>& thresholds, float power) {
     int level = 0;
     for (std::size_t i = 0; i < thresholds.size(); ++i)
         if (static_cast<float>(thresholds[i]) <= power) level = static_cast<int>(i);
     return level;
 }
 
-float DesicionGate::Fill(const std::vector<int>& thresholds, int level, float power) {
+float DecisionGate::Fill(const std::vector<int>& thresholds, int level, float power) {
     if (level < 0 || static_cast<std::size_t>(level) + 1 >= thresholds.size()) return 0.0f;
     const float from = static_cast<float>(thresholds[static_cast<std::size_t>(level)]);
     const float to = static_cast<float>(thresholds[static_cast<std::size_t>(level) + 1]);
@@ -45,18 +45,18 @@ float DesicionGate::Fill(const std::vector<int>& thresholds, int level, float po
     return (power - from) / (to - from);
 }
 
-void DesicionGate::Awake() {
-    _powerStaminaAmount = Tuning::Float(TuningKeys::PowerStamina);
-    _countStaminaAmount = Tuning::Float(TuningKeys::CountStamina);
+void DecisionGate::Awake() {
+    powerStaminaAmount = Tuning::Float(TuningKeys::PowerStamina);
+    countStaminaAmount = Tuning::Float(TuningKeys::CountStamina);
     bulletsInside.reserve(16);
 }
 
-void DesicionGate::Start() {
+void DecisionGate::Start() {
     powerPowerNeeded->clear();
     countPowerNeeded->clear();
     GameSpecs& specs = LevelContext::Of(*this).specs;
-    powerPowerNeeded = &specs._collectablePowerPowerNeeded;
-    countPowerNeeded = &specs._collectableCountPowerNeeded;
+    powerPowerNeeded = &specs.collectablePowerPowerNeeded;
+    countPowerNeeded = &specs.collectableCountPowerNeeded;
     // Room for a few lengthenings, so that a gate reaching its last threshold in play allocates nothing.
     for (std::vector<int>* list : {powerPowerNeeded, countPowerNeeded})
         list->reserve(list->size() + kReservedLengthenings * static_cast<std::size_t>(kLengthening));
@@ -76,7 +76,7 @@ void DesicionGate::Start() {
     }
 }
 
-void DesicionGate::Update() {
+void DecisionGate::Update() {
     if (Input::KeyDown(Key::L)) {
         AddBullet(1);
     } else if (Input::KeyDown(Key::P)) {
@@ -84,13 +84,13 @@ void DesicionGate::Update() {
     } else if (Input::KeyDown(Key::C)) {
         AddCountPower(1.0f);
     }
-    Drain(_currentPowerPower, *powerPowerNeeded, currentPowerLevel, powerFillin, _powerStaminaAmount,
-          _powerHealthBar);
-    Drain(_currentCountPower, *countPowerNeeded, currentCountLevel, countFillin, _countStaminaAmount,
-          _countHealthBar);
+    Drain(currentPowerPower, *powerPowerNeeded, currentPowerLevel, powerFilling, powerStaminaAmount,
+          powerHealthBar);
+    Drain(currentCountPower, *countPowerNeeded, currentCountLevel, countFilling, countStaminaAmount,
+          countHealthBar);
 }
 
-void DesicionGate::Drain(float& power, const std::vector<int>& thresholds, int level, bool filling,
+void DecisionGate::Drain(float& power, const std::vector<int>& thresholds, int level, bool filling,
                          float rate, MeshRenderer* bar) {
     if (level < 0 || static_cast<std::size_t>(level) >= thresholds.size()) {
         // A level past the list (raised by the development key, or a list too short) has no
@@ -106,7 +106,7 @@ void DesicionGate::Drain(float& power, const std::vector<int>& thresholds, int l
     if (bar) bar->GetMaterial(0).SetFloat(kHealth, Fill(thresholds, level, power));
 }
 
-void DesicionGate::SetBulletPowers() {
+void DecisionGate::SetBulletPowers() {
     for (Object* bullet : bulletsInside)
         if (BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr) {
             s->bulletPower = static_cast<float>(currentPowerLevel);
@@ -114,7 +114,7 @@ void DesicionGate::SetBulletPowers() {
         }
 }
 
-void DesicionGate::Lengthen(std::vector<int>& thresholds, int level) {
+void DecisionGate::Lengthen(std::vector<int>& thresholds, int level) {
     if (thresholds.empty() || level < static_cast<int>(thresholds.size()) - 1) return;
     if (thresholds.size() < 2) {
         Log::Printf("gate '%s': one threshold is too few to go on from", object().name().c_str());
@@ -137,7 +137,7 @@ void DesicionGate::Lengthen(std::vector<int>& thresholds, int level) {
     }
 }
 
-void DesicionGate::FillBar(MeshRenderer* bar, bool& filling, const std::vector<int>& thresholds, int level,
+void DecisionGate::FillBar(MeshRenderer* bar, bool& filling, const std::vector<int>& thresholds, int level,
                            float power) {
     if (!bar) return;
     const float from = bar->GetMaterial(0).GetFloat(kHealth);
@@ -151,59 +151,59 @@ void DesicionGate::FillBar(MeshRenderer* bar, bool& filling, const std::vector<i
         .OnComplete([&filling] { filling = false; });
 }
 
-void DesicionGate::AddPower(float powerAddAmount) {
-    if (got) return;
-    if (!noinking) {
-        StartRoutine(Noink());
-        noinking = true;
+void DecisionGate::AddPower(float powerAddAmount) {
+    if (taken) return;
+    if (!pulsing) {
+        StartRoutine(Pulse());
+        pulsing = true;
     }
-    _currentPowerPower += powerAddAmount;
+    currentPowerPower += powerAddAmount;
     std::vector<int>& thresholds = *powerPowerNeeded;
-    currentPowerLevel = LevelFor(thresholds, _currentPowerPower);
+    currentPowerLevel = LevelFor(thresholds, currentPowerPower);
     SetBulletPowers();
     Lengthen(thresholds, currentPowerLevel);
-    FillBar(_powerHealthBar, powerFillin, thresholds, currentPowerLevel, _currentPowerPower);
+    FillBar(powerHealthBar, powerFilling, thresholds, currentPowerLevel, currentPowerPower);
 }
 
-void DesicionGate::AddCountPower(float countPowerAddAmount) {
-    if (got) return;
-    if (!noinking) {
-        StartRoutine(Noink());
-        noinking = true;
+void DecisionGate::AddCountPower(float countPowerAddAmount) {
+    if (taken) return;
+    if (!pulsing) {
+        StartRoutine(Pulse());
+        pulsing = true;
     }
-    _currentCountPower += countPowerAddAmount;
+    currentCountPower += countPowerAddAmount;
     std::vector<int>& thresholds = *countPowerNeeded;
-    const int n = LevelFor(thresholds, _currentCountPower);
+    const int n = LevelFor(thresholds, currentCountPower);
     if (n > currentCountLevel) {
         const int gained = n - currentCountLevel;
         for (int i = 0; i < gained; ++i) AddBullet(1);
     }
     currentCountLevel = n;
     Lengthen(thresholds, currentCountLevel);
-    FillBar(_countHealthBar, countFillin, thresholds, currentCountLevel, _currentCountPower);
+    FillBar(countHealthBar, countFilling, thresholds, currentCountLevel, currentCountPower);
 }
 
-void DesicionGate::AddBullet(int /*addAmount*/) {
-    if (got) return;
+void DecisionGate::AddBullet(int /*addAmount*/) {
+    if (taken) return;
     currentCountLevel += 1;
-    if (!_bulletTemplate || !startBulletPosition) {
+    if (!bulletTemplate || !startBulletPosition) {
         Log::Printf("gate '%s': no bullet template or start position; the bullet is not added",
                     object().name().c_str());
         return;
     }
-    Object* bullet = scene().Instantiate(_bulletTemplate);
+    Object* bullet = scene().Instantiate(bulletTemplate);
     if (!bullet) return;
     bulletsInside.push_back(bullet);
     Transform& t = bullet->transform();
     t.SetParent(startBulletPosition->Parent(), false);
     const std::size_t count = bulletsInside.size();
-    if (count < _bulletPositions.size() && _bulletPositions[count - 1]) {
-        t.SetLocalPosition(_bulletPositions[count - 1]->LocalPosition());
+    if (count < bulletPositions.size() && bulletPositions[count - 1]) {
+        t.SetLocalPosition(bulletPositions[count - 1]->LocalPosition());
     } else {
-        t.SetLocalPosition(startBulletPosition->LocalPosition() - Vec3(0.0f, bulletYDiference, 0.0f));
+        t.SetLocalPosition(startBulletPosition->LocalPosition() - Vec3(0.0f, bulletYSpacing, 0.0f));
     }
     t.SetLocalScale(Vec3(0.0f));
-    Tweens::Scale(t, startBulletPosition->LocalScale(), 0.2f).SetEase(_scaleCurve);
+    Tweens::Scale(t, startBulletPosition->LocalScale(), 0.2f).SetEase(scaleCurve);
     if (BulletScript* s = bullet->GetComponent<BulletScript>()) {
         s->bulletPower = static_cast<float>(currentPowerLevel);
         s->SetBullet();
@@ -213,10 +213,10 @@ void DesicionGate::AddBullet(int /*addAmount*/) {
     ArrangeBulletsInside();
 }
 
-void DesicionGate::ArrangeBulletsInside() {
-    if (got) return;
+void DecisionGate::ArrangeBulletsInside() {
+    if (taken) return;
     const std::size_t n = bulletsInside.size();
-    const std::size_t slots = _bulletPositions.size();
+    const std::size_t slots = bulletPositions.size();
     for (std::size_t j = 0; j < n; ++j) {
         Object* bullet = bulletsInside[n - 1 - j];
         if (!bullet) continue;
@@ -224,28 +224,28 @@ void DesicionGate::ArrangeBulletsInside() {
         CompleteAndKill(t);
         Vec3 target;
         if (j < slots) {
-            if (!_bulletPositions[j]) continue;
-            target = _bulletPositions[j]->LocalPosition();
+            if (!bulletPositions[j]) continue;
+            target = bulletPositions[j]->LocalPosition();
         } else {
-            if (!_bulletPositions.back()) continue;
+            if (!bulletPositions.back()) continue;
             const float m = static_cast<float>(j - slots + 1);
-            target = _bulletPositions.back()->LocalPosition() + Vec3(0.0f, bulletYDiference * m, 0.0f);
+            target = bulletPositions.back()->LocalPosition() + Vec3(0.0f, bulletYSpacing * m, 0.0f);
         }
-        Tweens::LocalMove(t, target, 0.2f).SetEase(_scaleCurve);
+        Tweens::LocalMove(t, target, 0.2f).SetEase(scaleCurve);
     }
 }
 
-Routine DesicionGate::Noink() {
+Routine DecisionGate::Pulse() {
     for (std::size_t i = 0; i < bulletsInside.size(); ++i) {
         if (Object* bullet = bulletsInside[i])
             Tweens::PunchScale(bullet->transform(), Vec3(bulletScalePunchAmount), 0.2f, 10, 10.0f);
         co_await Wait(0.05f);
     }
     co_await Wait(0.15f);
-    noinking = false;
+    pulsing = false;
 }
 
-void DesicionGate::OnTriggerEnter(Collider& other) {
+void DecisionGate::OnTriggerEnter(Collider& other) {
     if (!other.object().CompareTag(Tags::Player)) return;
     if (startBulletPosition) startBulletPosition->SetParent(nullptr, true);
     if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
@@ -257,11 +257,11 @@ void DesicionGate::OnTriggerEnter(Collider& other) {
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     LevelContext::Of(*this).sounds.Play(GameSound::GateTaken);
     if (ShootingScript* gun = other.object().GetComponentInParent<ShootingScript>()) {
-        StartRoutine(gun->cylinders.GetBullets(bulletsInside));
+        StartRoutine(gun->cylinders.TakeGateBullets(bulletsInside));
     } else {
         Log::Printf("gate '%s': what passed it carries no gun; its bullets stay", object().name().c_str());
     }
-    got = true;
+    taken = true;
 }
 
 namespace {
@@ -280,40 +280,40 @@ void RequireThresholds(SetupReport& r, const std::vector<int>& list, int startLe
 }
 }  // namespace
 
-RS_REGISTER_COMPONENT(DesicionGate) {
-    type.Rule([](const DesicionGate& g, SetupReport& r) {
-        r.RequireCount(g._bulletPositions.size(), 1, "_bulletPositions");
-        for (std::size_t i = 0; i < g._bulletPositions.size(); ++i)
-            r.Require(g._bulletPositions[i] != nullptr, "_bulletPositions",
+RS_REGISTER_COMPONENT_AS(DecisionGate, "DesicionGate") {
+    type.Rule([](const DecisionGate& g, SetupReport& r) {
+        r.RequireCount(g.bulletPositions.size(), 1, "_bulletPositions");
+        for (std::size_t i = 0; i < g.bulletPositions.size(); ++i)
+            r.Require(g.bulletPositions[i] != nullptr, "_bulletPositions",
                       "slot " + std::to_string(i) + " is missing");
         r.Require(g.startBulletPosition != nullptr, "startBulletPosition",
                   "the gate needs the reference its bullets are made at");
-        const bool bullet = g._bulletTemplate && g._bulletTemplate.root->GetComponent<BulletScript>();
+        const bool bullet = g.bulletTemplate && g.bulletTemplate.root->GetComponent<BulletScript>();
         r.Require(bullet, "_bulletTemplate", "the gate's bullet template needs a bullet behaviour");
-        r.Require(g._countHealthBar != nullptr, "_countHealthBar", "the gate needs its count bar");
-        r.Require(g._powerHealthBar != nullptr, "_powerHealthBar", "the gate needs its power bar");
+        r.Require(g.countHealthBar != nullptr, "_countHealthBar", "the gate needs its count bar");
+        r.Require(g.powerHealthBar != nullptr, "_powerHealthBar", "the gate needs its power bar");
         r.Require(g.startCountLevel >= 0, "startCountLevel", "a level is 0 or more");
         r.Require(g.startPowerLevel >= 0, "startPowerLevel", "a level is 0 or more");
         const Collider* trigger = g.object().GetComponent<Collider>();
         r.Require(trigger && trigger->isTrigger, "", "the gate needs a trigger collider for the runner");
         GameSpecs specs;
         if (GameSpecs::ReadShipped(r.scene(), specs)) {
-            RequireThresholds(r, specs._collectablePowerPowerNeeded, g.startPowerLevel,
+            RequireThresholds(r, specs.collectablePowerPowerNeeded, g.startPowerLevel,
                               "_collectablePowerPowerNeeded", "startPowerLevel");
-            RequireThresholds(r, specs._collectableCountPowerNeeded, g.startCountLevel,
+            RequireThresholds(r, specs.collectableCountPowerNeeded, g.startCountLevel,
                               "_collectableCountPowerNeeded", "startCountLevel");
         }
     });
-    type.Field("bulletYDiference", &DesicionGate::bulletYDiference)
-        .Field("startBulletPosition", &DesicionGate::startBulletPosition)
-        .Field("_bulletTemplate", &DesicionGate::_bulletTemplate)
-        .Field("_scaleCurve", &DesicionGate::_scaleCurve)
-        .Field("_bulletPositions", &DesicionGate::_bulletPositions)
-        .Field("startCountLevel", &DesicionGate::startCountLevel)
-        .Field("startPowerLevel", &DesicionGate::startPowerLevel)
-        .Field("_countHealthBar", &DesicionGate::_countHealthBar)
-        .Field("_powerHealthBar", &DesicionGate::_powerHealthBar)
-        .Field("bulletScalePunchAmount", &DesicionGate::bulletScalePunchAmount);
+    type.Field("bulletYDiference", &DecisionGate::bulletYSpacing)
+        .Field("startBulletPosition", &DecisionGate::startBulletPosition)
+        .Field("_bulletTemplate", &DecisionGate::bulletTemplate)
+        .Field("_scaleCurve", &DecisionGate::scaleCurve)
+        .Field("_bulletPositions", &DecisionGate::bulletPositions)
+        .Field("startCountLevel", &DecisionGate::startCountLevel)
+        .Field("startPowerLevel", &DecisionGate::startPowerLevel)
+        .Field("_countHealthBar", &DecisionGate::countHealthBar)
+        .Field("_powerHealthBar", &DecisionGate::powerHealthBar)
+        .Field("bulletScalePunchAmount", &DecisionGate::bulletScalePunchAmount);
 }
 
 }  // namespace rs

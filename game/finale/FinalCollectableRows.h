@@ -6,21 +6,21 @@ namespace rs {
 
 // Lays out final collectables in rows of three from its own place forward, when it wakes. Row
 // powers start at `startAmount` and grow by `amountIncrease`, a step that itself grows by
-// `amountIncreaseIncreaseAmount` after every row whose index is a multiple of `carpan` (row 0
+// `amountIncreaseGrowth` after every row whose index is a multiple of `growEvery` (row 0
 // excepted).
-class FinalDizilim : public Behaviour {
+class FinalCollectableRows : public Behaviour {
   public:
-    float zDif = 0;
-    float xDife = 0;
-    float zetAmount = 0;
+    float rowSpacing = 0;
+    float columnSpacing = 0;
+    float rowCount = 0;
     ObjectTemplate finalObjectTemplate;
     float amountIncrease = 0;
-    float amountIncreaseIncreaseAmount = 0;
-    float carpan = 0;
+    float amountIncreaseGrowth = 0;
+    float growEvery = 0;
     float startAmount = 0;
 
     void Awake() override;
-    void Diz();
+    void LayOutRows();
 };
 
 }  // namespace rs

@@ -4,8 +4,8 @@
 namespace rs {
 
 // The barrel powers document: entry i is the power of every barrel in finale row i.
-struct FinalVarilPowers {
-    std::vector<int> varilPowers;
+struct FinalBarrelPowers {
+    std::vector<int> barrelPowers;
 };
 
 }  // namespace rs

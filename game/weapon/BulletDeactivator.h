@@ -4,7 +4,7 @@
 namespace rs {
 
 // A trigger volume that silently ends every bullet entering it.
-class BulletDeActivator : public Behaviour {
+class BulletDeactivator : public Behaviour {
   public:
     void OnTriggerEnter(Collider& other) override;
 };

@@ -17,10 +17,10 @@ class MeshRenderer;
 // its count button raise the count level (one more bullet per level). Each level has a bar that
 // fills towards the next threshold and drains back towards the one reached while the gate is not
 // being shot.
-class DesicionGate : public Behaviour {
+class DecisionGate : public Behaviour {
   public:
-    float _currentCountPower = 0;
-    float _currentPowerPower = 0;
+    float currentCountPower = 0;
+    float currentPowerPower = 0;
     // The thresholds of the levels, rising. From the first frame on they are the tuning document's
     // own lists, shared by every gate of the scene (reaching the last threshold lengthens them for
     // all); before it, the gate's own lists.
@@ -28,22 +28,22 @@ class DesicionGate : public Behaviour {
     std::vector<int>* powerPowerNeeded = &ownPowerPowerNeeded_;
     int currentCountLevel = 0;
     int currentPowerLevel = 0;
-    float bulletYDiference = 0;  // spacing of the bullets stacked above the last slot
+    float bulletYSpacing = 0;  // spacing of the bullets stacked above the last slot
     Transform* startBulletPosition = nullptr;
-    ObjectTemplate _bulletTemplate;
+    ObjectTemplate bulletTemplate;
     RecycledVector<Object*> bulletsInside;  // oldest first; handed to the gun as the gate is taken
-    AnimationCurve _scaleCurve;
-    std::vector<Transform*> _bulletPositions;  // slot 0 takes the newest bullet
+    AnimationCurve scaleCurve;
+    std::vector<Transform*> bulletPositions;  // slot 0 takes the newest bullet
     int startCountLevel = 0;
     int startPowerLevel = 0;
-    MeshRenderer* _countHealthBar = nullptr;
-    MeshRenderer* _powerHealthBar = nullptr;
-    float _powerStaminaAmount = 0;  // power drained per second
-    float _countStaminaAmount = 0;
-    bool powerFillin = false;
-    bool countFillin = false;
-    bool got = false;
-    bool noinking = false;
+    MeshRenderer* countHealthBar = nullptr;
+    MeshRenderer* powerHealthBar = nullptr;
+    float powerStaminaAmount = 0;  // power drained per second
+    float countStaminaAmount = 0;
+    bool powerFilling = false;
+    bool countFilling = false;
+    bool taken = false;
+    bool pulsing = false;
     float bulletScalePunchAmount = 0;
 
     // How many thresholds a lengthening appends.
@@ -70,7 +70,7 @@ class DesicionGate : public Behaviour {
     static int LevelFor(const std::vector<int>& thresholds, float power);
 
   private:
-    Routine Noink();
+    Routine Pulse();
     void Drain(float& power, const std::vector<int>& thresholds, int level, bool filling, float rate,
                MeshRenderer* bar);
     void Lengthen(std::vector<int>& thresholds, int level);

@@ -1,4 +1,4 @@
-#include "game/weapon/BulletDeActivator.h"
+#include "game/weapon/BulletDeactivator.h"
 
 #include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
@@ -7,13 +7,13 @@
 
 namespace rs {
 
-void BulletDeActivator::OnTriggerEnter(Collider& other) {
+void BulletDeactivator::OnTriggerEnter(Collider& other) {
     Object& o = other.object();
     if (!o.CompareTag(Tags::Bullet)) return;
-    if (BulletScript* bullet = o.GetComponent<BulletScript>()) bullet->BulletDeActivate(false, false);
+    if (BulletScript* bullet = o.GetComponent<BulletScript>()) bullet->Deactivate(false, false);
 }
 
-RS_REGISTER_COMPONENT(BulletDeActivator) {
+RS_REGISTER_COMPONENT_AS(BulletDeactivator, "BulletDeActivator") {
     (void)type;
 }
 
