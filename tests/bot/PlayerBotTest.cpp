@@ -107,5 +107,31 @@ TEST_F(PlayerBotTest, KeepsWithinTheRunnersOwnClampAndFollowsWhatASenseReports) 
     EXPECT_NEAR(RunnerX(), 1.0f, 0.02f);
 }
 
+// Of two obstacles, the nearer matters more: the bot can still steer round the farther one once the
+// nearer is behind. Every lane touches one of them (the middle both), the nearer on the left; the
+// bot takes the right, though a lane to the left comes first among equals.
+TEST_F(PlayerBotTest, OfTwoObstaclesTheNearerWeighsMore) {
+    auto tuning = std::make_unique<MemoryTuningConfig>();
+    tuning->Set("Speed", 4.0f);
+    Services::Install(nullptr, std::move(tuning), nullptr, nullptr);
+    MakeScenes(1, [](Scene& s) {
+        Object& runner = s.CreateObject("Runner");
+        runner.SetTag("Player");
+        runner.AddComponent<PlayerMovement>().movementList.push_back({"Run", 5, 4, {-2.2f, 2.2f}});
+        for (const Vec3 at : {Vec3(-1, 0, 2), Vec3(1, 0, 8)}) {
+            Object& o = s.CreateObject("Obstacle");
+            o.SetTag("Engel");
+            o.transform().SetPosition(at);
+            auto& box = o.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = {1.6f, 1.2f, 0.5f};
+        }
+    });
+    Open(0);
+    Step();
+    PlayerBot bot(engine);
+    EXPECT_GT(bot.ChooseLane(*test::TheLevel().runner), 0.0f);
+}
+
 }  // namespace
 }  // namespace rs

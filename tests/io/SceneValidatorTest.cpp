@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/level/Tags.h"
+#include "platform/core/NameSet.h"
 #include "platform/core/Scene.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/io/SceneValidator.h"
@@ -68,8 +70,10 @@ TEST(SceneValidatorTest, DesignerStringsAreCheckedAgainstWhatExists) {
     struct Case {
         const char* what;
         const char* object;  // the one object of the scene
-        const char* line;
+        std::string line;
     };
+    // Tags and pool tags are checked against the names the engine and the game declare, whichever
+    // they are: a tag the game adds changes what the message lists, not whether it is right.
     const Case cases[] = {
         {"texture",
          R"("components": [{"type": "MeshRenderer", "materials": [{}, {"mainTexture": "chekcer"}]}])",
@@ -82,11 +86,8 @@ TEST(SceneValidatorTest, DesignerStringsAreCheckedAgainstWhatExists) {
          "Sphere"},
         {"pool tag",
          R"("components": [{"type": "ObjectPooler", "pools": [{"tag": "Bulet", "template": "Shot", "poolSize": 1}]}])",
-         "scenes/t.json: A: ObjectPooler: pools[0]: tag: unknown pool tag \"Bulet\" (known: \"Bullet\", "
-         "\"ThrowCase\""},
-        {"tag", R"("tag": "Playr")",
-         "scenes/t.json: A: tag: unknown tag \"Playr\" (known: \"Untagged\", "
-         "\"MainCamera\", \"Player\""},
+         "scenes/t.json: A: ObjectPooler: pools[0]: tag: " + PoolTagNames().Unknown("Bulet")},
+        {"tag", R"("tag": "Playr")", "scenes/t.json: A: tag: " + TagNames().Unknown("Playr")},
     };
     for (const Case& c : cases) {
         assets.Write("scenes/t.json", std::string(R"({"objects": [{"name": "A", )") + c.object + "}]}");
@@ -98,13 +99,9 @@ TEST(SceneValidatorTest, DesignerStringsAreCheckedAgainstWhatExists) {
     assets.Write("scenes/a.json", usesShot);
     assets.Write("scenes/b.json", usesShot);
     const std::vector<std::string> lines = ValidateFiles({"a", "b"}, paths).Lines();
-    EXPECT_EQ(
-        std::count(
-            lines.begin(), lines.end(),
-            "templates/Shot.json: Shot: tag: unknown tag \"Bulett\" (known: \"Untagged\", \"MainCamera\", "
-            "\"Player\", \"Bullet\", \"Finish\", \"HardFinish\", \"Engel\", \"Money\", "
-            "\"SingleCollectablePiece\")"),
-        1)
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "templates/Shot.json: Shot: tag: " + TagNames().Unknown("Bulett")),
+              1)
         << Joined(lines);
 }
 

@@ -44,6 +44,13 @@ TEST_F(ObjectPoolerTest, HandsOutInStrictRotationWhetherOrNotTheLastUseEnded) {
     const_cast<Object*>(c)->SetActive(false);
     EXPECT_EQ(Spawn(pooler, "Bullet"), c);
     EXPECT_TRUE(c->ActiveSelf());
+    // Turned as asked, whatever turn its last use left it with (a display copy takes its source's).
+    const Quat turn = EulerToQuat(Vec3(0, 90, 30));
+    Object* turned = pooler.SpawnFromPool("Bullet", {1, 2, 3}, turn);
+    EXPECT_NEAR(std::abs(glm::dot(turned->transform().Rotation(), turn)), 1.0f, 1e-5f);
+    EXPECT_EQ(turned->transform().Position(), Vec3(1, 2, 3));
+    Object* again = Spawn(pooler, "Bullet");
+    EXPECT_NEAR(std::abs(glm::dot(again->transform().Rotation(), IdentityQuat())), 1.0f, 1e-5f);
 }
 
 TEST_F(ObjectPoolerTest, AMissingTagOrEmptyPoolAbandonsJustThatSpawn) {
