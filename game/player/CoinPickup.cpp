@@ -22,9 +22,7 @@ void CoinPickup::TakenBy(Behaviour& runner, Collider& touched) {
 }
 
 RS_REGISTER_COMPONENT(CoinPickup) {
-    type.Field("coins", &CoinPickup::coins).Rule([](const CoinPickup& p, SetupReport& r) {
-        const Collider* own = p.object().GetComponent<Collider>();
-        r.Require(own && own->isTrigger, "", "a pickup needs a trigger collider of its own, for the runner");
+    type.Base<Pickup>().Field("coins", &CoinPickup::coins).Rule([](const CoinPickup& p, SetupReport& r) {
         r.Require(p.coins >= 0, "coins", "a coin pays 0 or more");
     });
 }
