@@ -16,7 +16,6 @@
 #include "platform/render/ScreenLayout.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 namespace {

@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Button.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 

@@ -8,7 +8,6 @@
 #include "game/shop/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 namespace {

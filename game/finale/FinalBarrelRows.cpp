@@ -9,7 +9,6 @@
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
 #include "platform/io/SetupReport.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 

@@ -8,7 +8,6 @@
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
-#include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
 namespace rs {

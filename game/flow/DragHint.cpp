@@ -8,7 +8,6 @@
 #include "platform/core/Time.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 

@@ -12,7 +12,6 @@
 #include "platform/io/SetupReport.h"
 #include "platform/render/Image.h"
 #include "platform/render/ScreenText.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 

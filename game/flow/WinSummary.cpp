@@ -6,7 +6,6 @@
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/ScreenText.h"
-#include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
 namespace rs {

@@ -11,7 +11,6 @@
 #include "platform/io/PlainRecord.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/Text3D.h"
-#include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
 
 namespace rs {

@@ -6,7 +6,6 @@
 #include "platform/io/SetupReport.h"
 #include "platform/render/MeshRegistry.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/Services.h"
 
 namespace rs {
 

@@ -15,7 +15,6 @@
 #include "platform/io/SetupReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/services/Services.h"
 #include "platform/tween/AnimationCurveField.h"
 #include "platform/tween/Tweens.h"
 
