@@ -27,10 +27,14 @@ constexpr struct {
     AppEvent event;
     const char* name;
 } kNames[] = {
-    {AppEvent::FocusLost, "focus-lost"},   {AppEvent::FocusGained, "focus-gained"},
-    {AppEvent::Background, "background"}, {AppEvent::Foreground, "foreground"},
-    {AppEvent::Terminating, "terminating"}, {AppEvent::LowMemory, "low-memory"},
-    {AppEvent::Back, "back"},               {AppEvent::GraphicsReset, "graphics-reset"},
+    {AppEvent::FocusLost, "focus-lost"},
+    {AppEvent::FocusGained, "focus-gained"},
+    {AppEvent::Background, "background"},
+    {AppEvent::Foreground, "foreground"},
+    {AppEvent::Terminating, "terminating"},
+    {AppEvent::LowMemory, "low-memory"},
+    {AppEvent::Back, "back"},
+    {AppEvent::GraphicsReset, "graphics-reset"},
 };
 
 }  // namespace

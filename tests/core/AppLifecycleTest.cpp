@@ -40,9 +40,7 @@ TEST_F(AppLifecycleTest, ListenersHearInOrderAndThoseThatStopOrStartMeanwhileFro
 
     AppLifecycle::Subscription moved = std::move(first);
     heard.clear();
-    {
-        const AppLifecycle::Subscription gone = std::move(moved);
-    }  // listening ends with the last owner
+    { const AppLifecycle::Subscription gone = std::move(moved); }  // listening ends with the last owner
     late.Cancel();
     AppLifecycle::Post(AppEvent::Back);
     EXPECT_TRUE(heard.empty());
@@ -97,11 +95,11 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
         int syncs, waits;  // of the stored progress, so far
         bool soundPaused;
     } steps[] = {
-        {AppEvent::FocusLost, 1, 0, true},     {AppEvent::FocusGained, 1, 0, false},
-        {AppEvent::FocusLost, 2, 0, true},     {AppEvent::Background, 2, 1, true},
+        {AppEvent::FocusLost, 1, 0, true},   {AppEvent::FocusGained, 1, 0, false},
+        {AppEvent::FocusLost, 2, 0, true},   {AppEvent::Background, 2, 1, true},
         {AppEvent::FocusGained, 2, 1, true},  // still in the background
-        {AppEvent::Foreground, 2, 1, false},  {AppEvent::LowMemory, 3, 1, false},
-        {AppEvent::Back, 3, 1, false},        {AppEvent::Terminating, 3, 2, false},
+        {AppEvent::Foreground, 2, 1, false}, {AppEvent::LowMemory, 3, 1, false},
+        {AppEvent::Back, 3, 1, false},       {AppEvent::Terminating, 3, 2, false},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(AppEventName(s.event));

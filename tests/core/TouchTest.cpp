@@ -20,10 +20,10 @@ TEST(TouchTest, TheDragFollowsTheFingerThatPressedAndOtherFingersNeitherMoveNorR
         float pointer;  // the pointer's x after the frame
     } steps[] = {
         {7, F::Down, 50, true, 50},  {9, F::Down, 90, true, 50},  // a second finger lands
-        {9, F::Move, 95, true, 50},  {7, F::Move, 40, true, 40},  {9, F::Up, 95, true, 40},
+        {9, F::Move, 95, true, 50},  {7, F::Move, 40, true, 40}, {9, F::Up, 95, true, 40},
         {7, F::Move, 30, true, 30},  {7, F::Up, 30, false, 30},  // the one that pressed lifts
-        {9, F::Move, 80, false, 30},                              // one that pressed before it is no press
-        {9, F::Down, 70, true, 70},                               // a new press is followed
+        {9, F::Move, 80, false, 30},                             // one that pressed before it is no press
+        {9, F::Down, 70, true, 70},                              // a new press is followed
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(s.finger) + " at " + std::to_string(s.x));
