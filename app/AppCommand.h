@@ -15,6 +15,7 @@ struct AppOptions {
     std::string analyticsUrl;  // --analytics-url: where events are delivered
     bool verbose = false;      // --verbose: echo the diagnostic log to stderr
     std::string writers;       // --writers: "thread" or "inline" (empty: the build's own way)
+    bool dev = false;          // --dev: the development keys act
 };
 
 struct AppCommand {

@@ -91,6 +91,12 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     Script script;
     const std::string& scriptFile = replay ? args.replayFile : o.scriptFile;
     if (!scriptFile.empty() && !LoadScriptFile(scriptFile, script)) return 2;
+    // A replay's development keys are as they were in the recording: a key the window ignored is
+    // ignored again, and one that acted acts.
+    if (replay)
+        Input::SetDevelopmentKeys(script.dev);
+    else if (script.dev)
+        Input::SetDevelopmentKeys(true);
     const std::string stateOut = std::exchange(o.stateOut, std::string());
     if (!stateOut.empty()) {
         const std::filesystem::path folder = std::filesystem::absolute(stateOut).parent_path();

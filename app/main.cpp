@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/AppCommand.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/services/HttpUrl.h"
 #include "platform/services/Services.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
            "How progress and events are stored: 'thread' (a thread of their own) or 'inline' (on the "
            "frame thread at level starts, wins, purchases and quitting, as a build without threads does)")
         ->check(CLI::IsMember({"thread", "inline"}));
+    app.add_flag("--dev", shared.dev,
+                 "Development keys: N next level, G one more cylinder, L, P, C a gate's bullet, power "
+                 "and count (R, reload, works without)");
 
     std::map<std::string, std::function<int()>> actions;
     std::map<std::string, CLI::App*> subs;
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     }
     CLI11_PARSE(app, argc, argv);
     rs::Log::SetEcho(shared.verbose);
+    rs::Input::SetDevelopmentKeys(shared.dev);
     // The services go before the program ends: what they hold is saved, and their threads stop.
     const auto run = [](const std::function<int()>& action) {
         const int rc = action();

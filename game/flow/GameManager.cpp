@@ -134,7 +134,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (Input::KeyDown(Key::N)) {
+    if (Input::DevKeyDown(Key::N)) {
         NextLevel();
     } else if (Input::KeyDown(Key::R)) {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex());

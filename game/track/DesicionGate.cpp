@@ -81,11 +81,11 @@ void DesicionGate::Start() {
 }
 
 void DesicionGate::Update() {
-    if (Input::KeyDown(Key::L)) {
+    if (Input::DevKeyDown(Key::L)) {
         AddBullet(1);
-    } else if (Input::KeyDown(Key::P)) {
+    } else if (Input::DevKeyDown(Key::P)) {
         AddPower(1.0f);
-    } else if (Input::KeyDown(Key::C)) {
+    } else if (Input::DevKeyDown(Key::C)) {
         AddCountPower(1.0f);
     }
     Drain(_currentPowerPower, *powerPowerNeeded, currentPowerLevel, powerFillin, _powerStaminaAmount,

@@ -88,7 +88,7 @@ void ShootingScript::Update() {
         counter -= Time::DeltaTime();
         if (counter < 0.0f) counter = shootInterval;
     }
-    if (Input::KeyDown(Key::G)) StartRoutine(GetBase(kSixPowersOfOne, false, {}));
+    if (Input::DevKeyDown(Key::G)) StartRoutine(GetBase(kSixPowersOfOne, false, {}));
 }
 
 // --- shots ------------------------------------------------------------------------------------
