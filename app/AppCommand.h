@@ -13,7 +13,7 @@ struct AppOptions {
     std::string tuningFile;    // --tuning: the tuning file
     std::string tuningUrl;     // --tuning-url: the remote tuning service
     std::string analyticsUrl;  // --analytics-url: where events are delivered
-    bool verbose = false;      // --verbose: echo the diagnostic log to stderr
+    int verbose = 0;           // -v: echo the diagnostic log to stderr; -vv: its debug lines too
     std::string writers;       // --writers: "thread" or "inline" (empty: the build's own way)
     bool dev = false;          // --dev: the development keys act
 };

@@ -241,7 +241,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
     if (recording || o.seed >= 0) Random::InitState(seed);
-    WindowRun run(engine, window, renderer, o, shared.verbose);
+    WindowRun run(engine, window, renderer, o, shared.verbose > 0);
     if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared), Input::DevelopmentKeys());
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
     app.add_option("--analytics-url", shared.analyticsUrl,
                    "Analytics endpoint (http:// or https://) that takes the queued events by POST")
         ->check(httpAddress);
-    app.add_flag("-v,--verbose", shared.verbose, "Echo the diagnostic log to stderr");
+    app.add_flag("-v,--verbose", shared.verbose,
+                 "Echo the diagnostic log to stderr (loads, frame rates, services); -vv also the game's "
+                 "play-by-play debug lines");
     app.add_option(
            "--writers", shared.writers,
            "How progress and events are stored: 'thread' (a thread of their own) or 'inline' (on the "
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         actions[command.name] = command.setup(*sub, shared);
     }
     CLI11_PARSE(app, argc, argv);
-    rs::Log::SetEcho(shared.verbose);
+    rs::Log::SetVerbosity(shared.verbose);
     rs::Input::SetDevelopmentKeys(shared.dev);
     // The services go before the program ends: what they hold is saved, and their threads stop.
     const auto run = [](const std::function<int()>& action) {

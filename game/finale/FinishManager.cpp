@@ -52,7 +52,7 @@ void FinishManager::PlaceHighScoreTabela() {
 }
 
 void FinishManager::CheckHighScore(int zNumber) {
-    Log::Printf("HighScore_%d", zNumber);
+    Log::Debug("HighScore_%d", zNumber);
     if (Services::Prefs().GetInt("HighScore") >= zNumber) return;
     if (const Object* barrel = FirstOfRow(zNumber); barrel && highScoreSign) {
         Transform& sign = highScoreSign->transform();

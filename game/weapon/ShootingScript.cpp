@@ -281,9 +281,9 @@ Routine ShootingScript::RotateToNext() {
         for (std::size_t idx = 0; idx < basesInside.size(); ++idx) {
             const int ring = RingIndexFor(static_cast<int>(idx), n);
             if (idx % 2 == 0) {
-                Log::Printf("PlusNumber%d", ring);
+                Log::Debug("PlusNumber%d", ring);
             } else {
-                Log::Printf("MinusNumber%d", ring);
+                Log::Debug("MinusNumber%d", ring);
             }
             Object* bullet = basesInside[idx] ? basesInside[idx]->GetBullet(ring) : nullptr;
             BulletScript* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr;
@@ -362,9 +362,9 @@ Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame
         co_return;
     }
 
-    Log::Printf("%zuGetCounter%zuBaseInsideCounter", basesToGet.size(), basesInside.size());
+    Log::Debug("%zuGetCounter%zuBaseInsideCounter", basesToGet.size(), basesInside.size());
     if (basesInside.size() + basesToGet.size() <= static_cast<std::size_t>(kMaxCylinders)) {
-        Log::Info("Smaller");
+        Log::Debug("Smaller");
         Services::Haptic().Medium();
         for (BulletCase* incoming : basesToGet) {
             if (!incoming) continue;
@@ -390,7 +390,7 @@ Routine ShootingScript::GetBase(std::vector<float> basePowers, bool fromMiniGame
         co_return;
     }
 
-    Log::Info("Bigger");
+    Log::Debug("Bigger");
     float sum = 0.0f;
     auto addPowers = [&sum](const BulletCase* c) {
         if (!c) return;
@@ -508,7 +508,7 @@ Object* ShootingScript::SmallestEarliestBullet(float changePower) const {
 
 void ShootingScript::SetTrivane() {
     const std::size_t n = basesInside.size();
-    Log::Printf("BaseCounter%zu", n);
+    Log::Debug("BaseCounter%zu", n);
     if (n == 0) return;
     if (n <= shootPositions.size() && shootPositions[n - 1]) {
         shootPosition = shootPositions[n - 1];
@@ -531,7 +531,7 @@ void ShootingScript::SetTrivane() {
             Tweens::Scale(t, Vec3(0.0f), 0.2f);
         }
     }
-    Log::Printf("_BaseCount%zu", n);
+    Log::Debug("_BaseCount%zu", n);
     if (!tipObject || n > trivaneTipXScaleByCount.size() || n > trivaneTipXPositionByCount.size()) {
         Log::Printf("no gun tip values for %zu cylinders; the tip stays", n);
         return;
