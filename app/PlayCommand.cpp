@@ -247,7 +247,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);
         return 1;
     }
-    while (run.Step()) {
+    while (run.Step() && !setup.LoadFailed()) {
     }
     if (recording) {
         if (!run.Recorder().Write(o.record, run.FixedStep().FrameIndex())) return 1;
@@ -265,7 +265,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
             return 1;
         }
     }
-    return 0;
+    return setup.LoadFailed() ? kExitFailed : kExitDone;
 }
 
 const AppCommandRegistration kPlay{AppCommand{

@@ -126,12 +126,15 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
         Random::InitState(*script.seed);
     if (script.scene >= 0 ? !engine.LoadSceneNow(script.scene) : !setup.StartFirstScene()) return 1;
     if (replay) o.frames = script.frames;
+    o.stop = [&setup] { return setup.LoadFailed(); };
     Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
     // The table goes to stderr, so stdout stays the one JSON object.
-    if (o.autoplay && state.contains("levels")) std::fputs(LevelTable(state["levels"]).c_str(), stderr);
+    if (o.autoplay && state.contains("levels") && !setup.LoadFailed())
+        std::fputs(LevelTable(state["levels"]).c_str(), stderr);
     if (!stateOut.empty() && !WriteState(stateOut, state)) return 1;
+    if (setup.LoadFailed()) return kExitFailed;
     if (sim.Stuck()) {
         std::fprintf(
             stderr,

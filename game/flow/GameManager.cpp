@@ -209,7 +209,7 @@ void GameManager::SkipFailedLevel(int failed) {
         return;
     }
     const int next = ChooseNextScene(failed);
-    Log::Printf("level scene %d could not be loaded; going on to scene %d", failed, next);
+    Log::Warn("level scene %d could not be loaded; going on to scene %d", failed, next);
     Prefs().SetInt("LevelPref", next);
     SceneManager::LoadScene(next);
 }
