@@ -48,7 +48,6 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
         return;
     }
     writer_->ReportProblems();
-    if (delivery_) delivery_->ReportProblems();
     writer_->Write(id, event);
 }
 
