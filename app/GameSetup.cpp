@@ -59,8 +59,16 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
         return;
     }
     Input::SetScreenSize({540, 960});
-    // A level file that does not load leaves an empty scene; the game goes on to the next one.
-    engine_.OnSceneFailed(&GameManager::SkipFailedLevel);
+    // A level file that does not load leaves an empty scene (its faults are said on stderr): the
+    // game goes on to the next one, or under --strict the run ends.
+    if (options.strict) {
+        engine_.OnSceneFailed([this](int index) {
+            ++failedLoads_;
+            std::fprintf(stderr, "runshot: scene %d did not load; --strict ends the run\n", index);
+        });
+    } else {
+        engine_.OnSceneFailed(&GameManager::SkipFailedLevel);
+    }
 }
 
 bool GameSetup::StartFirstScene() {

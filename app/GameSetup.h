@@ -12,6 +12,9 @@ class GameSetup {
     enum class WithoutLevels { Fail, PlayDemo };
     GameSetup(Engine& engine, const AppOptions& options, WithoutLevels without = WithoutLevels::Fail);
     bool Ready() const { return ready_; }
+    // With --strict: a level did not load, and the run is to end with exit code 1 (without it, the
+    // game says so and goes on to the next level).
+    bool LoadFailed() const { return failedLoads_ > 0; }
     bool PlaysDemo() const { return demo_; }
     // Loads scene 0 (the boot scene), whose game manager moves on to the stored level.
     bool StartFirstScene();
@@ -20,6 +23,7 @@ class GameSetup {
     Engine& engine_;
     bool ready_ = true;
     bool demo_ = false;
+    int failedLoads_ = 0;
 };
 
 }  // namespace rs

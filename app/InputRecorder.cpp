@@ -13,9 +13,10 @@ namespace {
 constexpr char kKeys[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 }  // namespace
 
-void InputRecorder::Begin(std::uint64_t seed, int firstScene, nlohmann::json tuning) {
+void InputRecorder::Begin(std::uint64_t seed, int firstScene, nlohmann::json tuning, bool dev) {
     script_ = Script{};
     script_.seed = seed;
+    script_.dev = dev;
     script_.scene = firstScene;
     script_.screen = lastScreen_ = Input::ScreenSize();
     script_.prefs = nlohmann::json::object();

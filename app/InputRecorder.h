@@ -15,7 +15,7 @@ namespace rs {
 class InputRecorder {
   public:
     // Takes the stored progress as it stands now (before the first scene loads).
-    void Begin(std::uint64_t seed, int firstScene, nlohmann::json tuning);
+    void Begin(std::uint64_t seed, int firstScene, nlohmann::json tuning, bool dev);
     // Before frame `frame` runs: notes the window's size when it has changed, and the app's events
     // since the last frame (as if given just before this one).
     void BeforeFrame(long frame);

@@ -242,13 +242,13 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
     if (recording || o.seed >= 0) Random::InitState(seed);
-    WindowRun run(engine, window, renderer, o, shared.verbose);
-    if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared));
+    WindowRun run(engine, window, renderer, o, shared.verbose > 0);
+    if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared), Input::DevelopmentKeys());
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);
         return 1;
     }
-    while (run.Step()) {
+    while (run.Step() && !setup.LoadFailed()) {
     }
     if (recording) {
         if (!run.Recorder().Write(o.record, run.FixedStep().FrameIndex())) return 1;
@@ -266,7 +266,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
             return 1;
         }
     }
-    return 0;
+    return setup.LoadFailed() ? kExitFailed : kExitDone;
 }
 
 const AppCommandRegistration kPlay{AppCommand{

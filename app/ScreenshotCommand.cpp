@@ -88,6 +88,7 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     Simulation sim(engine, play, std::move(script.events));
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < o.frames; ++i) {
+        if (setup.LoadFailed()) return kExitFailed;  // said on stderr, under --strict
         sim.Frame();
         if (Scene* s = engine.ActiveScene()) renderer.Draw(*s, size);
     }

@@ -195,6 +195,13 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
         error = "\"frames\" is a number of frames, 0 or more";
         return false;
     }
+    if (j.contains("dev")) {
+        if (!j["dev"].is_boolean()) {
+            error = "\"dev\" is true or false";
+            return false;
+        }
+        out.dev = j["dev"].get<bool>();
+    }
     return ReadEvents(j["events"], out.events, error);
 }
 
@@ -297,6 +304,7 @@ std::string ScriptText(const Script& s) {
     if (s.scene >= 0) text += "  \"scene\": " + std::to_string(s.scene) + ",\n";
     if (s.screen.x > 0) text += "  \"screen\": " + ScreenJson(s.screen).dump() + ",\n";
     if (s.frames >= 0) text += "  \"frames\": " + std::to_string(s.frames) + ",\n";
+    if (s.dev) text += "  \"dev\": true,\n";
     if (s.prefs.is_object()) text += "  \"prefs\": " + s.prefs.dump() + ",\n";
     if (s.tuning.is_object()) text += "  \"tuning\": " + s.tuning.dump() + ",\n";
     text += "  \"events\": [";

@@ -49,6 +49,7 @@ struct Script {
     int scene = -1;         // the scene loaded first (-1: the boot scene)
     Vec2 screen{0, 0};      // the window's size in pixels at the start (0: the headless default)
     long frames = -1;       // how many frames the run lasted (-1: not said)
+    bool dev = false;       // the development keys were on (play --dev)
 };
 
 // Large enough for hours of recorded play.

@@ -74,6 +74,13 @@ bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     if (analyticsUrl) events->StartDelivery(*analyticsUrl, AnalyticsDelivery::Options{});
     Services::Install(std::make_unique<SqlitePrefsStore>(db, threading), std::move(tuning), std::move(events),
                       std::make_unique<RumbleHaptics>());
+    std::error_code ec;
+    const bool tuningFileThere = !tuningFile.empty() && std::filesystem::is_regular_file(tuningFile, ec);
+    Log::Printf("services: progress in %s; tuning from %s%s; analytics %s",
+                dataDir.empty() ? "memory" : (dataDir / "progress.db").c_str(),
+                tuningFileThere ? tuningFile.c_str() : "the shipped defaults",
+                tuningUrl ? (" and " + tuningUrl->ToString()).c_str() : "",
+                analyticsUrl ? ("delivered to " + analyticsUrl->ToString()).c_str() : "kept on this device");
     return true;
 }
 

@@ -91,6 +91,12 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     Script script;
     const std::string& scriptFile = replay ? args.replayFile : o.scriptFile;
     if (!scriptFile.empty() && !LoadScriptFile(scriptFile, script)) return 2;
+    // A replay's development keys are as they were in the recording: a key the window ignored is
+    // ignored again, and one that acted acts.
+    if (replay)
+        Input::SetDevelopmentKeys(script.dev);
+    else if (script.dev)
+        Input::SetDevelopmentKeys(true);
     const std::string stateOut = std::exchange(o.stateOut, std::string());
     if (!stateOut.empty()) {
         const std::filesystem::path folder = std::filesystem::absolute(stateOut).parent_path();
@@ -120,12 +126,15 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
         Random::InitState(*script.seed);
     if (script.scene >= 0 ? !engine.LoadSceneNow(script.scene) : !setup.StartFirstScene()) return 1;
     if (replay) o.frames = script.frames;
+    o.stop = [&setup] { return setup.LoadFailed(); };
     Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
     // The table goes to stderr, so stdout stays the one JSON object.
-    if (o.autoplay && state.contains("levels")) std::fputs(LevelTable(state["levels"]).c_str(), stderr);
+    if (o.autoplay && state.contains("levels") && !setup.LoadFailed())
+        std::fputs(LevelTable(state["levels"]).c_str(), stderr);
     if (!stateOut.empty() && !WriteState(stateOut, state)) return 1;
+    if (setup.LoadFailed()) return kExitFailed;
     if (sim.Stuck()) {
         std::fprintf(
             stderr,

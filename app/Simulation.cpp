@@ -143,6 +143,7 @@ void Simulation::ReportProgress(const char* event) const {
 }
 
 bool Simulation::Done() const {
+    if (options_.stop && options_.stop()) return true;
     if (options_.frames >= 0) return frame_ >= options_.frames;
     if (options_.seconds >= 0) return time_ + 1e-9 >= options_.seconds;
     if (Stuck()) return true;

@@ -3,6 +3,7 @@
 // summary of where the game stands at the end.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ struct SimulationOptions {
     std::string stateOut;
     // Prints a line to stderr as each level starts and is won (StoredProgress, and memory).
     bool progress = false;
+    // Ends the run at once when it answers true (a level that did not load under --strict).
+    std::function<bool()> stop;
 };
 
 class Simulation {

@@ -1,5 +1,6 @@
 # The services' tests under the thread sanitizer (preset "tsan"): the stores' writers, remote
-# tuning and analytics delivery, whose threads share state with the frame thread. Only the engine
+# tuning and analytics delivery, whose threads share state with the frame thread, and the log they
+# all write to. Only the engine
 # is built for it, so that CI pays for little more than these tests. The preset leaves out the
 # tuning ranges' test (it reads the game's table, not built here) and the two games started
 # together (processes, not threads, and slow under the sanitizer).
@@ -7,6 +8,8 @@ if(NOT RUNSHOT_SANITIZE_THREAD)
   return()
 endif()
 file(GLOB RUNSHOT_TSAN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/services/*.cpp)
+# The log, which the services' threads write to.
+list(APPEND RUNSHOT_TSAN_SOURCES ${CMAKE_SOURCE_DIR}/tests/core/LogTest.cpp)
 add_executable(runshot_services_tests ${RUNSHOT_TSAN_SOURCES})
 target_compile_options(runshot_services_tests PRIVATE ${RUNSHOT_WARNINGS})
 target_include_directories(runshot_services_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

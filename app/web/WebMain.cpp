@@ -196,8 +196,8 @@ PageOptions ReadArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "-v") {
-            options.verbose = true;
+        if (arg == "-v" || arg == "-vv") {
+            options.verbose = arg == "-v" ? 1 : 2;
         } else if (arg == "--autoplay") {
             page.autoplay = true;
         } else if ((arg == "--tuning-url" || arg == "--analytics-url") && hasValue) {
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
     rs::ReadAssetsWithSdl();
     rs::DataDirectory::UseHostFolder([] { return std::filesystem::path(rs::kDataFolder); });
     rs::PageOptions options = rs::ReadArguments(argc, argv);
-    rs::Log::SetEcho(options.app.verbose);
+    rs::Log::SetVerbosity(options.app.verbose);
     // The stored progress is read from IndexedDB first; the game starts when it is there.
     rs::WebDataFolder::Mount(rs::kDataFolder, [options](bool persistent) {
         if (!persistent)

@@ -51,7 +51,7 @@ void FinishManager::PlaceHighScoreSign() {
 }
 
 void FinishManager::CheckHighScore(int row) {
-    Log::Printf("HighScore_%d", row);
+    Log::Debug("HighScore_%d", row);
     if (kProgress.highScore.Get() >= row) return;
     if (const Object* barrel = FirstOfRow(row); barrel && highScoreSign) {
         Transform& sign = highScoreSign->transform();

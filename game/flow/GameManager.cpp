@@ -131,7 +131,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (Input::KeyDown(Key::N)) {
+    if (Input::DevKeyDown(Key::N)) {
         NextLevel();
     } else if (Input::KeyDown(Key::R)) {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
@@ -207,7 +207,7 @@ void GameManager::SkipFailedLevel(int failed) {
         return;
     }
     const int next = ChooseNextScene(failed);
-    Log::Printf("level scene %d could not be loaded; going on to scene %d", failed, next);
+    Log::Warn("level scene %d could not be loaded; going on to scene %d", failed, next);
     kProgress.levelScene.Set(next);
     SceneManager::LoadScene(next);
 }

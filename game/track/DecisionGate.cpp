@@ -76,11 +76,11 @@ void DecisionGate::Start() {
 }
 
 void DecisionGate::Update() {
-    if (Input::KeyDown(Key::L)) {
+    if (Input::DevKeyDown(Key::L)) {
         AddBullet(1);
-    } else if (Input::KeyDown(Key::P)) {
+    } else if (Input::DevKeyDown(Key::P)) {
         AddPower(1.0f);
-    } else if (Input::KeyDown(Key::C)) {
+    } else if (Input::DevKeyDown(Key::C)) {
         AddCountPower(1.0f);
     }
     Drain(currentPowerPower, *powerPowerNeeded, currentPowerLevel, powerFilling, powerStaminaAmount,

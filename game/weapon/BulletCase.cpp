@@ -92,7 +92,7 @@ void BulletCase::ArrangeInCircle() {
         FloatText(x, xs, sizeof xs);
         FloatText(cosValue, cs, sizeof cs);
         FloatText(angle, as, sizeof as);
-        Log::Printf("%sxPosition%d_CosValue%s_CurrentAngle%s", xs, i, cs, as);
+        Log::Debug("%sxPosition%d_CosValue%s_CurrentAngle%s", xs, i, cs, as);
         if (Object* bullet = bulletsInside[static_cast<std::size_t>(i)])
             bullet->transform().SetLocalPosition(Vec3(x, y, 0.0f));
     }

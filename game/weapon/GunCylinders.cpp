@@ -72,9 +72,9 @@ Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame
         co_return;
     }
 
-    Log::Printf("%zuGetCounter%zuBaseInsideCounter", cases.size(), loaded.size());
+    Log::Debug("%zuGetCounter%zuBaseInsideCounter", cases.size(), loaded.size());
     if (loaded.size() + cases.size() <= static_cast<std::size_t>(ShootingScript::kMaxCylinders)) {
-        Log::Info("Smaller");
+        Log::Debug("Smaller");
         Services::Haptic().Medium();
         for (BulletCase* incoming : cases) {
             if (!incoming) continue;
@@ -100,7 +100,7 @@ Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame
         co_return;
     }
 
-    Log::Info("Bigger");
+    Log::Debug("Bigger");
     float sum = 0.0f;
     auto addPowers = [&sum](const BulletCase* c) {
         if (!c) return;

@@ -152,9 +152,9 @@ Routine GunFiring::RotateToNext() {
         for (std::size_t idx = 0; idx < gun_.cylinders.loaded.size(); ++idx) {
             const int ring = RingIndexFor(static_cast<int>(idx), n);
             if (idx % 2 == 0) {
-                Log::Printf("PlusNumber%d", ring);
+                Log::Debug("PlusNumber%d", ring);
             } else {
-                Log::Printf("MinusNumber%d", ring);
+                Log::Debug("MinusNumber%d", ring);
             }
             Object* bullet =
                 gun_.cylinders.loaded[idx] ? gun_.cylinders.loaded[idx]->GetBullet(ring) : nullptr;

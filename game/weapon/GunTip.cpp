@@ -10,7 +10,7 @@ namespace rs {
 
 void GunTip::FitToCylinders() {
     const std::size_t n = gun_.cylinders.loaded.size();
-    Log::Printf("BaseCounter%zu", n);
+    Log::Debug("BaseCounter%zu", n);
     if (n == 0) return;
     if (n <= shootPositions.size() && shootPositions[n - 1]) {
         gun_.firing.shootPosition = shootPositions[n - 1];
@@ -34,7 +34,7 @@ void GunTip::FitToCylinders() {
             Tweens::Scale(t, Vec3(0.0f), 0.2f);
         }
     }
-    Log::Printf("_BaseCount%zu", n);
+    Log::Debug("_BaseCount%zu", n);
     if (!tipObject || n > tipScaleXByCount.size() || n > tipPositionXByCount.size()) {
         Log::Printf("no gun tip values for %zu cylinders; the tip stays", n);
         return;

@@ -42,7 +42,7 @@ void ShootingScript::Update() {
         stats.counter -= Time::DeltaTime();
         if (stats.counter < 0.0f) stats.counter = stats.shootInterval;
     }
-    if (Input::KeyDown(Key::G)) StartRoutine(cylinders.LoadCylinders(kSixPowersOfOne, false, {}));
+    if (Input::DevKeyDown(Key::G)) StartRoutine(cylinders.LoadCylinders(kSixPowersOfOne, false, {}));
 }
 
 RS_LEVEL_ROLE(ShootingScript, "the gun", ToPlay);

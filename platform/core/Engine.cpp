@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <chrono>
+
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -49,6 +51,7 @@ bool Engine::LoadSceneNow(int index) {
         return false;
     }
     pendingLoad_ = -1;
+    const auto began = std::chrono::steady_clock::now();
     active_.reset();  // the old scene goes whole before the new one is built
     fixedAccumulator_ = 0.0;
     auto scene = std::make_unique<Scene>(entry->name, index);
@@ -67,6 +70,10 @@ bool Engine::LoadSceneNow(int index) {
     for (auto& hook : sceneHooks_) hook(s);
     s.UnblockWaking();
     s.WakeAll();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    Log::Printf("scene %d '%s' loaded: %zu objects in %.1f ms", index, entry->name.c_str(),
+                s.Objects().size(), ms);
     return true;
 }
 

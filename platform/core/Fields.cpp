@@ -47,10 +47,12 @@ Component* RemapTable::Map(Component* c) const {
     std::size_t nth = 0;
     for (const auto& k : from.Components()) {
         if (k.get() == c) break;
-        if (std::type_index(typeid(*k)) == type) ++nth;
+        const Component& other = *k;
+        if (std::type_index(typeid(other)) == type) ++nth;
     }
     for (const auto& k : copy->Components()) {
-        if (std::type_index(typeid(*k)) != type) continue;
+        const Component& other = *k;
+        if (std::type_index(typeid(other)) != type) continue;
         if (nth-- == 0) return k.get();
     }
     return nullptr;

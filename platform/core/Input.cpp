@@ -19,6 +19,7 @@ struct State {
     std::bitset<256> keysFed;
     std::bitset<256> keysDown;
     bool multiTouch = true;
+    bool developmentKeys = false;
     bool fingerTracked = false;
     std::int64_t finger = 0;  // the finger the pointer follows, while fingerTracked
 };
@@ -54,6 +55,12 @@ bool Input::MultiTouchEnabled() {
 }
 void Input::SetMultiTouchEnabled(bool enabled) {
     S().multiTouch = enabled;
+}
+bool Input::DevelopmentKeys() {
+    return S().developmentKeys;
+}
+void Input::SetDevelopmentKeys(bool on) {
+    S().developmentKeys = on;
 }
 
 void Input::SetScreenSize(Vec2 pixels) {

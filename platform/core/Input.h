@@ -28,6 +28,10 @@ class Input {
     static Vec2 PointerViewport();  // 0..1 across the screen (as fed, when fed in viewport units)
     static bool KeyDown(Key key);   // went down this frame
     static bool KeyDown(char key) { return KeyDown(static_cast<Key>(key)); }
+    // A development key (a cheat, a level skip): down only while development keys are on.
+    static bool DevKeyDown(Key key) { return DevelopmentKeys() && KeyDown(key); }
+    static bool DevelopmentKeys();
+    static void SetDevelopmentKeys(bool on);
     static Vec2 ScreenSize();
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);

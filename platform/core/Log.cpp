@@ -1,9 +1,11 @@
 #include "platform/core/Log.h"
 
 #include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace rs {
 namespace {
@@ -12,7 +14,6 @@ struct Ring {
     std::array<std::array<char, Log::kLineLength>, Log::kCapacity> lines{};
     std::size_t next = 0;
     std::size_t count = 0;
-    bool echo = false;
 
     char* Take() {
         char* slot = lines[next].data();
@@ -26,53 +27,82 @@ struct Ring {
     }
 };
 
+// The ring and stderr are shared by every thread that logs: one lock keeps each line whole and
+// the ring's order the order of the echo.
+std::mutex& Lock() {
+    static std::mutex mutex;
+    return mutex;
+}
 Ring& TheRing() {
     static Ring ring;
     return ring;
 }
-
-void Emit(const char* slot) {
-    if (TheRing().echo) std::fprintf(stderr, "%s\n", slot);
+std::atomic<int>& Level() {
+    static std::atomic<int> level{0};
+    return level;
 }
+
+// A line of any level: into the ring, and to stderr when its level is shown.
+void Keep(const char* line, int level) {
+    const std::lock_guard<std::mutex> lock(Lock());
+    std::memcpy(TheRing().Take(), line, Log::kLineLength);
+    if (level <= Level().load(std::memory_order_relaxed)) std::fprintf(stderr, "%s\n", line);
+}
+
+void KeepFormatted(int level, const char* format, va_list args) {
+    std::array<char, Log::kLineLength> line{};  // formatted outside the lock, on the caller's stack
+    std::vsnprintf(line.data(), line.size(), format, args);
+    Keep(line.data(), level);
+}
+
+constexpr int kWarning = 0, kInfo = 1, kDebug = 2;
 
 }  // namespace
 
-void Log::Info(std::string_view line) {
-    char* slot = TheRing().Take();
-    const std::size_t n = line.size() < kLineLength - 1 ? line.size() : kLineLength - 1;
-    std::memcpy(slot, line.data(), n);
-    slot[n] = '\0';
-    Emit(slot);
+void Log::Info(std::string_view text) {
+    std::array<char, kLineLength> line{};
+    const std::size_t n = text.size() < kLineLength - 1 ? text.size() : kLineLength - 1;
+    std::memcpy(line.data(), text.data(), n);
+    Keep(line.data(), kInfo);
 }
 
 void Log::Printf(const char* format, ...) {
-    char* slot = TheRing().Take();
     va_list args;
     va_start(args, format);
-    std::vsnprintf(slot, kLineLength, format, args);
+    KeepFormatted(kInfo, format, args);
     va_end(args);
-    Emit(slot);
 }
 
 void Log::Warn(const char* format, ...) {
-    char* slot = TheRing().Take();
     va_list args;
     va_start(args, format);
-    std::vsnprintf(slot, kLineLength, format, args);
+    KeepFormatted(kWarning, format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", slot);
 }
 
-void Log::SetEcho(bool toStderr) {
-    TheRing().echo = toStderr;
+void Log::Debug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    KeepFormatted(kDebug, format, args);
+    va_end(args);
+}
+
+void Log::SetVerbosity(int level) {
+    Level().store(level, std::memory_order_relaxed);
+}
+
+int Log::Verbosity() {
+    return Level().load(std::memory_order_relaxed);
 }
 
 void Log::Clear() {
+    const std::lock_guard<std::mutex> lock(Lock());
     TheRing().count = 0;
     TheRing().next = 0;
 }
 
 std::vector<std::string> Log::Lines() {
+    const std::lock_guard<std::mutex> lock(Lock());
     std::vector<std::string> out;
     const Ring& r = TheRing();
     out.reserve(r.count);
@@ -81,6 +111,7 @@ std::vector<std::string> Log::Lines() {
 }
 
 std::size_t Log::Count() {
+    const std::lock_guard<std::mutex> lock(Lock());
     return TheRing().count;
 }
 
@@ -89,6 +120,7 @@ bool Log::Contains(std::string_view fragment) {
 }
 
 std::size_t Log::CountContaining(std::string_view fragment) {
+    const std::lock_guard<std::mutex> lock(Lock());
     const Ring& r = TheRing();
     std::size_t n = 0;
     for (std::size_t i = 0; i < r.count; ++i) {
@@ -98,6 +130,7 @@ std::size_t Log::CountContaining(std::string_view fragment) {
 }
 
 std::string Log::Last() {
+    const std::lock_guard<std::mutex> lock(Lock());
     const Ring& r = TheRing();
     return r.count ? std::string(r.At(r.count - 1)) : std::string();
 }

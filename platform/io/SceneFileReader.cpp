@@ -345,7 +345,8 @@ void SceneFileReader::ReadOverrides(const nlohmann::json& list, Object& root, co
         }
         Component* found = nullptr;
         for (const auto& c : target->Components()) {
-            if (std::type_index(typeid(*c)) != info->type) continue;
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) != info->type) continue;
             if (index-- == 0) {
                 found = c.get();
                 break;

@@ -54,7 +54,8 @@ SceneEntry MakeSceneEntry(const std::string& name, const AssetPaths& paths) {
                               return false;
                           }
                           const LoadResult r = LoadSceneFile(paths.SceneFile(name), scene, paths);
-                          for (const auto& e : r.errors) Log::Printf("%s", e.c_str());
+                          // A designer who broke a level hears of it every time it is met.
+                          for (const auto& e : r.errors) Log::Warn("%s", e.c_str());
                           return r.ok;
                       }};
 }

@@ -17,7 +17,8 @@ std::vector<std::string> ReadSceneList(const AssetPaths& paths, std::vector<std:
 // number of scenes added.
 int FillSceneList(Engine& engine, const AssetPaths& paths);
 
-// An entry whose build loads assets/scenes/NAME.json (and logs each fault when it cannot).
+// An entry whose build loads assets/scenes/NAME.json; when it cannot, each fault (file, object,
+// field, reason) is said on stderr.
 SceneEntry MakeSceneEntry(const std::string& name, const AssetPaths& paths);
 
 }  // namespace rs

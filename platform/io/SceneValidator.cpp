@@ -39,7 +39,8 @@ void CheckNames(Scene* scene, const Object& o, SetupReport& report) {
     if (!TagNames().Contains(o.tag())) report.Fault(path, {}, "tag", TagNames().Unknown(o.tag()));
     for (const auto& c : o.Components()) {
         if (c->IsRemoved()) continue;
-        const TypeInfo* type = TypeRegistry::Of(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const TypeInfo* type = TypeRegistry::Of(std::type_index(typeid(component)));
         if (!type) continue;
         report.Enter(scene, &o, path, type->name);
         CheckFieldNames(*type, type->toOwner(const_cast<Component&>(*c)), {}, report);
@@ -71,7 +72,8 @@ void ValidateScene(Scene& scene, const std::string& fileLabel, SetupReport& repo
         const std::string path = SetupReport::PathOf(o);
         for (const auto& c : o.Components()) {
             if (c->IsRemoved()) continue;
-            const TypeInfo* type = TypeRegistry::Of(std::type_index(typeid(*c)));
+            const Component& component = *c;
+            const TypeInfo* type = TypeRegistry::Of(std::type_index(typeid(component)));
             if (!type) continue;
             report.Enter(&scene, &o, path, type->name);
             for (const SetupRule& rule : type->rules) Guarded(report, [&] { rule(*c, report); });

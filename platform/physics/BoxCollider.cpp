@@ -1,6 +1,8 @@
 // Bullet's inline btBoxShape::getPlane, compiled here for the box's vtable, trips g++'s
 // maybe-uninitialized analysis (a default case that only asserts).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "platform/physics/BoxCollider.h"
 

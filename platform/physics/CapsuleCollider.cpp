@@ -21,10 +21,10 @@ RS_REGISTER_COMPONENT(CapsuleCollider) {
 }
 
 // What the constructors of Bullet's capsules along x, y and z leave.
-void CapsuleCollider::Capsule::Resize(float radius, float cylinder, int axis) {
+void CapsuleCollider::Capsule::Resize(float capRadius, float cylinder, int axis) {
     m_upAxis = axis;
-    m_collisionMargin = radius;
-    m_implicitShapeDimensions.setValue(radius, radius, radius);
+    m_collisionMargin = capRadius;
+    m_implicitShapeDimensions.setValue(capRadius, capRadius, capRadius);
     m_implicitShapeDimensions[axis] = 0.5f * cylinder;
 }
 

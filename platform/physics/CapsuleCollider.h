@@ -26,7 +26,7 @@ class CapsuleCollider : public Collider {
     class Capsule : public btCapsuleShape {
       public:
         Capsule() : btCapsuleShape(0.5f, 1.0f) {}
-        void Resize(float radius, float cylinder, int axis);
+        void Resize(float capRadius, float cylinder, int axis);
     };
     Capsule capsule_;
 };

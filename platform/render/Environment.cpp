@@ -1,8 +1,5 @@
 #include "platform/render/Environment.h"
 
-// g++ 12 reports a false -Wrestrict inside std::string concatenation of the field registry (GCC bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
-
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"

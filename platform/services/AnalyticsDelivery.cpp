@@ -47,7 +47,6 @@ AnalyticsDelivery::AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Opti
 AnalyticsDelivery::~AnalyticsDelivery() {
     StopDelivering();
     sqlite3_close_v2(db_);
-    ReportProblems();
 }
 
 void AnalyticsDelivery::Poke() {
@@ -59,17 +58,6 @@ void AnalyticsDelivery::Poke() {
 #ifdef __EMSCRIPTEN__
     if (!sending_ && !timer_) TryNow();
 #endif
-}
-
-void AnalyticsDelivery::ReportProblems() {
-    std::string problem;
-    {
-        std::lock_guard lock(mutex_);
-        if (problemSaid_) return;
-        problem = problem_;
-        problemSaid_ = true;
-    }
-    Log::Printf("analytics: '%s' %s", http_.Url().ToString().c_str(), problem.c_str());
 }
 
 std::uint64_t AnalyticsDelivery::Delivered() const {
@@ -125,10 +113,9 @@ std::chrono::steady_clock::time_point AnalyticsDelivery::Account(const std::vect
     } else {
         poked_ = true;
         next = now + backoff_.Next();
-        if (backoff_.Failures() == 1) {  // said once for a run of failures
-            problem_ = problem + "; the events wait in the queue and are tried again";
-            problemSaid_ = false;
-        }
+        if (backoff_.Failures() == 1)  // said once for a run of failures, where it happened, at once
+            Log::Printf("analytics: '%s' %s; the events wait in the queue and are tried again",
+                        http_.Url().ToString().c_str(), problem.c_str());
     }
     changed_.notify_all();
     return next;

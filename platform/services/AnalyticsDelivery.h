@@ -54,9 +54,6 @@ class AnalyticsDelivery {
 
     // Any thread: new events are in the table.
     void Poke();
-    // Frame thread: says what went wrong since (once for a run of failures).
-    void ReportProblems();
-
     // Events acknowledged, and exchanges finished (good or bad), this run. Tests and benchmarks
     // wait on them.
     std::uint64_t Delivered() const;
@@ -101,8 +98,6 @@ class AnalyticsDelivery {
     bool poked_ = true;  // events of an earlier run may wait
     bool stopping_ = false, exited_ = false;
     std::uint64_t delivered_ = 0, attempts_ = 0;
-    std::string problem_;
-    bool problemSaid_ = true;
     std::thread thread_;
 };
 

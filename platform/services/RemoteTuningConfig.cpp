@@ -109,15 +109,17 @@ void RemoteTuningConfig::Run() {
 #endif
 
 void RemoteTuningConfig::Finish(std::optional<nlohmann::json> values, std::string problem) {
+    // Said once, now: the same trouble again is not said again until something else happened.
+    bool say = false;
+    {
+        std::lock_guard lock(mutex_);
+        say = problem != lastProblem_ && !problem.empty();
+        lastProblem_ = problem;
+    }
+    if (say) Log::Printf("tuning: '%s' %s", endpoint_.ToString().c_str(), problem.c_str());
     {
         std::lock_guard lock(mutex_);
         if (values) arrived_ = std::move(values);
-        // Said once: the same trouble again is not said again until something else happened.
-        if (problem != lastProblem_) {
-            lastProblem_ = problem;
-            problem_ = std::move(problem);
-            problemSaid_ = problem_.empty();
-        }
         ++fetches_;
     }
     changed_.notify_all();
@@ -125,17 +127,11 @@ void RemoteTuningConfig::Finish(std::optional<nlohmann::json> values, std::strin
 
 void RemoteTuningConfig::SceneLoading() {
     std::optional<nlohmann::json> arrived;
-    std::string problem;
     {
         std::unique_lock lock(mutex_, std::try_to_lock);
         if (!lock) return;  // the thread is handing something over right now; the next load takes it
         arrived.swap(arrived_);
-        if (!problemSaid_) {
-            problem = problem_;
-            problemSaid_ = true;
-        }
     }
-    if (!problem.empty()) Log::Printf("tuning: '%s' %s", endpoint_.ToString().c_str(), problem.c_str());
     if (arrived) {
         values_.Assign(std::move(*arrived));
         Log::Printf("tuning: new values from '%s' are in use from this scene on",

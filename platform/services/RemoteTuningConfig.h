@@ -82,8 +82,7 @@ class RemoteTuningConfig : public TuningConfig {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::optional<nlohmann::json> arrived_;  // a good answer waiting for the next scene load
-    std::string problem_, lastProblem_;      // what went wrong, said by the frame thread once
-    bool problemSaid_ = true;
+    std::string lastProblem_;                // what went wrong last, said once from the thread
     std::uint64_t fetches_ = 0;
     bool stopping_ = false;
     RetryBackoff backoff_;  // the asking side's

@@ -76,7 +76,7 @@ void FollowAppLifecycle() {
         switch (e) {
             case AppEvent::FocusLost:
                 away.unfocused = true;
-                Prefs().Sync();
+                Sync();
                 break;
             case AppEvent::FocusGained:
                 away.unfocused = false;
@@ -93,7 +93,7 @@ void FollowAppLifecycle() {
                 away.background = false;
                 break;
             case AppEvent::LowMemory:
-                Prefs().Sync();
+                Sync();
                 break;
             case AppEvent::Back:
             case AppEvent::GraphicsReset:

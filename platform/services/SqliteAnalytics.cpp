@@ -48,7 +48,6 @@ void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
         return;
     }
     writer_->ReportProblems();
-    if (delivery_) delivery_->ReportProblems();
     writer_->Write(id, event);
 }
 
@@ -69,27 +68,29 @@ std::vector<QueuedEvent> SqliteAnalytics::Queue() const {
     // Those not stored yet are taken first: one stored meanwhile then shows once, from the file.
     std::vector<QueuedEvent> waiting = writer_ ? writer_->Waiting() : unsaved_;
     std::vector<QueuedEvent> out;
-    if (db_ && db_->IsOpen()) {
-        // A file from before delivery (opened read-only, so not brought up to date) has no ids.
-        SqliteStatement select(db_->Handle(),
-                               "SELECT time, name, level, uid, delivered FROM events ORDER BY id");
-        if (!select.Ready())
-            select =
-                SqliteStatement(db_->Handle(), "SELECT time, name, level, '', NULL FROM events ORDER BY id");
-        while (select.Step() == SQLITE_ROW) {
-            const auto kind = AnalyticsKindFromName(select.Text(1));
-            const std::int64_t level = select.Int(2);
-            if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
-                continue;
-            out.push_back({std::string(select.Text(3)),
-                           {*kind, static_cast<int>(level), select.Int(0)},
-                           select.ColumnType(4) != SQLITE_NULL});
-        }
-    }
+    if (db_ && db_->IsOpen()) out = ReadStored(db_->Handle());
     std::set<std::string, std::less<>> stored;
     for (const QueuedEvent& e : out) stored.insert(e.id);
     for (QueuedEvent& e : waiting)
         if (!stored.count(e.id)) out.push_back(std::move(e));
+    return out;
+}
+
+std::vector<QueuedEvent> SqliteAnalytics::ReadStored(sqlite3* db) {
+    std::vector<QueuedEvent> out;
+    // A file from before delivery (opened read-only, so not brought up to date) has no ids.
+    SqliteStatement select(db, "SELECT time, name, level, uid, delivered FROM events ORDER BY id");
+    if (!select.Ready())
+        select = SqliteStatement(db, "SELECT time, name, level, '', NULL FROM events ORDER BY id");
+    while (select.Step() == SQLITE_ROW) {
+        const auto kind = AnalyticsKindFromName(select.Text(1));
+        const std::int64_t level = select.Int(2);
+        if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
+            continue;
+        out.push_back({std::string(select.Text(3)),
+                       {*kind, static_cast<int>(level), select.Int(0)},
+                       select.ColumnType(4) != SQLITE_NULL});
+    }
     return out;
 }
 

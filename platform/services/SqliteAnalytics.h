@@ -26,6 +26,9 @@ class SqliteAnalytics : public Analytics {
     std::vector<AnalyticsEvent> Events() const override;
     // The same, each with its id and whether the endpoint acknowledged it.
     std::vector<QueuedEvent> Queue() const;
+    // The events in the `events` table of an open progress.db, oldest first (a connection that
+    // only reads will do).
+    static std::vector<QueuedEvent> ReadStored(sqlite3* db);
     bool Durable() const { return writer_ != nullptr; }
     // Starts a store and flush of every event so far, without waiting (see StoreWriter::Flush).
     void Sync() override;

@@ -28,11 +28,11 @@ struct Session {
 };
 
 // `runshot simulate --autoplay --levels 10 --seed 1` on a fresh data folder, its state and its
-// table kept apart.
+// table kept apart. Strict: a shipped level that does not load fails the run.
 Session PlayTenLevels(const std::string& name) {
     const test::TempFolder data(name);
     const std::string command = std::string(RUNSHOT_BINARY) + " --data-dir " + data.string() +
-                                " simulate --autoplay --levels 10 --seed 1 >" +
+                                " --strict simulate --autoplay --levels 10 --seed 1 >" +
                                 (data / "state.json").string() + " 2>" + (data / "table.txt").string();
     Session s;
     const int status = std::system(command.c_str());
@@ -173,7 +173,7 @@ TEST(SevenLayerBlockTest, FallsToTheGunItsLevelUpgrades) {
         const auto data = test::FreshDataDir("seven");
         const std::string n = std::to_string(index);
         const json s = test::RunForState(
-            data, "simulate --autoplay --seed 1 --set-int LevelPref=" + n + " --set-int Level=" + n);
+            data, "--strict simulate --autoplay --seed 1 --set-int LevelPref=" + n + " --set-int Level=" + n);
         bool broken = false;
         for (const json& b : s["blocks"])
             broken = broken || (b["layers"] == 7 && b["currentLayer"] == 7 && b["finished"] == true);

@@ -42,5 +42,34 @@ TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHard
     EXPECT_NE(events.output.find("level_completed 1"), std::string::npos) << events.output;
 }
 
+TEST(FixtureLevelTest, ABrokenLevelIsReportedEveryTimeWithItsPlaceAndStrictMakesItAnError) {
+    // Its conveyor reference points nowhere: the level cannot load.
+    const test::FixtureAssets assets({"broken", "route"});
+    const std::string said =
+        "scenes/broken.json: LevelFlow/GameManager: GameManager: coveyorPosition: no object with id "
+        "'nowhere' "
+        "in this file";
+    for (int run = 0; run < 2; ++run) {  // every run that meets the level, not once
+        SCOPED_TRACE(run);
+        test::TempFolder data;
+        const auto r = test::RunRunshot("--data-dir " + data.path().string() + " simulate --seconds 1", true);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("level scene 1 could not be loaded; going on to scene 2"), std::string::npos)
+            << r.output;
+    }
+    test::TempFolder data;
+    const auto played = test::RunForState(data, "simulate --seconds 1");
+    EXPECT_EQ(played["scene"], 2) << "the game went on to the next level";
+
+    test::TempFolder strict;
+    const auto r =
+        test::RunRunshot("--data-dir " + strict.path().string() + " --strict simulate --autoplay", true);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("runshot: scene 1 did not load; --strict ends the run"), std::string::npos)
+        << r.output;
+}
+
 }  // namespace
 }  // namespace rs

@@ -68,7 +68,8 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
     ASSERT_EQ(test::RunRunshot(dir + " --analytics-url " + server.Url("/events") + " simulate --seconds 1")
                   .exitCode,
               0);
-    EXPECT_EQ(test::RunRunshot(dir + " events --pending").output, "");
+    EXPECT_EQ(test::RunRunshot(dir + " events --pending").output,
+              "events: none pending in " + data.string() + "\n");
     std::lock_guard lock(mutex);
     EXPECT_EQ(got, (std::vector<std::string>{"level_started 1", "level_completed 1", "level_started 1",
                                              "level_completed 1"}));

@@ -71,6 +71,7 @@ TEST(ReplayTest, BrokenRecordingsAreRefusedWithTheReason) {
         R"({"events": [{"frame": 3, "pointer": "twist", "x": 0, "y": 0}]})",
         R"({"screen": [0, 960], "events": []})",
         R"({"events": [{"frame": 3, "app": "nap"}]})",  // no such thing happens to an app
+        R"({"dev": "yes", "events": []})",
         "7",
     };
     for (const char* text : broken) {
@@ -81,6 +82,32 @@ TEST(ReplayTest, BrokenRecordingsAreRefusedWithTheReason) {
     const std::string ok = WriteFile(data, "ok.json", kRecording);
     EXPECT_NE(RunRunshot("simulate --replay " + ok + " --autoplay").exitCode, 0)
         << "a replay plays by itself";
+}
+
+TEST(ReplayTest, WhatHappenedToTheAppAndTheDevelopmentKeysPlayBackAsTheWindowMetThem) {
+    const auto home = FreshDataDir("replay-app");
+    const auto replay = [&](bool dev, const json& more) {
+        json recording = json::parse(kRecording);
+        recording["dev"] = dev;
+        for (const json& e : more) recording["events"].push_back(e);
+        const std::string file = WriteFile(home, "run.json", recording.dump());
+        return Parse(RunRunshot("simulate --replay " + file, false, "XDG_DATA_HOME=" + home.path().string()));
+    };
+    const json lost = json::parse(R"([{"frame": 100, "key": "G"}, {"frame": 120, "app": "focus-lost"},
+                                      {"frame": 121, "app": "focus-gained"}])");
+    const json player = replay(false, lost);
+    EXPECT_TRUE(player["paused"]) << "losing focus paused the running level, and it stays paused on return";
+    EXPECT_EQ(player["gun"]["cylinders"].size(), 1u) << "G is no cheat in a player's recording";
+    const json paused = replay(true, lost);
+    EXPECT_EQ(paused["gun"]["cylinders"].size(), 2u) << "a recording made with --dev: G added a cylinder";
+    EXPECT_EQ(paused["player"], player["player"]) << "the runner stopped where focus was lost";
+
+    json back = lost;
+    back.push_back(json::parse(R"({"frame": 150, "app": "back"})"));  // the back key on the pause screen
+    const json resumed = replay(true, back);
+    EXPECT_FALSE(resumed["paused"]);
+    EXPECT_EQ(resumed["phase"], "running");
+    EXPECT_GT(resumed["player"]["z"].get<double>(), paused["player"]["z"].get<double>());
 }
 
 }  // namespace

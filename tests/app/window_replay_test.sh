@@ -12,7 +12,7 @@ cat >"$dir/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 runshot=$1 dir=$2
-"$runshot" --data-dir "$dir/data" play --mute --frames 720 --set-float Coin=40 \
+"$runshot" --data-dir "$dir/data" --dev play --mute --frames 720 --set-float Coin=40 \
     --record "$dir/run.json" --state-out "$dir/window.json" &
 game=$!
 # The window counts once it is mapped and its geometry reads: a window found while it is still being
@@ -64,6 +64,7 @@ replay = json.load(open(d + "/replay.json"))
 kinds = {e.get("pointer") or ("key" if "key" in e else "other") for e in run["events"]}
 assert {"down", "held", "up", "key"} <= kinds, "the recording holds presses, moves, releases and keys: %s" % kinds
 assert run["frames"] == 720 and run["prefs"]["Coin"] == 40, "the run's length and its stored progress"
+assert run.get("dev") is True, "the run had the development keys on (--dev), and says so"
 assert window["phase"] == "running", "the start control was tapped in the window"
 assert window["player"]["x"] < -0.3, "the drag steered the runner"
 assert len(window["gun"]["cylinders"]) == 2, "the G key added a cylinder"

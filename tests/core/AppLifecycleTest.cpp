@@ -77,11 +77,12 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
         int syncs = 0, waits = 0;
     };
     struct Events : MemoryAnalytics {
+        void Sync() override { ++syncs; }
         bool SyncNow() override {
             ++waits;
             return true;
         }
-        int waits = 0;
+        int syncs = 0, waits = 0;
     };
     auto prefs = std::make_unique<Prefs>();
     auto events = std::make_unique<Events>();
@@ -106,7 +107,8 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
         AppLifecycle::Post(s.event);
         EXPECT_EQ(p.syncs, s.syncs);
         EXPECT_EQ(p.waits, s.waits);
-        EXPECT_EQ(ev.waits, s.waits) << "the events are on the disk whenever the progress is";
+        EXPECT_EQ(ev.syncs, s.syncs) << "the events are saved whenever the progress is";
+        EXPECT_EQ(ev.waits, s.waits);
         EXPECT_EQ(Services::Sound().Paused(), s.soundPaused);
     }
 }

@@ -33,9 +33,16 @@ class HearingToo : public Hearing {};  // takes the calls through its base
 template <int N>
 class Numbered : public Plain {};
 
+template <int N>
+void AddOneNumbered(Object& o) {
+    o.AddComponent<Numbered<N>>();
+}
+// A table of one adder per class, walked in order: a fold over hundreds of calls would nest past
+// what a compiler allows (clang's 256).
 template <int... N>
 void AddNumbered(Object& o, std::integer_sequence<int, N...>) {
-    (o.AddComponent<Numbered<N>>(), ...);
+    static constexpr void (*kAdders[])(Object&) = {&AddOneNumbered<N>...};
+    for (auto add : kAdders) add(o);
 }
 
 class ComponentLookupTest : public test::SceneFixture {};

@@ -73,8 +73,8 @@ TEST(FinaleSimulateTest, ShotsTakeACollectableThroughItsStagesAndTheRunnerTakesT
     const std::string script = test::WriteFile(data, "six.json", R"([{"t": 0.3, "tap": "start"},
         {"t": 0.4, "key": "G"}, {"t": 0.45, "key": "G"}, {"t": 0.5, "key": "G"}, {"t": 0.55, "key": "G"},
         {"t": 0.6, "key": "G"}])");
-    const std::string run = "--tuning " + (data / "slow.json").string() + " simulate --script " + script +
-                            " --set-float IncomeMultiplier=1 --seconds ";
+    const std::string run = "--dev --tuning " + (data / "slow.json").string() + " simulate --script " +
+                            script + " --set-float IncomeMultiplier=1 --seconds ";
     const json early = Simulate(data, run + "2");
     EXPECT_EQ(early["collectables"][1]["stage"], 2);
     EXPECT_EQ(early["collectables"][0]["stage"], 0);

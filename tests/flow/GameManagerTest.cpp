@@ -159,13 +159,17 @@ TEST_F(GameManagerTest, TheTuningDocumentComesFromTheServiceElseTheShippedCopy) 
     }
 }
 
-TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
+TEST_F(GameManagerTest, RReloadsForEveryoneAndNAdvancesOnlyWithTheDevelopmentKeysOn) {
     MakeScenes(6);
     prefs().SetInt("LevelPref", 2);
     prefs().SetInt("Level", 5);
     prefs().SetFloat("Coin", 30);
     Open(2);
     Step();
+    Input::FeedKey('N');  // a player's build: no level skipping
+    Step();
+    EXPECT_EQ(ActiveScene(), 2);
+    EXPECT_EQ(prefs().GetInt("Level"), 5);
     const auto loads = engine.LoadCount();
     Input::FeedKey('R');
     Step();
@@ -174,6 +178,7 @@ TEST_F(GameManagerTest, DevelopmentKeysReloadOrAdvance) {
     EXPECT_EQ(prefs().GetInt("Level"), 5);
     EXPECT_EQ(prefs().GetInt("LevelPref"), 2);
     EXPECT_FLOAT_EQ(prefs().GetFloat("Coin"), 30);
+    Input::SetDevelopmentKeys(true);
     Input::FeedKey('N');
     Step();
     EXPECT_EQ(ActiveScene(), 3);

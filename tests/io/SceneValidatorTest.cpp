@@ -117,6 +117,10 @@ TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {
         {kFixtures + "/scenes/boot.json " + kFixtures + "/plain/empty.json", 1,
          "scenes/boot.json: Boot: TestHealth: unknown component type"},
         {kFixtures + "/scenes/boot.json", 1, "validate: 1 fault(s) in 1 file(s)"},
+        {"--json " + kFixtures + "/scenes/boot.json", 1,
+         R"("fault": "Boot: TestHealth: unknown component type",
+      "file": "scenes/boot.json")"},
+        {"--json " + kFixtures + "/plain/empty.json", 0, R"("clean": true)"},
     };
     for (const auto& c : cases) {
         const std::string command =

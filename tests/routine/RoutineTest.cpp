@@ -85,10 +85,11 @@ TEST_F(RoutineTest, TheRunnerNotTheOwnerDecidesWhenItStops) {
 
 struct Repeater : Behaviour {
     int runs = 0;
+    bool repeats = true;
     Routine Cycle() {
         ++runs;
         co_await Wait(0.25f);
-        StartRoutine(Cycle());  // a fresh run of itself at its end
+        if (repeats) StartRoutine(Cycle());  // a fresh run of itself at its end
     }
 };
 

@@ -161,6 +161,8 @@ TEST_F(AnalyticsDeliveryTest, FailuresAreTriedAgainAndNoLaterBatchGoesFirst) {
     EXPECT_EQ(accepted[1], ids[1]);
     accepted.erase(accepted.begin(), accepted.begin() + 2);
     EXPECT_EQ(accepted, ids);
+    // Said from the delivery's own thread as the failures began, not when the game next reports.
+    EXPECT_EQ(Log::CountContaining("tried again"), 1u) << testing::PrintToString(Log::Lines());
     events.reset();
     EXPECT_EQ(Log::CountContaining("tried again"), 1u) << testing::PrintToString(Log::Lines());
 }

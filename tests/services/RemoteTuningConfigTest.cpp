@@ -183,6 +183,10 @@ TEST_F(RemoteTuningConfigTest, EachBadAnswerIsSaidOnceAndLeavesTheValuesAndTheCa
         RemoteTuningConfig& tuning = Install(url, options);
         for (std::uint64_t n = 1; n <= 3; ++n) {  // the same trouble three times over
             ASSERT_TRUE(tuning.WaitForFetches(n, kPatience));
+            // Said from the client's own thread, before the game loads a scene.
+            if (n == 1) {
+                EXPECT_TRUE(Log::Contains(c.said)) << testing::PrintToString(Log::Lines());
+            }
             Services::SceneLoading();
         }
         EXPECT_EQ(tuning.GetFloat("Speed", 4.0f), 5.5f);

@@ -51,7 +51,7 @@ TEST(ShopSimulateTest, BuyingEachSlotOnceUpgradesTheGunAtOnceAndTheNextLevelsGun
 
     // The next level (the N key) builds its gun from what was stored: 0.01 per rate purchase.
     const std::string next = Script(data, "next.json", R"([{"t": 0.2, "key": "N"}])");
-    const json n = Simulate(data, "--seconds 1 --script " + next);
+    const json n = Simulate(data, "--dev --seconds 1 --script " + next);
     EXPECT_EQ(n["scene"], 2);
     EXPECT_EQ(n["gun"]["fireRate"], 1.01);
     EXPECT_EQ(n["gun"]["currentRange"], 20.25);

@@ -46,7 +46,11 @@ class SceneFixture : public ::testing::Test {
         Input::FeedPointerViewport(true, {viewportX, viewportY});
     }
     void Release() { Input::FeedPointerViewport(false, Input::PointerViewport()); }
-    void PressKey(char key) { Input::FeedKey(key); }
+    // With the development keys on, as `--dev` turns them on.
+    void PressKey(char key) {
+        Input::SetDevelopmentKeys(true);
+        Input::FeedKey(key);
+    }
 
     bool LogHas(const std::string& fragment) const { return Log::Contains(fragment); }
 

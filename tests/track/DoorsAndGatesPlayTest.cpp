@@ -63,17 +63,20 @@ TEST(DoorsAndGatesPlayTest, TheRunnerShootsADoorAndAGateAndTakesBoth) {
     EXPECT_EQ(replaced, std::min(bullets, 6));
 }
 
-TEST(DoorsAndGatesPlayTest, TheKeysAddToAGateInAScript) {
+TEST(DoorsAndGatesPlayTest, TheDevelopmentKeysAddToAGateInAScriptOnlyWithDev) {
     const test::FixtureAssets assets({"doors"}, kFixtures);
-    test::TempFolder still, keyed;
+    test::TempFolder still, keyed, player;
     // Bars that do not drain, so that what the keys added stays to be read.
-    for (const test::TempFolder* data : {&still, &keyed})
+    for (const test::TempFolder* data : {&still, &keyed, &player})
         data->Write("tuning.json", R"({"PowerStamina": 0, "CountStamina": 0})");
+    const char* keys = R"([{"t": 0.2, "key": "L"}, {"t": 0.4, "key": "P"}, {"t": 0.5, "key": "P"},
+                           {"t": 0.7, "key": "C"}])";
     const json before = Simulate(still, "[]", "--seconds 1", "--tuning " + (still / "tuning.json").string());
     const json after =
-        Simulate(keyed, R"([{"t": 0.2, "key": "L"}, {"t": 0.4, "key": "P"}, {"t": 0.5, "key": "P"},
-                                           {"t": 0.7, "key": "C"}])",
-                 "--seconds 1", "--tuning " + (keyed / "tuning.json").string());
+        Simulate(keyed, keys, "--seconds 1", "--dev --tuning " + (keyed / "tuning.json").string());
+    const json cheatless =
+        Simulate(player, keys, "--seconds 1", "--tuning " + (player / "tuning.json").string());
+    EXPECT_EQ(cheatless["gates"], before["gates"]) << "a player's keys are no cheats";
     ASSERT_EQ(before["gates"].size(), 1u);
     ASSERT_EQ(after["gates"].size(), 1u);
     const json &a = before["gates"][0], &b = after["gates"][0];

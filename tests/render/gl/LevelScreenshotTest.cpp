@@ -4,8 +4,6 @@
 // script installs.
 #include <gtest/gtest.h>
 #ifdef RUNSHOT_HAS_WINDOW
-// g++ 12 reports a false -Wrestrict inside std::string concatenation (GCC bug 105329).
-#pragma GCC diagnostic ignored "-Wrestrict"
 #include <stb/stb_image.h>
 
 #include <algorithm>
