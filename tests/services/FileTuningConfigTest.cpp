@@ -31,6 +31,9 @@ TEST_F(FileTuningConfigTest, WithNoFileEveryKeyAnswersItsDefaultSilently) {
 }
 
 TEST_F(FileTuningConfigTest, ValuesOfTheFileAnswerAndDocumentsMayBeObjects) {
+    // A game declares which keys are documents; this test does so itself, so that it stands on the
+    // engine alone (as in the thread sanitizer's build, which has no game).
+    TuningSchema::Declare("GameSpecs", {TuningKind::Document, std::nullopt});
     auto tuning = With(R"({
         "Speed": 6.5, "StartFireRange": 25, "EffectAmountByPower": 0, "RateIncAmount": 1e-3,
         "Whole": 3.0, "Label": "fast",

@@ -12,6 +12,7 @@
 #include "platform/services/RemoteTuningConfig.h"
 #include "platform/services/Services.h"
 #include "platform/services/TuningCache.h"
+#include "platform/services/TuningSchema.h"
 #include "services/TempFolder.h"
 #include "services/TestHttpServer.h"
 
@@ -76,6 +77,7 @@ class RemoteTuningConfigTest : public ::testing::Test {
 };
 
 TEST_F(RemoteTuningConfigTest, AGoodAnswerIsKeptAndTakesEffectAtTheNextSceneLoadOnly) {
+    TuningSchema::Declare("GameSpecs", {TuningKind::Document, std::nullopt});  // as the game does
     dir.Write("tuning.json", R"({"Speed": 3, "Sensitivity": 7})");
     std::optional<test::TestHttpServer> service;
     service.emplace([](const httplib::Request&, httplib::Response& res) {
