@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core libcli11-dev libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool imagemagick python3
   clang libclang-rt-14-dev clang-format
 )
 packages+=("$@")
