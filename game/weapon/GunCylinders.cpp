@@ -137,6 +137,9 @@ Routine GunCylinders::TakeGateBullets(RecycledVector<Object*> bulletsToGet) {
         }
         Object* t = SmallestEarliestBullet(incoming->bulletPower);
         if (!t) {
+            // Dropped out of the gate: physics alone moves it from here. A bullet that went on
+            // holding its shown turn would be set back every frame, so it never came to rest.
+            incoming->travelling = true;
             CompleteAndKill(b->transform());
             if (Rigidbody* body = b->GetComponent<Rigidbody>()) body->SetUseGravity(true);
             if (Collider* collider = b->GetComponent<Collider>()) {

@@ -292,20 +292,29 @@ TEST_F(TurningCircleTest, TurnsExactlyOneStepEveryRun) {
 class GateBulletsTest : public GunCylindersTest {
   protected:
     // A decision gate's bullet: behaviour, body, trigger, and a first child that is its body.
-    Object& GateBullet(float power, Vec3 at) {
-        ObjectTemplate* t = scene().FindTemplate("GateBulletT");
+    // `box`: shaped as the shipped ones, a box trigger that starts switched off.
+    Object& GateBullet(float power, Vec3 at, bool box = false) {
+        const char* name = box ? "BoxGateBulletT" : "GateBulletT";
+        ObjectTemplate* t = scene().FindTemplate(name);
         if (!t) {
-            Object& root = scene().CreateTemplateObject("GateBulletT");
+            Object& root = scene().CreateTemplateObject(name);
             root.SetTag("Bullet");
             root.AddComponent<BulletScript>().showBullet = true;
             root.AddComponent<Rigidbody>().useGravity = false;
-            root.AddComponent<SphereCollider>().isTrigger = true;
+            if (box) {
+                auto& collider = root.AddComponent<BoxCollider>();
+                collider.size = {0.9f, 0.9f, 1.0f};
+                collider.isTrigger = true;
+                collider.SetEnabled(false);
+            } else {
+                root.AddComponent<SphereCollider>().isTrigger = true;
+            }
             root.AddComponent<MeshRenderer>().materials = {Material{}, Material{}};
             Object& body = scene().CreateTemplateObject("Body", &root.transform());
             body.transform().SetLocalScale(Vec3(0.3f));
             body.transform().SetLocalPosition(Vec3(0, 0.1f, 0));
             scene().CreateTemplateObject("Text", &root.transform()).AddComponent<Text3D>();
-            t = &scene().AddTemplate("GateBulletT", root);
+            t = &scene().AddTemplate(name, root);
         }
         Object* o = scene().Instantiate(*t);
         o->transform().SetPosition(at);
@@ -347,6 +356,30 @@ TEST_F(GateBulletsTest, AGateBulletReplacesTheWeakestOrDropsWhenNoneIsWeaker) {
     for (const auto& o : scene().Objects())
         if (!o->IsDestroyed() && o->GetComponent<BoxCollider>() && !o->GetComponent<BulletScript>()) ++thrown;
     EXPECT_EQ(thrown, 2);
+}
+
+TEST_F(GateBulletsTest, ADroppedGateBulletFallsFreelyAndComesToRest) {
+    ShootingScript& gun = Level();
+    SetPowers(*gun.cylinders.loaded[0], {9, 9, 9, 9, 9, 9});
+    // A gently sloping stretch of track: a box held in its shown turn would stand on one edge.
+    Object& ground = Make("Ground");
+    ground.transform().SetPosition({0, -1.5f, 10});
+    ground.transform().SetEulerAngles({0, 0, 8});
+    ground.AddComponent<BoxCollider>().size = {10, 1, 10};
+    auto& gate = MakeWith<test::RoutineRunner>("Gate");
+    Object& dropped = GateBullet(2, {0, 0, 10}, true);
+    dropped.GetComponent<Rigidbody>()->SetKinematic(false);  // as the shipped gate bullets stand
+    Step();
+    gate.StartRoutine(gun.cylinders.TakeGateBullets({&dropped}));
+    EXPECT_TRUE(dropped.GetComponent<BulletScript>()->travelling) << "physics alone moves it now";
+    StepSeconds(4);
+    EXPECT_FALSE(dropped.GetComponent<Rigidbody>()->IsAwakeInBullet())
+        << "a bullet at rest on the track sleeps";
+    float flattest = 0;  // a face lies on the slope: one of its axes stands along the slope's normal
+    for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)})
+        flattest = std::max(
+            flattest, std::abs(glm::dot(dropped.transform().Rotation() * axis, ground.transform().Up())));
+    EXPECT_GT(flattest, 0.999f) << "it lies flat on the slope";
 }
 
 }  // namespace
