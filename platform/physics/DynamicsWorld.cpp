@@ -24,7 +24,6 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 }
 
 void DynamicsWorld::performDiscreteCollisionDetection() {
-    computeOverlappingPairs();
     m_dispatcher1->dispatchAllCollisionPairs(getPairCache(), getDispatchInfo(), m_dispatcher1);
 }
 

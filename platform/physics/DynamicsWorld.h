@@ -8,7 +8,8 @@ namespace rs {
 // One world holds every collider and body. Solid pairs get Bullet's contacts inside the step;
 // pairs with a trigger are left to TriggerContacts after the step, on the poses the step ends with.
 // Bounds are kept current by the physics layer (after each step for what the step moved, at once
-// for what code moves), so the step does not recompute them.
+// for what code moves), so the step does not recompute them; nor does it look for pairs, which
+// the physics layer does once a step, after the bodies the step moved have their new bounds.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
   public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,

@@ -107,16 +107,23 @@ void PhysicsWorld::ResolveBodiesBelow(Object& root) {
 
 void PhysicsWorld::FixedStep(float step) {
     stepLength_ = step;
-    // Code moves and changes made since the last step.
+    btDbvtBroadphase& broadphase = parts_->broadphase;
+    // Code moves and changes made since the last step. What code moves finds its pairs at once, so
+    // the step that follows has their contacts.
+    broadphase.m_deferedcollide = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBefore();
     for (Rigidbody* rb : bodies_) rb->SyncBefore(step);
 
     parts_->world.stepSimulation(step, 0, step);
 
-    // New pairs come as bounds change (the broadphase collides a moved bound at once); its pass inside
-    // the step drops the stale ones. Running that pass again here would move every body between the
-    // broadphase's moving and resting trees each step.
+    // What the step moved gets its new bounds first; then the broadphase looks for the pairs of
+    // everything that moved in one pass over its moving tree (against itself and the resting one),
+    // instead of searching both trees again for every body, and drops stale pairs. Its one pass a
+    // step is this one: the step itself looks for none.
+    broadphase.m_deferedcollide = true;
     for (Rigidbody* rb : bodies_) rb->AfterStep(step);
+    broadphase.calculateOverlappingPairs(&parts_->dispatcher);
+    broadphase.m_deferedcollide = false;
     contacts_->Detect();
     contacts_->Dispatch();
 }
