@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Object.h"
@@ -16,7 +17,18 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
+namespace {
+// The very same value, bit for bit (0 and -0 differ, as they may in what is worked out from them).
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// Setting a value the transform already holds changes nothing: the pose is not marked changed, so
+// nothing that follows it (its children, a collider, a body) has anything to redo.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     // Clean, or only moved since the matrix was made: only its translation needs making again.
     const bool onlyPosition = !dirty_ || positionOnly_;
@@ -25,8 +37,10 @@ void Transform::SetLocalPosition(const Vec3& p) {
     positionOnly_ = onlyPosition;
 }
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
     hasEulerHint_ = false;
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
     dirty_ = false;
     MarkDirty();
 }
@@ -37,6 +51,7 @@ void Transform::SetLocalEulerAngles(const Vec3& degrees) {
     hasEulerHint_ = true;
 }
 void Transform::SetLocalScale(const Vec3& s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();

@@ -52,7 +52,8 @@ TEST_F(TransformTest, WorldPoseFollowsTheParentChain) {
 
 TEST_F(TransformTest, APoseWatchSeesEveryChangeOfTheWorldPose) {
     // A grandchild watched: each change to it, a parent, or its place in the tree is seen, even
-    // when the pose was not read in between (the chain already marked) or the value is the same.
+    // when the pose was not read in between (the chain already marked) or the pose comes out the
+    // same (a turn undone by the next one). Setting the very values it holds is no change.
     struct Case {
         const char* what;
         void (*change)(Transform& grandparent, Transform& parent, Transform& watched, Transform& other);
@@ -62,8 +63,12 @@ TEST_F(TransformTest, APoseWatchSeesEveryChangeOfTheWorldPose) {
          [](Transform&, Transform&, Transform& w, Transform&) {
              w.SetLocalPosition({0, 1, 0});
          }},
-        {"its own rotation, as it was",
-         [](Transform&, Transform&, Transform& w, Transform&) { w.SetRotation(w.Rotation()); }},
+        {"its own rotation, turned and back",
+         [](Transform&, Transform&, Transform& w, Transform&) {
+             const Quat was = w.LocalRotation();
+             w.SetLocalEulerAngles({0, 30, 0});
+             w.SetLocalRotation(was);
+         }},
         {"its scale",
          [](Transform&, Transform&, Transform& w, Transform&) {
              w.SetLocalScale({2, 2, 2});
@@ -96,6 +101,11 @@ TEST_F(TransformTest, APoseWatchSeesEveryChangeOfTheWorldPose) {
         EXPECT_FALSE(watch.Unchanged(w)) << c.what << ", read again";
         watch.Seen(w);
         EXPECT_TRUE(watch.Unchanged(w)) << c.what << ", seen";
+        w.SetLocalPosition(w.LocalPosition());
+        w.SetLocalRotation(w.LocalRotation());
+        w.SetLocalScale(w.LocalScale());
+        p.SetLocalPosition(p.LocalPosition());
+        EXPECT_TRUE(watch.Unchanged(w)) << c.what << ", then set to the values it holds";
     }
 }
 
