@@ -87,6 +87,7 @@ void BulletScript::ActivateBullet(float power) {
     bulletPower = power;
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
+    spent_ = false;
     // A recycled bullet was ended with its trail off: the new flight shows a trail of its own.
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
         trail->Clear();
@@ -109,6 +110,7 @@ void BulletScript::Update() {
         transform().SetRotation(kShown);
         return;
     }
+    if (spent_) return;  // nothing left of it until it flies again
     if (transform().Position().z <= zMax) return;
     Collider* collider = object().GetComponent<Collider>();
     if (!collider) return;
@@ -128,6 +130,15 @@ void BulletScript::Update() {
         shrink_ = Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     }
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) trail->enabled = false;
+    if (transform().LocalScale() == Vec3(0.0f)) Spend();
+}
+
+void BulletScript::Spend() {
+    // Ended and shrunk to nothing: what is left is invisible and touches nothing, and the pool puts
+    // it back in place when it hands it out again. It rests where it is instead of drifting on, and
+    // its frames have nothing more to do.
+    spent_ = true;
+    if (Rigidbody* body = object().GetComponent<Rigidbody>()) body->Sleep();
 }
 
 void BulletScript::Deactivate(bool showPower, bool particledHit) {
@@ -159,7 +170,7 @@ void BulletScript::Deactivate(bool showPower, bool particledHit) {
     }
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
-    Tweens::Scale(transform(), Vec3(0.0f), 0.1f);
+    Tweens::Scale(transform(), Vec3(0.0f), 0.1f).OnComplete([this] { Spend(); });
     if (Collider* collider = object().GetComponent<Collider>()) collider->SetEnabled(false);
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
         trail->enabled = false;

@@ -46,8 +46,10 @@ class BulletScript : public Behaviour {
 
   private:
     void ColorTip(MeshRenderer& renderer, const char* which);
+    void Spend();
     std::string text_;
     TweenHandle shrink_;  // the shrink past the range, started over each frame
+    bool spent_ = false;  // ended and shrunk to nothing, at rest until it is activated again
 };
 
 }  // namespace rs

@@ -415,12 +415,20 @@ void Rigidbody::SyncBefore(float step) {
         // Moved by code: kinematic bodies follow, dynamic ones are placed there (without a sweep).
         syncedMatrix_ = m;
         const btTransform pose = ToBt(transform().Position(), transform().Rotation());
-        body_->setWorldTransform(pose);
-        if (!appliedKinematic_) {
-            body_->setInterpolationWorldTransform(pose);
-            body_->activate(true);
+        const btTransform& held = body_->getWorldTransform();
+        // Only scaled (the body stands where it stood): its colliders are refitted on their own, and
+        // a body that is not moved is not woken.
+        const bool placed =
+            !(pose.getOrigin() == held.getOrigin() && pose.getBasis()[0] == held.getBasis()[0] &&
+              pose.getBasis()[1] == held.getBasis()[1] && pose.getBasis()[2] == held.getBasis()[2]);
+        if (placed) {
+            body_->setWorldTransform(pose);
+            if (!appliedKinematic_) {
+                body_->setInterpolationWorldTransform(pose);
+                body_->activate(true);
+            }
+            if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
         }
-        if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
     }
     syncedPose_.Seen(transform());
     if (appliedKinematic_) return;
@@ -528,6 +536,16 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
         body_->setAngularVelocity(ToBt(velocity));
         body_->activate(true);
     }
+}
+
+void Rigidbody::Sleep() {
+    if (isKinematic || appliedKinematic_) return;
+    DropMotion();
+    if (world_) body_->setActivationState(ISLAND_SLEEPING);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return world_ && !appliedKinematic_ && !body_->isActive();
 }
 
 void Rigidbody::DropMotion() {

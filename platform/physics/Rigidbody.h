@@ -39,6 +39,10 @@ class Rigidbody : public Component {
     void SetVelocity(Vec3 velocity);
     Vec3 AngularVelocity() const;  // radians per second, world axes
     void SetAngularVelocity(Vec3 velocity);
+    // Puts a dynamic body to rest where it is: its motion is dropped and it sleeps until something
+    // moves, pushes or touches it (a body nobody will see move again costs nothing while it waits).
+    void Sleep();
+    bool IsSleeping() const;
     // Turning kinematic on drops the body's motion; a kinematic body follows its transform. Bullet
     // takes the change at the next step, so turning it on and at once off again costs nothing.
     void SetKinematic(bool kinematic);

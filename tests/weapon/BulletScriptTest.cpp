@@ -73,7 +73,7 @@ TEST_F(BulletScriptTest, AMissingTipColorLeavesTheTipAndSaysWhy) {
     EXPECT_TRUE(LogHas("no bulletTipColors entry 2"));
 }
 
-TEST_F(BulletScriptTest, PastItsRangeABulletShrinksButKeepsFlying) {
+TEST_F(BulletScriptTest, PastItsRangeABulletShrinksAsItFliesOnThenRestsAsNothing) {
     Manager();
     Wake();
     BulletScript& b = LiveBullet(3);
@@ -90,11 +90,41 @@ TEST_F(BulletScriptTest, PastItsRangeABulletShrinksButKeepsFlying) {
     const float z = b.transform().Position().z;
     StepSeconds(0.5);
     EXPECT_LT(b.transform().LocalScale().x, 0.01f);
-    EXPECT_GT(b.transform().Position().z, z + 10.0f) << "it drifts on with its velocity";
+    EXPECT_GT(b.transform().Position().z, z + 10.0f) << "it flies on with its velocity while it shrinks";
     StepSeconds(1.5);
     EXPECT_EQ(b.transform().LocalScale(), Vec3(0.0f)) << "shrunk to nothing, not forever nearly";
     EXPECT_EQ(Tweens::Kill(&b.transform()), 0) << "and no shrink is started any more";
-    EXPECT_GT(b.transform().Position().z, z + 55.0f) << "still drifting";
+    EXPECT_TRUE(body->IsSleeping()) << "nothing is left of it: it rests where it is";
+    const Vec3 rest = b.transform().Position();
+    StepSeconds(1);
+    EXPECT_EQ(b.transform().Position(), rest);
+
+    // Handed out again, it flies as a fresh bullet.
+    b.ActivateBullet(4);
+    b.transform().SetPosition(Vec3(0, 0, 0));
+    body->AddForce(Vec3(0, 0, 6), ForceMode::VelocityChange);
+    Step(3);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(b.transform().Position().z, 0.1f);
+    EXPECT_FLOAT_EQ(b.transform().LocalScale().x, 0.2f);
+}
+
+TEST_F(BulletScriptTest, ABulletEndedByATargetRestsOnceItHasShrunkAway) {
+    Manager();
+    Wake();
+    BulletScript& b = LiveBullet(3);
+    b.ActivateBullet(3);
+    b.showBullet = false;
+    b.zMax = 100;
+    auto* body = b.object().GetComponent<Rigidbody>();
+    body->SetVelocity(Vec3(0, 0, 5));
+    Step(2);
+    b.Deactivate(false, false);
+    Step(3);
+    EXPECT_FALSE(body->IsSleeping()) << "it drifts on while it shrinks";
+    StepSeconds(0.2);
+    EXPECT_EQ(b.transform().LocalScale(), Vec3(0.0f));
+    EXPECT_TRUE(body->IsSleeping());
 }
 
 TEST_F(BulletScriptTest, AThrownBulletNeverEndsByRangeAndAShownOneHoldsItsPose) {
