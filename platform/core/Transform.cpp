@@ -9,7 +9,13 @@
 namespace rs {
 
 void Transform::MarkDirty() {
-    // Descendants of a wholly dirty transform are wholly dirty already.
+    // Told even when already marked: the listener may have looked since without reading the pose.
+    if (poseListener_ && !poseReported_) {
+        poseReported_ = true;
+        poseListener_->PoseMarked(*this);
+    }
+    // Descendants of a wholly dirty transform are wholly dirty already (and told then; a listener
+    // that looked at one since has read its pose, and so made its parents clean).
     if (dirty_ && !positionOnly_) return;
     if (!dirty_) ++marks_;
     dirty_ = true;

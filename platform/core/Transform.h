@@ -8,6 +8,18 @@
 namespace rs {
 
 class Object;
+class Transform;
+
+// Told when a transform's world pose is marked changed (by a set of its own, a parent's, or a new
+// parent): what follows a pose (a physics world) looks again only at what was marked. Told once
+// until the listener takes the report (ClearPoseReport), which it does when it looks at the pose.
+class PoseListener {
+  public:
+    virtual void PoseMarked(Transform& t) = 0;
+
+  protected:
+    ~PoseListener() = default;
+};
 
 // Local position, rotation and scale of an object; the world pose follows the parent chain.
 class Transform {
@@ -57,6 +69,14 @@ class Transform {
     std::size_t ChildCount() const { return children_.size(); }
     Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool IsChildOf(const Transform& ancestor) const;
+
+    // The one listener told when this transform's pose is marked changed (or none).
+    void SetPoseListener(PoseListener* listener) {
+        poseListener_ = listener;
+        poseReported_ = false;
+    }
+    PoseListener* GetPoseListener() const { return poseListener_; }
+    void ClearPoseReport() { poseReported_ = false; }
     // Reparents; with keepWorldPose the world position, rotation and (approximately) scale stay.
     void SetParent(Transform* parent, bool keepWorldPose = true);
     std::size_t SiblingIndex() const;
@@ -74,10 +94,12 @@ class Transform {
     Vec3 localEulerHint_{0, 0, 0};
     bool hasEulerHint_ = false;
     Transform* parent_ = nullptr;
+    PoseListener* poseListener_ = nullptr;
     RecycledVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
     mutable bool positionOnly_ = false;  // dirty by a change of the local position alone
+    bool poseReported_ = false;          // the listener was told and has not looked since
     std::uint32_t marks_ = 0;            // times the world pose was marked changed (clean to dirty)
     mutable Mat4 inverse_{1.0f};
     mutable std::uint32_t inverseMarks_ = 0;  // marks_ when inverse_ was worked out

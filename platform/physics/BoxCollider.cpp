@@ -39,4 +39,9 @@ bool BoxCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     return true;
 }
 
+void BoxCollider::SetSize(const Vec3& value) {
+    size = value;
+    FieldsChanged();
+}
+
 }  // namespace rs

@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
 
     BoxCollider();
     ~BoxCollider() override;
+    void SetSize(const Vec3& value);
 
     btConvexShape& Shape() override { return box_; }
 

@@ -47,4 +47,19 @@ bool CapsuleCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     return true;
 }
 
+void CapsuleCollider::SetRadius(float value) {
+    radius = value;
+    FieldsChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+    height = value;
+    FieldsChanged();
+}
+
+void CapsuleCollider::SetDirection(int value) {
+    direction = value;
+    FieldsChanged();
+}
+
 }  // namespace rs

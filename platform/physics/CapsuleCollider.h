@@ -14,6 +14,9 @@ class CapsuleCollider : public Collider {
 
     CapsuleCollider();
     ~CapsuleCollider() override;
+    void SetRadius(float value);
+    void SetHeight(float value);
+    void SetDirection(int value);
 
     btConvexShape& Shape() override { return capsule_; }
 

@@ -37,6 +37,7 @@ void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!world_) return;
+    syncWanted_ = true;  // what changed while it was off (a new parent, a field) is looked at next
     if (enabled) {
         // A switched-off collider is not followed; it catches up now.
         if (isTrigger != trigger_) trigger_ = isTrigger;
@@ -44,6 +45,16 @@ void Collider::SetEnabled(bool enabled) {
         syncedMatrix_ = transform().LocalToWorld();
     }
     TouchChanged();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger = trigger;
+    FieldsChanged();
+}
+
+void Collider::SetCenter(const Vec3& centre) {
+    center = centre;
+    FieldsChanged();
 }
 
 void Collider::TouchChanged() {
@@ -96,6 +107,8 @@ void Collider::Refresh() {
 void Collider::Join(PhysicsWorld& world) {
     world_ = &world;
     world.Register(*this);
+    world.FollowPose(object());
+    syncWanted_ = true;
     trigger_ = isTrigger;
     builtParent_ = transform().Parent();
     syncedMatrix_ = transform().LocalToWorld();
@@ -108,7 +121,9 @@ void Collider::Leave() {
     world_->Contacts().Forget(*this);
     Unbind();
     world_->Unregister(*this);
+    PhysicsWorld* w = world_;
     world_ = nullptr;
+    w->UnfollowPose(object());
 }
 
 void Collider::Unbind() {
@@ -132,7 +147,9 @@ void Collider::SetWorldGone() {
     SetPresence(Presence::None);
     body_ = nullptr;
     world_->Unregister(*this);
+    PhysicsWorld* w = world_;
     world_ = nullptr;
+    w->UnfollowPose(object());
 }
 
 Rigidbody* Collider::FindBody() const {
@@ -212,6 +229,8 @@ void Collider::FollowBody() {
 }
 
 void Collider::SyncBefore() {
+    syncWanted_ = false;
+    transform().ClearPoseReport();
     if (!enabled_) return;  // a switched-off collider catches up when it is switched on
     if (transform().Parent() != builtParent_) {
         builtParent_ = transform().Parent();

@@ -30,6 +30,11 @@ class Collider : public Component {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Designer fields changed while the collider is in the world take effect at the next step
+    // through these (or the size setters of each kind); a direct write is read when the collider
+    // next moves or joins the world.
+    void SetTrigger(bool trigger);
+    void SetCenter(const Vec3& centre);
     // The rigid body on this object or its nearest ancestor, or nullptr.
     Rigidbody* attachedRigidbody() const;
 
@@ -63,6 +68,7 @@ class Collider : public Component {
     // The subclass's own size fields, to notice changes made while the game runs.
     virtual Vec4 ShapeKey() const = 0;
     void LogNoSize(const char* what) const;
+    void FieldsChanged() { syncWanted_ = true; }  // looked at again at the next step
 
   private:
     friend class PhysicsWorld;
@@ -96,6 +102,7 @@ class Collider : public Component {
     bool sized_ = false;
     bool trigger_ = false;  // isTrigger as applied
     bool ownInWorld_ = false;
+    bool syncWanted_ = false;  // moved or changed since the last step looked at it
     Vec3 builtScale_{-1, -1, -1};
     Vec3 builtCenter_{0, 0, 0};
     Vec4 builtKey_{0, 0, 0, 0};

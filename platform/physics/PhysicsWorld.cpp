@@ -26,6 +26,11 @@ class PairFilter : public btOverlapFilterCallback {
 };
 }  // namespace
 
+// Dynamic and awake: the steps move it.
+inline bool PhysicsWorld::Moving(const Rigidbody& rb) {
+    return !rb.appliedKinematic_ && rb.body_->isActive();
+}
+
 struct PhysicsWorld::Parts {
     btCollisionDispatcher dispatcher{&SharedCollisionConfiguration()};
     btDbvtBroadphase broadphase;
@@ -67,6 +72,30 @@ void PhysicsWorld::OnSceneTeardown() {
     tearingDown_ = true;
     while (!colliders_.empty()) colliders_.back()->SetWorldGone();
     while (!bodies_.empty()) bodies_.back()->Leave();
+}
+
+void PhysicsWorld::PoseMarked(Transform& t) {
+    for (const auto& comp : t.object().Components()) {
+        Component& c = *comp;
+        if (ComponentTypes::Is<Collider>(c)) {
+            static_cast<Collider&>(c).syncWanted_ = true;
+        } else if (ComponentTypes::Is<Rigidbody>(c)) {
+            static_cast<Rigidbody&>(c).syncWanted_ = true;
+        }
+    }
+}
+
+void PhysicsWorld::FollowPose(Object& o) {
+    o.transform().SetPoseListener(this);
+}
+
+void PhysicsWorld::UnfollowPose(Object& o) {
+    for (const auto& comp : o.Components()) {
+        const Component& c = *comp;
+        if (ComponentTypes::Is<Collider>(c) && static_cast<const Collider&>(c).world_ == this) return;
+        if (ComponentTypes::Is<Rigidbody>(c) && static_cast<const Rigidbody&>(c).world_ == this) return;
+    }
+    if (o.transform().GetPoseListener() == this) o.transform().SetPoseListener(nullptr);
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -111,8 +140,10 @@ void PhysicsWorld::FixedStep(float step) {
     // Code moves and changes made since the last step. What code moves finds its pairs at once, so
     // the step that follows has their contacts.
     broadphase.m_deferedcollide = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBefore();
-    for (Rigidbody* rb : bodies_) rb->SyncBefore(step);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->syncWanted_) colliders_[i]->SyncBefore();
+    for (Rigidbody* rb : bodies_)
+        if (rb->syncWanted_ || Moving(*rb)) rb->SyncBefore(step);
 
     parts_->world.stepSimulation(step, 0, step);
 
@@ -121,7 +152,8 @@ void PhysicsWorld::FixedStep(float step) {
     // instead of searching both trees again for every body, and drops stale pairs. Its one pass a
     // step is this one: the step itself looks for none.
     broadphase.m_deferedcollide = true;
-    for (Rigidbody* rb : bodies_) rb->AfterStep(step);
+    for (Rigidbody* rb : bodies_)
+        if (Moving(*rb)) rb->AfterStep(step);
     broadphase.calculateOverlappingPairs(&parts_->dispatcher);
     broadphase.m_deferedcollide = false;
     contacts_->Detect();

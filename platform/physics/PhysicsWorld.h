@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/SceneModule.h"
+#include "platform/core/Transform.h"
 
 class btDiscreteDynamicsWorld;
 
@@ -19,7 +20,12 @@ class TriggerContacts;
 // The scene's physics: one Bullet world for solid bodies and trigger volumes. Each fixed step: code
 // moves go into Bullet (as teleports), Bullet steps, dynamic bodies write their pose back and their
 // motion is swept, and the trigger contacts that began are reported.
-class PhysicsWorld : public SceneModule {
+//
+// Each step looks only at what may have changed: colliders and bodies whose transforms were marked
+// moved (the world listens to their poses), whose settings were changed through their setters, and
+// bodies that are awake. Designer fields written directly while a component is in the world are
+// read when it next moves or is changed through a setter.
+class PhysicsWorld : public SceneModule, public PoseListener {
   public:
     Vec3 gravity{0, -9.81f, 0};
     // A dynamic body that falls below this height has left the world: it comes to rest there
@@ -53,10 +59,16 @@ class PhysicsWorld : public SceneModule {
     void Unregister(Rigidbody& rb);
     std::uint32_t NextSerial();
     bool TearingDown() const { return tearingDown_; }
+    void PoseMarked(Transform& t) override;
+    // Listens to the pose of an object with a collider or body in this world (or stops, when the
+    // last of them leaves).
+    void FollowPose(Object& o);
+    void UnfollowPose(Object& o);
 
   private:
     struct Parts;
     void ResolveBodiesBelow(Object& root);
+    static bool Moving(const Rigidbody& rb);
 
     Scene& scene_;
     std::unique_ptr<Parts> parts_;

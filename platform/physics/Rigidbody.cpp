@@ -103,6 +103,8 @@ void Rigidbody::Join(PhysicsWorld& world) {
     // The body enters Bullet's world when it takes a shape (UseShape): one without a touchable
     // collider cannot meet anything there, and drifts by its own velocity (Drift).
     world.Register(*this);  // colliders below pick this body up
+    world.FollowPose(object());
+    syncWanted_ = true;
 }
 
 void Rigidbody::Leave() {
@@ -114,6 +116,7 @@ void Rigidbody::Leave() {
     PhysicsWorld* w = world_;
     world_ = nullptr;
     w->Unregister(*this);  // colliders that were on this body move to another one or none
+    w->UnfollowPose(object());
     attached_.clear();
     solids_.clear();
     representative_ = nullptr;
@@ -409,6 +412,8 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::SyncBefore(float step) {
+    syncWanted_ = false;
+    transform().ClearPoseReport();
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
     if (!syncedPose_.Unchanged(transform()) && m != syncedMatrix_) {
@@ -562,6 +567,27 @@ void Rigidbody::DropMotion() {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic && !isKinematic) DropMotion();
     isKinematic = kinematic;
+    syncWanted_ = true;
+}
+
+void Rigidbody::SetMass(float value) {
+    mass = value;
+    syncWanted_ = true;
+}
+
+void Rigidbody::SetDrag(float value) {
+    drag = value;
+    syncWanted_ = true;
+}
+
+void Rigidbody::SetAngularDrag(float value) {
+    angularDrag = value;
+    syncWanted_ = true;
+}
+
+void Rigidbody::SetMaxAngularVelocity(float value) {
+    maxAngularVelocity = value;
+    syncWanted_ = true;
 }
 
 void Rigidbody::SetUseGravity(bool use) {

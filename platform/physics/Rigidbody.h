@@ -49,6 +49,12 @@ class Rigidbody : public Component {
     bool IsKinematic() const { return isKinematic; }
     void SetUseGravity(bool use);
     bool UsesGravity() const { return useGravity; }
+    // The other settings, changed while the body is in the world (a direct write of the field is
+    // read while the body is awake or when it next moves).
+    void SetMass(float value);
+    void SetDrag(float value);
+    void SetAngularDrag(float value);
+    void SetMaxAngularVelocity(float value);
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
@@ -127,8 +133,9 @@ class Rigidbody : public Component {
     float appliedDrag_ = -1;
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
-    bool turned_ = true;     // the last step may have turned the body (false: a drift without spin)
-    bool inBullet_ = false;  // in Bullet's world: while in the physics world and shaped (not Empty)
+    bool syncWanted_ = false;  // moved, or its settings changed, since the last step looked at it
+    bool turned_ = true;       // the last step may have turned the body (false: a drift without spin)
+    bool inBullet_ = false;    // in Bullet's world: while in the physics world and shaped (not Empty)
 };
 
 }  // namespace rs

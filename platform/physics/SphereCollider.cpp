@@ -26,4 +26,9 @@ bool SphereCollider::FitShape(const Vec3& scale, float& smallestExtent) {
     return true;
 }
 
+void SphereCollider::SetRadius(float value) {
+    radius = value;
+    FieldsChanged();
+}
+
 }  // namespace rs

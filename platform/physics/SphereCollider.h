@@ -12,6 +12,7 @@ class SphereCollider : public Collider {
 
     SphereCollider();
     ~SphereCollider() override;
+    void SetRadius(float value);
 
     btConvexShape& Shape() override { return sphere_; }
 

@@ -177,12 +177,12 @@ TEST_F(ContactRulesTest, ShapesResizedInPlaceTouchAtTheirNewSize) {
     const Case cases[] = {
         {"sphere by scale", [](Object& p) { p.transform().SetLocalScale(Vec3(4)); },
          [](Object& p) { p.transform().SetLocalScale(Vec3(1)); }},
-        {"sphere by radius", [](Object& p) { p.GetComponent<SphereCollider>()->radius = 2; },
-         [](Object& p) { p.GetComponent<SphereCollider>()->radius = 0.5f; }},
-        {"box by size", [](Object& p) { p.GetComponent<BoxCollider>()->size = Vec3(4); },
-         [](Object& p) { p.GetComponent<BoxCollider>()->size = Vec3(1); }},
-        {"capsule by height", [](Object& p) { p.GetComponent<CapsuleCollider>()->height = 5; },
-         [](Object& p) { p.GetComponent<CapsuleCollider>()->height = 1; }},
+        {"sphere by radius", [](Object& p) { p.GetComponent<SphereCollider>()->SetRadius(2); },
+         [](Object& p) { p.GetComponent<SphereCollider>()->SetRadius(0.5f); }},
+        {"box by size", [](Object& p) { p.GetComponent<BoxCollider>()->SetSize(Vec3(4)); },
+         [](Object& p) { p.GetComponent<BoxCollider>()->SetSize(Vec3(1)); }},
+        {"capsule by height", [](Object& p) { p.GetComponent<CapsuleCollider>()->SetHeight(5); },
+         [](Object& p) { p.GetComponent<CapsuleCollider>()->SetHeight(1); }},
     };
     int kind = 0;
     for (const Case& c : cases) {

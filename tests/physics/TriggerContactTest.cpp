@@ -66,7 +66,7 @@ TEST_F(TriggerContactTest, WhatCannotTouchReportsNothing) {
         {"ball object inactive", [](Object&, Object& b) { b.SetActive(false); }},
         {"no rigid body on either side",
          [](Object&, Object& b) { b.RemoveComponent(*b.GetComponent<Rigidbody>()); }},
-        {"neither is a trigger", [](Object& t, Object&) { t.GetComponent<Collider>()->isTrigger = false; }},
+        {"neither is a trigger", [](Object& t, Object&) { t.GetComponent<Collider>()->SetTrigger(false); }},
     };
     for (const Case& c : cases) {
         Object& trigger = Box("trigger", {0, 0, 0}, {2, 2, 2}, true);
