@@ -87,7 +87,7 @@ void BulletScript::ActivateBullet(float power) {
     bulletPower = power;
     Tweens::Complete(&transform());
     Tweens::Kill(&transform());
-    spent_ = false;
+    SetPerFrameCalls(true);  // flying again: its range is looked at each frame
     // A recycled bullet was ended with its trail off: the new flight shows a trail of its own.
     if (TrailRenderer* trail = object().GetComponent<TrailRenderer>()) {
         trail->Clear();
@@ -110,10 +110,9 @@ void BulletScript::Update() {
         transform().SetRotation(kShown);
         return;
     }
-    if (spent_) return;  // nothing left of it until it flies again
-    if (transform().Position().z <= zMax) return;
+    // Only a bullet with a collider ends by range (a bullet standing in a case has none).
     Collider* collider = object().GetComponent<Collider>();
-    if (!collider) return;
+    if (!collider || transform().Position().z <= zMax) return;
     collider->SetEnabled(false);
     // The shrink starts anew from the current scale every frame beyond the range; the previous
     // frame's shrink is dropped so that one bullet never piles up tweens (while it is the only tween
@@ -136,8 +135,8 @@ void BulletScript::Update() {
 void BulletScript::Spend() {
     // Ended and shrunk to nothing: what is left is invisible and touches nothing, and the pool puts
     // it back in place when it hands it out again. It rests where it is instead of drifting on, and
-    // its frames have nothing more to do.
-    spent_ = true;
+    // its frames have nothing more to do until it is activated again.
+    SetPerFrameCalls(false);
     if (Rigidbody* body = object().GetComponent<Rigidbody>()) body->Sleep();
 }
 

@@ -49,7 +49,6 @@ class BulletScript : public Behaviour {
     void Spend();
     std::string text_;
     TweenHandle shrink_;  // the shrink past the range, started over each frame
-    bool spent_ = false;  // ended and shrunk to nothing, at rest until it is activated again
 };
 
 }  // namespace rs

@@ -18,6 +18,11 @@ class Behaviour : public Component {
     bool IsAwake() const { return awake_; }
     bool HasStarted() const { return started_; }
     bool IsActiveAndEnabled() const;
+    // Turns this behaviour's per-frame and after-movement calls off while it has nothing to do
+    // each frame (it still wakes, starts, and hears trigger contacts), and on again when something
+    // gives it work. Off or on, it keeps its place in the frame's order.
+    void SetPerFrameCalls(bool on) { perFrame_ = on; }
+    bool PerFrameCalls() const { return perFrame_; }
 
     // Lifecycle.
     virtual void Awake() {}       // once, when the object is first active
@@ -38,6 +43,7 @@ class Behaviour : public Component {
     friend class Object;
     friend class Scene;
     bool enabled_ = true;
+    bool perFrame_ = true;
     bool awake_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -262,7 +262,7 @@ void Scene::ForEachRunningBehaviour(const std::vector<Caller>& callers, Call cal
     const std::size_t n = callers.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour& b = *callers[i].behaviour;
-        if (b.removed_ || !b.enabled_ || !b.object().activeInHierarchy_) continue;
+        if (!b.perFrame_ || b.removed_ || !b.enabled_ || !b.object().activeInHierarchy_) continue;
         call(b);
     }
     inPass_ = false;

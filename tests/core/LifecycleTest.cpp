@@ -89,6 +89,22 @@ TEST_F(LifecycleTest, EveryWakeOfALoadedSceneComesBeforeAnyFirstFrame) {
     EXPECT_LT(IndexOf("a.Update"), IndexOf("b.Update"));    // creation order
 }
 
+TEST_F(LifecycleTest, PerFrameCallsTurnedOffSkipABehaviourThatKeepsItsPlaceInTheOrder) {
+    Rec("a");
+    auto& b = Rec("b");
+    Rec("c");
+    Step();
+    b.SetPerFrameCalls(false);
+    gCalls.clear();
+    Step(3);
+    EXPECT_EQ(Count("b.Update"), 0);
+    EXPECT_EQ(Count("a.Update"), 3);
+    b.SetPerFrameCalls(true);
+    gCalls.clear();
+    Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"})) << "back in its place";
+}
+
 TEST_F(LifecycleTest, ObjectMadeAtRunTimeWakesInsideTheCallAndStartsNextFrame) {
     Object& tmpl = scene().CreateTemplateObject("tmpl");
     tmpl.AddComponent<Recorder>().label = "copy";
