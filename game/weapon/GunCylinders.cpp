@@ -19,6 +19,10 @@ void CompleteAndKill(Transform& t) {
     Tweens::Complete(&t);
     Tweens::Kill(&t);
 }
+// Of a gate's bullets that no bullet of the gun takes, the lowest this many (its seven slots and
+// the start of the column above them: what the view shows as the runner takes the gate) drop out
+// as solid boxes; the rest stand above the view and shrink away.
+constexpr std::size_t kMostSolidDrops = 24;
 }  // namespace
 
 void GunCylinders::SetAllBulletPowers(float startPower) {
@@ -129,7 +133,8 @@ Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame
 }
 
 Routine GunCylinders::TakeGateBullets(RecycledVector<Object*> bulletsToGet) {
-    for (Object* b : bulletsToGet) {
+    for (std::size_t i = 0; i < bulletsToGet.size(); ++i) {
+        Object* b = bulletsToGet[i];
         BulletScript* incoming = b ? b->GetComponent<BulletScript>() : nullptr;
         if (!incoming) {
             Log::Info("gate bullet skipped: it has no bullet behaviour");
@@ -141,6 +146,12 @@ Routine GunCylinders::TakeGateBullets(RecycledVector<Object*> bulletsToGet) {
             // holding its shown turn would be set back every frame, so it never came to rest.
             incoming->travelling = true;
             CompleteAndKill(b->transform());
+            if (bulletsToGet.size() - i > kMostSolidDrops) {
+                // High in the gate's column, out of sight above the view: it shrinks away where it
+                // stands instead of falling for seconds onto a heap of hundreds behind the runner.
+                Tweens::Scale(b->transform(), Vec3(0.0f), 0.2f);
+                continue;
+            }
             if (Rigidbody* body = b->GetComponent<Rigidbody>()) body->SetUseGravity(true);
             if (Collider* collider = b->GetComponent<Collider>()) {
                 collider->SetEnabled(true);

@@ -382,5 +382,26 @@ TEST_F(GateBulletsTest, ADroppedGateBulletFallsFreelyAndComesToRest) {
     EXPECT_GT(flattest, 0.999f) << "it lies flat on the slope";
 }
 
+TEST_F(GateBulletsTest, OfAGatesManyDropsOnlyTheLowestFallTheRestShrinkAway) {
+    ShootingScript& gun = Level();
+    SetPowers(*gun.cylinders.loaded[0], {9, 9, 9, 9, 9, 9});
+    auto& gate = MakeWith<test::RoutineRunner>("Gate");
+    // The gate's list runs from the oldest, at the top of its column, to the newest in its slots.
+    RecycledVector<Object*> bullets;
+    for (int i = 0; i < 30; ++i)
+        bullets.push_back(&GateBullet(2, {0, 30.0f - 0.8f * static_cast<float>(i), 10}));
+    gate.StartRoutine(gun.cylinders.TakeGateBullets(bullets));
+    StepSeconds(0.5);
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        const bool falls = i >= 6;
+        const Object& b = *bullets[i];
+        EXPECT_EQ(b.GetComponent<Rigidbody>()->UsesGravity(), falls) << "bullet " << i;
+        EXPECT_EQ(b.GetComponent<Collider>()->isTrigger, !falls) << "bullet " << i;
+        if (!falls) {
+            EXPECT_EQ(b.transform().LocalScale(), Vec3(0.0f)) << "bullet " << i << " shrank away";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rs
