@@ -311,7 +311,8 @@ class TypeBuilder {
     template <class M, class C>
     TypeBuilder& Field(const std::string& name, M C::*member, const NameSet& names) {
         static_assert(std::is_same_v<M, std::string> || std::is_same_v<M, std::vector<std::string>> ||
-                          std::is_same_v<M, RecycledString>,
+                          std::is_same_v<M, RecycledString> ||
+                          std::is_same_v<M, RecycledVector<RecycledString>>,
                       "a name set belongs to a string field or a list of strings");
         return AddField(name, member, &names);
     }

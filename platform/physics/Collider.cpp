@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,7 +24,9 @@ constexpr int kColliderTag = 1;  // user index of a collider's own collision obj
 RS_REGISTER_BASE(Collider) {
     type.Property("enabled", &Collider::enabled, &Collider::SetEnabled)
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
+        .Field("center", &Collider::center)
+        .Field("layer", &Collider::layer, LayerNames())
+        .Field("collidesWith", &Collider::collidesWith, LayerNames());
 }
 
 Collider::Collider() = default;
@@ -55,6 +58,27 @@ void Collider::SetTrigger(bool trigger) {
 void Collider::SetCenter(const Vec3& centre) {
     center = centre;
     FieldsChanged();
+}
+
+void Collider::SetLayer(std::string_view name) {
+    layer.assign(name.data(), name.size());
+    if (world_) ApplyLayers();
+}
+
+void Collider::SetCollidesWith(const RecycledVector<RecycledString>& names) {
+    collidesWith = names;
+    if (world_) ApplyLayers();
+}
+
+void Collider::ApplyLayers() {
+    const std::uint32_t bit = CollisionLayers::Bit(std::string_view(layer));
+    const std::uint32_t mask = CollisionLayers::Mask(collidesWith);
+    if (bit == layerBit_ && mask == layerMask_) return;
+    layerBit_ = bit;
+    layerMask_ = mask;
+    if (!world_) return;
+    if (presence_ == Presence::Own) Repair();
+    if (body_) body_->Reshape();  // the body touches as its first solid does
 }
 
 void Collider::TouchChanged() {
@@ -109,6 +133,9 @@ void Collider::Join(PhysicsWorld& world) {
     world.Register(*this);
     world.FollowPose(object());
     syncWanted_ = true;
+    layersPending_ = true;  // fields set just after the collider was added are read at the first step
+    layerBit_ = CollisionLayers::Bit(std::string_view(layer));
+    layerMask_ = CollisionLayers::Mask(collidesWith);
     trigger_ = isTrigger;
     builtParent_ = transform().Parent();
     syncedMatrix_ = transform().LocalToWorld();
@@ -231,6 +258,10 @@ void Collider::FollowBody() {
 void Collider::SyncBefore() {
     syncWanted_ = false;
     transform().ClearPoseReport();
+    if (layersPending_) {
+        layersPending_ = false;
+        ApplyLayers();
+    }
     if (!enabled_) return;  // a switched-off collider catches up when it is switched on
     if (transform().Parent() != builtParent_) {
         builtParent_ = transform().Parent();

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/RecycledBlocks.h"
 
 class btCollisionObject;
 class btConvexShape;
@@ -24,6 +26,10 @@ class Collider : public Component {
   public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // in the object's local space
+    // Its collision layer ("" the default) and the layers it touches (none listed: every layer):
+    // see CollisionLayers.h. The solids of one body touch as its first solid does.
+    RecycledString layer;
+    RecycledVector<RecycledString> collidesWith;
 
     Collider();
     ~Collider() override;
@@ -31,10 +37,16 @@ class Collider : public Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Designer fields changed while the collider is in the world take effect at the next step
-    // through these (or the size setters of each kind); a direct write is read when the collider
-    // next moves or joins the world.
+    // through these (or the size setters of each kind); a direct write is read at the first step
+    // after the collider joins the world (so fields set just after adding it count), and later
+    // only when it moves (its size, centre and trigger flag) or never (its layers).
     void SetTrigger(bool trigger);
     void SetCenter(const Vec3& centre);
+    void SetLayer(std::string_view name);
+    void SetCollidesWith(const RecycledVector<RecycledString>& names);
+    // The layer's bit and the bits of the layers it touches, as they were last applied.
+    std::uint32_t LayerBit() const { return layerBit_; }
+    std::uint32_t LayerMask() const { return layerMask_; }
     // The rigid body on this object or its nearest ancestor, or nullptr.
     Rigidbody* attachedRigidbody() const;
 
@@ -82,6 +94,7 @@ class Collider : public Component {
     void SetPresence(Presence p);  // called by the body for its colliders, and for static ones
     void ApplyTriggerFlag();
     void TouchChanged();  // switched on or off, or grown from or shrunk to nothing
+    void ApplyLayers();   // the layer fields to bits, and pairs looked for again if they changed
     void Repair();        // pairs are looked for again (what may pair with it has changed)
     void MoveOwn();       // its own collision object to the object's pose
     void SyncBefore();    // before a step: code moves, changes of size, flag or parent
@@ -94,6 +107,8 @@ class Collider : public Component {
     Rigidbody* body_ = nullptr;
     btCollisionObject* own_ = nullptr;  // made on first need, kept until the collider goes
     std::uint32_t serial_ = 0;
+    std::uint32_t layerBit_ = 1;
+    std::uint32_t layerMask_ = 0xffffffffu;
     std::size_t slot_ = 0;
     float smallestExtent_ = 0;
     Presence presence_ = Presence::None;
@@ -102,7 +117,8 @@ class Collider : public Component {
     bool sized_ = false;
     bool trigger_ = false;  // isTrigger as applied
     bool ownInWorld_ = false;
-    bool syncWanted_ = false;  // moved or changed since the last step looked at it
+    bool syncWanted_ = false;     // moved or changed since the last step looked at it
+    bool layersPending_ = false;  // the layer fields are read again at the next step
     Vec3 builtScale_{-1, -1, -1};
     Vec3 builtCenter_{0, 0, 0};
     Vec4 builtKey_{0, 0, 0, 0};

@@ -182,6 +182,9 @@ void Rigidbody::Reshape() {
             if (standsIn(attached_[i])) rep = attached_[i];
     }
     representative_ = rep;
+    const Collider* touchesAs = !solids_.empty() ? solids_[0] : rep;
+    layerBit_ = touchesAs ? touchesAs->LayerBit() : 1u;
+    layerMask_ = touchesAs ? touchesAs->LayerMask() : 0xffffffffu;
     for (Collider* c : attached_) {
         Collider::Presence p = Collider::Presence::None;
         if (!c->trigger_)

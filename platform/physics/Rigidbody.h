@@ -78,6 +78,9 @@ class Rigidbody : public Component {
     Collider* ColliderAt(int child) const;
     // Whether a behaviour on this object or on one of its solids' objects takes trigger calls.
     bool SolidsListen() const;
+    // The layer the body touches as (its first solid's, or the trigger's it stands for).
+    std::uint32_t LayerBit() const { return layerBit_; }
+    std::uint32_t LayerMask() const { return layerMask_; }
 
   private:
     friend class PhysicsWorld;
@@ -113,6 +116,8 @@ class Rigidbody : public Component {
     RecycledVector<Collider*> attached_;  // colliders that belong to this body, in the order they came
     RecycledVector<Collider*> solids_;    // those in the shape, in the order of the compound's children
     Collider* representative_ = nullptr;
+    std::uint32_t layerBit_ = 1;
+    std::uint32_t layerMask_ = 0xffffffffu;
     btCollisionShape* shape_ = nullptr;
     ShapeKind kind_ = ShapeKind::Empty;
     Vec3 velocity_{0, 0, 0};  // kept while kinematic or out of the world

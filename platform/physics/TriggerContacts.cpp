@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace rs {
@@ -23,10 +24,12 @@ struct Side {
     bool trigger = false;
     bool listens = false;
     const Rigidbody* body = nullptr;
+    std::uint32_t layer = 1;
+    std::uint32_t touches = CollisionLayers::kEvery;
 };
 
 Side SideOf(const Collider& c) {
-    return Side{c.Touchable(), c.IsTriggerInWorld(), c.Listens(), c.Body()};
+    return Side{c.Touchable(), c.IsTriggerInWorld(), c.Listens(), c.Body(), c.LayerBit(), c.LayerMask()};
 }
 
 Side SideOf(const btCollisionObject& o) {
@@ -34,7 +37,7 @@ Side SideOf(const btCollisionObject& o) {
         const auto& rb = *static_cast<const Rigidbody*>(o.getUserPointer());
         switch (rb.ShapeInWorld()) {
             case Rigidbody::ShapeKind::Solids:
-                return Side{true, false, rb.SolidsListen(), &rb};
+                return Side{true, false, rb.SolidsListen(), &rb, rb.LayerBit(), rb.LayerMask()};
             case Rigidbody::ShapeKind::Trigger:
                 return SideOf(*rb.Representative());
             case Rigidbody::ShapeKind::Empty:
@@ -46,7 +49,7 @@ Side SideOf(const btCollisionObject& o) {
 
 bool MayQualify(const Side& a, const Side& b) {
     return a.touchable && b.touchable && (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body &&
-           (a.listens || b.listens);
+           (a.listens || b.listens) && CollisionLayers::Meet(a.layer, a.touches, b.layer, b.touches);
 }
 
 bool IsDynamicBody(const btCollisionObject& o) {
@@ -93,7 +96,8 @@ bool TriggerContacts::Qualifies(const Collider& a, const Collider& b) {
 bool TriggerContacts::MayPair(const btCollisionObject& a, const btCollisionObject& b) {
     const Side sa = SideOf(a), sb = SideOf(b);
     if (a.hasContactResponse() && b.hasContactResponse())
-        return sa.touchable && sb.touchable && (IsDynamicBody(a) || IsDynamicBody(b));
+        return sa.touchable && sb.touchable && (IsDynamicBody(a) || IsDynamicBody(b)) &&
+               CollisionLayers::Meet(sa.layer, sa.touches, sb.layer, sb.touches);
     return MayQualify(sa, sb);
 }
 
