@@ -162,6 +162,7 @@ void SingleDoorScript::ThrowObjects(float hitPower) {
         Object* piece = lockObjects[i];
         if (!piece || piece->GetComponent<Rigidbody>()) continue;
         Rigidbody& body = piece->AddComponent<Rigidbody>();
+        body.settles = true;  // debris: out of the world once it lies behind the view
         body.AddForce(Vec3(0.0f, 0.0f, -80.0f * Random::Range(0.8f, 1.3f)));
         body.AddTorque(Vec3(200.0f));
         piece->AddComponent<BoxCollider>();

@@ -183,6 +183,7 @@ Routine GunCylinders::TakeGateBullets(RecycledVector<Object*> bulletsToGet) {
             } else {
                 body = &thrown->AddComponent<Rigidbody>();
             }
+            body->settles = true;  // debris: out of the world once it lies behind the view
             body->AddForce(Vec3(0.0f, 200.0f, -400.0f));
             body->AddTorque(Vec3(-200.0f, 200.0f, -400.0f));
             thrown->AddComponent<BoxCollider>();

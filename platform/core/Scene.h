@@ -112,6 +112,20 @@ class Scene {
     // resume control works). A scene starts unpaused and the pause dies with it.
     void SetPaused(bool paused) { paused_ = paused; }
     bool Paused() const { return paused_; }
+
+    // Where the scene is seen from: the camera that draws it, placed each frame by the camera rig
+    // (headless too). Engine systems that may change things only out of sight ask it.
+    struct Viewpoint {
+        Vec3 position{0, 0, 0};
+        Vec3 forward{0, 0, 1};
+        bool placed = false;
+        // Behind the plane through the eye across its view, by more than `margin` metres.
+        bool Behind(const Vec3& p, float margin) const {
+            return placed && glm::dot(p - position, forward) < -margin;
+        }
+    };
+    void SetViewpoint(const Vec3& position, const Vec3& forward) { viewpoint_ = {position, forward, true}; }
+    const Viewpoint& GetViewpoint() const { return viewpoint_; }
     void RunPausedFrame();
 
     bool CanWake() const { return wakeBlock_ == 0; }
@@ -177,6 +191,7 @@ class Scene {
     long behaviourCount_ = 0;
     bool needsSweep_ = false;
     bool paused_ = false;
+    Viewpoint viewpoint_;
     std::vector<std::pair<const Object*, Object*>> copyPairs_;  // CopyTree's originals and copies
     bool copying_ = false;
 };

@@ -33,8 +33,9 @@ std::uint32_t Bit(std::string_view name) {
         if (t.names[i] == name) return 1u << i;
     if (t.used == t.names.size()) {
         if (!t.full)
-            Log::Printf("collision layer \"%.*s\": 32 layers are in use; it touches as the default layer does",
-                        static_cast<int>(name.size()), name.data());
+            Log::Printf(
+                "collision layer \"%.*s\": 32 layers are in use; it touches as the default layer does",
+                static_cast<int>(name.size()), name.data());
         t.full = true;
         return 1u;
     }

@@ -17,6 +17,10 @@ namespace {
 // sleep until something touches or moves it. Bullet's own default is 2 s; things thrown onto the
 // track have come to rest by then for well over a second, each costing the solver a step.
 constexpr float kSleepDelay = 0.4f;
+// Resting debris settles this far behind the viewpoint: past the plane through the camera across
+// its view, with room for a view that draws back (the finish view stands 3 m further behind the
+// runner than the run view) and for the debris' own size.
+constexpr float kUnseenBehind = 6.0f;
 
 class PairFilter : public btOverlapFilterCallback {
   public:
@@ -47,6 +51,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     parts_->world.getPairCache()->setOverlapFilterCallback(&parts_->filter);
     colliders_.reserve(1024);
     bodies_.reserve(512);
+    resting_.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -72,6 +77,20 @@ void PhysicsWorld::OnSceneTeardown() {
     tearingDown_ = true;
     while (!colliders_.empty()) colliders_.back()->SetWorldGone();
     while (!bodies_.empty()) bodies_.back()->Leave();
+}
+
+void PhysicsWorld::SettleUnseen() {
+    const Scene::Viewpoint& view = scene_.GetViewpoint();
+    std::size_t keep = 0;
+    for (Rigidbody* rb : resting_) {
+        if (Moving(*rb) || !rb->inBullet_) continue;  // woken again, or out of the world already
+        if (view.Behind(rb->transform().Position(), kUnseenBehind)) {
+            rb->Settle();
+            continue;
+        }
+        resting_[keep++] = rb;
+    }
+    resting_.resize(keep);
 }
 
 void PhysicsWorld::PoseMarked(Transform& t) {
@@ -118,6 +137,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &rb));
+    resting_.erase(std::remove(resting_.begin(), resting_.end(), &rb), resting_.end());
+    rb.wasMoving_ = false;
     // The colliders move to another body above them, or become static.
     if (tearingDown_) return;
     const RecycledVector<Collider*> attached = rb.attached_;
@@ -152,8 +173,16 @@ void PhysicsWorld::FixedStep(float step) {
     // instead of searching both trees again for every body, and drops stale pairs. Its one pass a
     // step is this one: the step itself looks for none.
     broadphase.m_deferedcollide = true;
-    for (Rigidbody* rb : bodies_)
-        if (Moving(*rb)) rb->AfterStep(step);
+    for (Rigidbody* rb : bodies_) {
+        if (Moving(*rb)) {
+            rb->AfterStep(step);
+            rb->wasMoving_ = true;
+        } else if (rb->wasMoving_) {  // came to rest in this step
+            rb->wasMoving_ = false;
+            if (rb->settles && rb->inBullet_) resting_.push_back(rb);
+        }
+    }
+    if (!resting_.empty()) SettleUnseen();
     broadphase.calculateOverlappingPairs(&parts_->dispatcher);
     broadphase.m_deferedcollide = false;
     contacts_->Detect();

@@ -69,12 +69,14 @@ class PhysicsWorld : public SceneModule, public PoseListener {
     struct Parts;
     void ResolveBodiesBelow(Object& root);
     static bool Moving(const Rigidbody& rb);
+    void SettleUnseen();  // resting debris the camera has passed leaves Bullet's world
 
     Scene& scene_;
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<TriggerContacts> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> resting_;  // debris at rest, not yet out of sight
     std::uint32_t nextSerial_ = 1;
     float stepLength_ = 0.02f;
     bool tearingDown_ = false;

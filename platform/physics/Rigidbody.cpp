@@ -21,7 +21,8 @@ RS_REGISTER_COMPONENT(Rigidbody) {
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .Field("settles", &Rigidbody::settles);
 }
 
 namespace {
@@ -221,6 +222,7 @@ void Rigidbody::RebuildCompound() {
 void Rigidbody::UseShape(btCollisionShape* shape, ShapeKind kind) {
     shape_ = shape;
     kind_ = kind;
+    settled_ = false;
     body_->setCollisionShape(shape);
     int flags = body_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (kind != ShapeKind::Solids) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -417,6 +419,10 @@ void Rigidbody::ApplySettings() {
 void Rigidbody::SyncBefore(float step) {
     syncWanted_ = false;
     transform().ClearPoseReport();
+    if (settled_) {  // moved, pushed or woken: back into the world it left
+        settled_ = false;
+        SetInBullet(kind_ != ShapeKind::Empty);
+    }
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
     if (!syncedPose_.Unchanged(transform()) && m != syncedMatrix_) {
@@ -435,7 +441,7 @@ void Rigidbody::SyncBefore(float step) {
                 body_->setInterpolationWorldTransform(pose);
                 body_->activate(true);
             }
-            if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+            if (inBullet_) world_->Dynamics().updateSingleAabb(body_.get());
         }
     }
     syncedPose_.Seen(transform());
@@ -480,11 +486,11 @@ void Rigidbody::AfterStep(float step) {
         body_->setAngularVelocity(btVector3(0, 0, 0));
         body_->clearForces();
         body_->forceActivationState(ISLAND_SLEEPING);
-        if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+        if (inBullet_) world_->Dynamics().updateSingleAabb(body_.get());
         return;
     }
     WriteBack();
-    if (kind_ != ShapeKind::Empty) world_->Dynamics().updateSingleAabb(body_.get());
+    if (inBullet_) world_->Dynamics().updateSingleAabb(body_.get());
     const btTransform end = body_->getWorldTransform();
     const float travel = glm::length(FromBt(end.getOrigin()) - stepStartPosition_);
     // From the end pose back to the start, worked out for the first collider that sweeps.
@@ -544,6 +550,11 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
         body_->setAngularVelocity(ToBt(velocity));
         body_->activate(true);
     }
+}
+
+void Rigidbody::Settle() {
+    SetInBullet(false);
+    settled_ = true;
 }
 
 void Rigidbody::Sleep() {

@@ -31,6 +31,10 @@ class Rigidbody : public Component {
     float drag = 0;
     float angularDrag = 0.05f;
     float maxAngularVelocity = 7;  // radians per second; spins are capped here
+    // Debris (a spent case, a dropped bullet, a broken piece): once it has come to rest where the
+    // camera has passed it, it leaves the dynamics world, lying where it is, until code moves,
+    // pushes or changes it. Nothing will touch it there, and nobody sees it again.
+    bool settles = false;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -43,6 +47,8 @@ class Rigidbody : public Component {
     // moves, pushes or touches it (a body nobody will see move again costs nothing while it waits).
     void Sleep();
     bool IsSleeping() const;
+    // Out of the dynamics world where it settled (see `settles`).
+    bool IsSettled() const { return settled_; }
     // Turning kinematic on drops the body's motion; a kinematic body follows its transform. Bullet
     // takes the change at the next step, so turning it on and at once off again costs nothing.
     void SetKinematic(bool kinematic);
@@ -106,6 +112,7 @@ class Rigidbody : public Component {
     void Coast(btRigidBody& b, float step);  // the move alone, without a turn
     void Push(btRigidBody& b, float step);   // forces, gravity, damping and spin, then the move
     void WriteBack();
+    void Settle();  // at rest and out of sight: out of Bullet's world until moved or woken
     float EffectiveMass() const;
     void DropMotion();
 
@@ -139,6 +146,8 @@ class Rigidbody : public Component {
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
     bool syncWanted_ = false;  // moved, or its settings changed, since the last step looked at it
+    bool wasMoving_ = false;   // awake at the last step
+    bool settled_ = false;     // left Bullet's world at rest (see `settles`)
     bool turned_ = true;       // the last step may have turned the body (false: a drift without spin)
     bool inBullet_ = false;    // in Bullet's world: while in the physics world and shaped (not Empty)
 };

@@ -35,6 +35,12 @@ void CameraRig::AfterLateUpdate(float dt) {
         live_ = next;
         return;
     }
+    Place(*cam, next, dt);
+    scene_.SetViewpoint(cam->transform().Position(), cam->transform().Forward());
+}
+
+void CameraRig::Place(Camera& camera, VirtualCamera* next, float dt) {
+    Camera* cam = &camera;
     Transform& t = cam->transform();
     if (next != live_) {
         const bool first = !hadLive_;

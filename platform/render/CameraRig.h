@@ -4,6 +4,7 @@
 
 namespace rs {
 
+class Camera;
 class Scene;
 class VirtualCamera;
 
@@ -28,6 +29,7 @@ class CameraRig : public SceneModule {
 
   private:
     VirtualCamera* PickLive() const;
+    void Place(Camera& camera, VirtualCamera* next, float dt);
     // The point a camera's placement moves with: its follow target, else the world origin.
     static Vec3 Anchor(const VirtualCamera& v);
 

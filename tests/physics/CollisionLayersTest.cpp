@@ -89,13 +89,15 @@ TEST_F(CollisionLayersTest, TriggersReportOnlyTheLayersTheyTake) {
         const char* layer;
         float speed;  // 1 m/s ends inside; 200 m/s passes through in one step
     };
-    const Ball balls[] = {{"slow shot", "Shots", 1}, {"fast shot", "Shots", 200},
-                          {"slow stone", "", 1},     {"fast stone", "", 200},
+    const Ball balls[] = {{"slow shot", "Shots", 1},
+                          {"fast shot", "Shots", 200},
+                          {"slow stone", "", 1},
+                          {"fast stone", "", 200},
                           {"slow case", "Debris", 1}};
     float x = -1.5f;
     for (const Ball& b : balls) {
-        Object& o = test::PhysicsFixture::Ball(b.name, {x, 0, 5.0f - 0.02f * b.speed * 0.5f - 0.15f}, 0.1f,
-                                               false);
+        Object& o =
+            test::PhysicsFixture::Ball(b.name, {x, 0, 5.0f - 0.02f * b.speed * 0.5f - 0.15f}, 0.1f, false);
         Layer(o, b.layer, {});
         o.GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, b.speed));
         x += 0.7f;
@@ -117,15 +119,18 @@ TEST_F(CollisionLayersTest, SceneFilesNameLayersAndValidateKnowsThem) {
         {"name": "Case", "components": [
           {"type": "BoxCollider", "layer": "TestDebris", "collidesWith": ["TestTrack", "TestDerbis"]}]}
       ]})";
-    ASSERT_TRUE(LoadSceneText(text, "layers.json", loaded, AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures")).ok);
+    ASSERT_TRUE(
+        LoadSceneText(text, "layers.json", loaded, AssetPaths::At(RUNSHOT_SOURCE_DIR "/tests/io/fixtures"))
+            .ok);
     const Collider& c = *loaded.Find("Case")->GetComponent<Collider>();
     EXPECT_EQ(c.layer, "TestDebris");
     ASSERT_EQ(c.collidesWith.size(), 2u);
     SetupReport report;
     ValidateScene(loaded, "layers.json", report);
     ASSERT_EQ(report.Lines().size(), 1u);
-    EXPECT_NE(report.Lines()[0].find("Case: BoxCollider: collidesWith[1]: unknown collision layer \"TestDerbis\""),
-              std::string::npos)
+    EXPECT_NE(
+        report.Lines()[0].find("Case: BoxCollider: collidesWith[1]: unknown collision layer \"TestDerbis\""),
+        std::string::npos)
         << report.Lines()[0];
 }
 

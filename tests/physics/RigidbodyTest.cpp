@@ -115,6 +115,32 @@ TEST_F(RigidbodyTest, FallingBoxLandsAndRestsOnTheGround) {
     EXPECT_NEAR(crate.transform().Position().y, 0.25f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, RestingDebrisTheViewHasPassedLeavesTheWorldUntilPushed) {
+    Box("ground", {0, -0.5f, 0}, {50, 1, 50}, false);
+    Rigidbody& debris = Free("debris", {0, 1, 0});
+    debris.useGravity = true;
+    debris.settles = true;
+    Rigidbody& crate = Free("crate", {2, 1, 0});
+    crate.useGravity = true;
+    scene().SetViewpoint({0, 5, -10}, {0, 0, 1});  // looking on at both
+    PhysicsSteps(120);
+    ASSERT_TRUE(debris.IsSleeping());
+    EXPECT_FALSE(debris.IsSettled()) << "in view, it stays in the world";
+    const Vec3 rest = debris.transform().Position();
+    scene().SetViewpoint({0, 5, 10}, {0, 0, 1});  // the view has moved on past them
+    PhysicsSteps(2);
+    EXPECT_TRUE(debris.IsSettled());
+    EXPECT_FALSE(crate.IsSettled()) << "only debris settles";
+    EXPECT_EQ(debris.transform().Position(), rest) << "it lies where it came to rest";
+    // Pushed, it is back in the world: it moves, and lands on the ground again.
+    debris.AddForce(Vec3(0, 3, 0), ForceMode::VelocityChange);
+    PhysicsSteps(5);
+    EXPECT_FALSE(debris.IsSettled());
+    EXPECT_GT(debris.transform().Position().y, rest.y + 0.1f);
+    PhysicsSteps(120);
+    EXPECT_NEAR(debris.transform().Position().y, rest.y, 0.03f);
+}
+
 TEST_F(RigidbodyTest, TriggersNeverPush) {
     Box("volume", {0, -0.5f, 0}, {20, 1, 20}, true);
     Rigidbody& crate = Free("crate", {0, 1, 0});
