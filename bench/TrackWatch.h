@@ -64,14 +64,21 @@ struct TrackWatch {
     }
 };
 
-// The bot's finger and taps for the frame about to run, as the headless run feeds them (its start
-// control tap starts the level).
-inline void FeedBot(PlayerBot& bot, double clock) {
+// The bot's finger for the frame about to run, as the headless run feeds it; whether it taps the
+// start control this frame.
+inline bool FeedBotFinger(PlayerBot& bot, double clock) {
     const BotAction a = bot.Act(clock, false);
     if (a.pointer != BotAction::Pointer::Idle)
         Input::FeedPointerViewport(a.pointer == BotAction::Pointer::Down, {a.x, 0.3f});
-    if (a.tap)
-        if (GameManager* gm = test::TheManagerOrNull()) gm->StartGame();
+    return a.tap;
+}
+// The start control's tap, which starts the level.
+inline void TapStart() {
+    if (GameManager* gm = test::TheManagerOrNull()) gm->StartGame();
+}
+// The bot's finger and taps for the frame about to run.
+inline void FeedBot(PlayerBot& bot, double clock) {
+    if (FeedBotFinger(bot, clock)) TapStart();
 }
 
 }  // namespace rs::bench

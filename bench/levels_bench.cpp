@@ -2,7 +2,9 @@
 // run plays it: the time of logic plus physics per frame (p50 / p99 / p99.9 / worst, the worst
 // with what happened in it), and the heap allocations (malloc) of the frames in which the gun
 // shoots, a bullet hits a door, a gate button, a block or a finale barrel, a coin is picked up, the
-// runner passes a door or takes a gate, and of the frames where none of that happens. Each level runs
+// runner passes a door or takes a gate, and of the frames where none of that happens; the time of
+// the level's first frame (the gates fill, the blocks and the finale rows are laid out) and the
+// allocations of every frame after it, the start tap and the win included. Each level runs
 // with three guns: a new player's (gun 0); the one the autoplay has bought after a hundred levels
 // (gun 1: start power 6.5, fire rate 38 and range 11 bought); and a strong one far beyond that (gun 2:
 // power 20, rate 100, range 40), which makes the busiest frames.
@@ -110,19 +112,33 @@ void BM_ShippedLevel(benchmark::State& state) {
         times.reserve(1 << 15);
         bench::FrameTally tallies[kHappenings], quiet;
         Worst worst, start;  // in play (after the first second), and in the level's first second
-        double clock = 0, stepClock = 0, wonAt = -1;
+        double clock = 0, stepClock = 0, wonAt = -1, firstFrameUs = -1;
+        long long laterAllocations = 0, mostLaterAllocations = 0;  // every frame after the first
+        double mostLaterAt = 0;
         int shots = 0;
         float coins = 0, blockPower = BlockPower(blocks), barrelPower = 0;
         std::vector<FinalObject*> barrels;
         while (clock < 600.0 && (wonAt < 0 || clock < wonAt + 1.0)) {
-            bench::FeedBot(bot, clock);
+            const bool tap = bench::FeedBotFinger(bot, clock);
             const long long before = bench::Allocations();
             const double cpu0 = ThreadCpuMicroseconds();
+            bench::TraceAllocations(firstFrameUs >= 0);  // the frames after the first (RUNSHOT_ALLOC_TRACE=1)
             const auto t0 = std::chrono::steady_clock::now();
+            if (tap) bench::TapStart();  // the start control's tap belongs to the frame it lands in
             engine.Frame(Time::kHeadlessFrame);
             const auto t1 = std::chrono::steady_clock::now();
+            bench::TraceAllocations(false);
             const double cpu1 = ThreadCpuMicroseconds();
             const long long made = bench::Allocations() - before;
+            if (firstFrameUs < 0) {
+                firstFrameUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            } else {
+                laterAllocations += made;
+                if (made > mostLaterAllocations) {
+                    mostLaterAllocations = made;
+                    mostLaterAt = clock + Time::kHeadlessFrame;
+                }
+            }
             clock += Time::kHeadlessFrame;
             int steps = 0;
             for (stepClock += Time::kHeadlessFrame; stepClock >= 0.02 - 1e-9; stepClock -= 0.02) ++steps;
@@ -163,8 +179,7 @@ void BM_ShippedLevel(benchmark::State& state) {
             shots = nowShots;
             coins = nowCoins;
             blockPower = nowBlocks;
-            if (clock <= 1.0) continue;     // the level's start: first frames, pools filling
-            bench::TraceAllocations(true);  // from here on (RUNSHOT_ALLOC_TRACE=1)
+            if (clock <= 1.0) continue;  // the level's start: first frames, pools filling
             bool any = false;
             for (int h = 0; h < kHappenings; ++h)
                 if (happened[h]) {
@@ -184,6 +199,10 @@ void BM_ShippedLevel(benchmark::State& state) {
         state.counters["max_us"] = sorted.back();
         state.counters["worst_play_us"] = worst.us;
         state.counters["worst_start_us"] = start.us;
+        state.counters["first_frame_us"] = firstFrameUs;
+        state.counters["allocs_after_first_frame"] = static_cast<double>(laterAllocations);
+        state.counters["most_allocs_later_frame"] = static_cast<double>(mostLaterAllocations);
+        state.counters["most_allocs_later_at_s"] = mostLaterAt;
         state.counters["won"] = wonAt >= 0 ? 1 : 0;
         state.counters["allocs_per_quiet"] =
             quiet.frames ? static_cast<double>(quiet.allocations) / static_cast<double>(quiet.frames) : 0.0;
