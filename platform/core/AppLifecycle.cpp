@@ -11,6 +11,7 @@ struct Entry {
 };
 
 struct State {
+    State() { listeners.reserve(32); }  // a screen that listens as it is first shown allocates nothing
     std::vector<Entry> listeners;
     std::uint64_t nextId = 1;
     int posting = 0;  // Post calls in progress: cancelled entries are only blanked meanwhile

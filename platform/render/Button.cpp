@@ -36,21 +36,41 @@ Button* Button::FindByAction(Scene& scene, std::string_view action) {
     return nullptr;
 }
 
+namespace {
+// Every button of an object and its children, depth first, without building a list (a screen's
+// controls are bound as it is first shown, in play).
+template <class Visit>
+bool EachButtonIn(const Object& o, const Visit& visit) {
+    for (const auto& c : o.Components())
+        if (!c->IsRemoved() && ComponentTypes::Is<Button>(*c))
+            if (!visit(*ComponentTypes::Cast<Button>(c.get()))) return false;
+    for (const Transform* child : o.transform().Children())
+        if (!EachButtonIn(child->object(), visit)) return false;
+    return true;
+}
+}  // namespace
+
 Button* Button::FindIn(const Object* root, std::string_view action) {
     if (!root) return nullptr;
-    for (Button* b : root->GetComponentsInChildren<Button>())
-        if (b->action == action) return b;
-    return nullptr;
+    Button* found = nullptr;
+    EachButtonIn(*root, [&](Button& b) {
+        if (b.action != action) return true;
+        found = &b;
+        return false;
+    });
+    return found;
 }
 
 int Button::Bind(const Object* root, std::string_view action, const std::function<void()>& onClick) {
     if (!root) return 0;
     int bound = 0;
-    for (Button* b : root->GetComponentsInChildren<Button>())
-        if (b->action == action) {
-            b->onClick = onClick;
+    EachButtonIn(*root, [&](Button& b) {
+        if (b.action == action) {
+            b.onClick = onClick;
             ++bound;
         }
+        return true;
+    });
     return bound;
 }
 

@@ -6,7 +6,9 @@ namespace rs {
 
 class MemoryAnalytics : public Analytics {
   public:
-    explicit MemoryAnalytics(Clock clock = WallClockSeconds) : clock_(std::move(clock)) {}
+    explicit MemoryAnalytics(Clock clock = WallClockSeconds) : clock_(std::move(clock)) {
+        events_.reserve(1024);  // an event reported in play takes no heap block
+    }
     void LevelStarted(int level) override { Add(AnalyticsKind::LevelStarted, level); }
     void LevelCompleted(int level) override { Add(AnalyticsKind::LevelCompleted, level); }
     std::vector<AnalyticsEvent> Events() const override { return events_; }

@@ -1,8 +1,11 @@
 #pragma once
 // The in-memory side of a preference store: ints and floats by key, looked up by string_view
 // without building a string. Shared by the in-memory store and the SQLite store's read cache.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,10 @@ namespace rs {
 
 class PrefsCache {
   public:
+    PrefsCache() = default;
+    PrefsCache(const PrefsCache&) = delete;
+    PrefsCache& operator=(const PrefsCache&) = delete;
+
     int GetInt(std::string_view key) const;
     float GetFloat(std::string_view key) const;
     bool HasInt(std::string_view key) const { return ints_.find(key) != ints_.end(); }
@@ -24,8 +31,14 @@ class PrefsCache {
     void Clear();
 
   private:
-    std::map<std::string, int, std::less<>> ints_;
-    std::map<std::string, float, std::less<>> floats_;
+    // Entries and their keys come from a pool over a buffer of the cache's own: the first write of
+    // a key in play (the coins of a fresh install) takes no heap block. It belongs to the thread
+    // that owns the cache, as the maps do.
+    std::array<std::byte, 16 * 1024> buffer_;
+    std::pmr::monotonic_buffer_resource arena_{buffer_.data(), buffer_.size()};
+    std::pmr::unsynchronized_pool_resource pool_{&arena_};
+    std::pmr::map<std::pmr::string, int, std::less<>> ints_{&pool_};
+    std::pmr::map<std::pmr::string, float, std::less<>> floats_{&pool_};
 };
 
 }  // namespace rs
