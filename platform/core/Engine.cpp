@@ -4,6 +4,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/RecycledBlocks.h"
 #include "platform/core/Time.h"
 
 namespace rs {
@@ -70,6 +71,8 @@ bool Engine::LoadSceneNow(int index) {
     for (auto& hook : sceneHooks_) hook(s);
     s.UnblockWaking();
     s.WakeAll();
+    RecycledBlocks::TopUp();  // most of the spare blocks are made here, in the load
+    topUpDue_ = true;         // and again after the first frame, for what that took
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Printf("scene %d '%s' loaded: %zu objects in %.1f ms", index, entry->name.c_str(),
@@ -98,6 +101,13 @@ void Engine::Frame(float dt) {
         s->AdvanceModules(dt);
         s->LateUpdateAll(dt);
         s->Sweep();
+        if (topUpDue_) {
+            // The scene's first frame has filled its pools and laid out its rows: spare blocks for
+            // what play makes now, so that the frames that follow take nothing from the heap.
+            topUpDue_ = false;
+            s->MakeRoomForPlay();
+            RecycledBlocks::TopUp();
+        }
     }
     if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
 }

@@ -61,6 +61,7 @@ class Engine {
     double fixedAccumulator_ = 0.0;
     int pendingLoad_ = -1;
     std::int64_t loads_ = 0;
+    bool topUpDue_ = false;  // spare recycled blocks after the new scene's first frame
 };
 
 // What behaviours call to change scenes.

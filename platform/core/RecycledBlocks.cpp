@@ -1,5 +1,6 @@
 #include "platform/core/RecycledBlocks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,11 @@ struct FreeBlock {
 
 struct SizeClass {
     FreeBlock* free = nullptr;
+    std::size_t freeCount = 0;  // blocks on the free list
+    std::size_t inUse = 0;      // handed out now
+    std::size_t peak = 0;       // the most handed out at once since the last top-up
+    std::size_t base = 0;       // handed out at the last top-up
+    std::size_t growth = 0;     // the most a scene took beyond what it held at its top-up
 };
 
 // Larger classes, 2 KiB to 256 KiB in powers of two, for the arrays that grow with a level (the
@@ -53,8 +59,10 @@ void CarveLarge(std::size_t index) {
     char* at = block + kHeader;
     reinterpret_cast<SizeClass**>(at)[-1] = &gClasses[kClasses + index];
     auto* f = reinterpret_cast<FreeBlock*>(at);
-    f->next = nullptr;
-    gClasses[kClasses + index].free = f;
+    SizeClass& c = gClasses[kClasses + index];
+    f->next = c.free;
+    c.free = f;
+    ++c.freeCount;
 }
 
 void Carve(std::size_t index) {
@@ -67,6 +75,7 @@ void Carve(std::size_t index) {
         auto* f = reinterpret_cast<FreeBlock*>(payload);
         f->next = gClasses[index].free;
         gClasses[index].free = f;
+        ++gClasses[index].freeCount;
     }
 }
 
@@ -99,6 +108,8 @@ void* RecycledBlocks::Allocate(std::size_t size, std::size_t alignment) {
     FreeBlock* f = c.free;
     if (!f) return FromHeap(size, alignment);
     c.free = f->next;
+    --c.freeCount;
+    if (++c.inUse > c.peak) c.peak = c.inUse;
     ++gInUse;
     return f;
 }
@@ -114,7 +125,44 @@ void RecycledBlocks::Free(void* block) {
     auto* c = static_cast<SizeClass*>(tag);
     f->next = c->free;
     c->free = f;
+    ++c->freeCount;
+    --c->inUse;
     --gInUse;
+}
+
+void RecycledBlocks::TopUp() {
+    // Each size keeps spare what a scene has taken in play at most so far (beyond what it held
+    // after its first frame), and at least a slab of a small size (a size first used in play, a
+    // component a level adds for the first time, takes one then). Of the large sizes (growing
+    // arrays), those in use keep a few spare, and the size above the largest in use one (the next
+    // doubling of an array).
+    std::size_t above = 0;
+    for (std::size_t i = 0; i < kClasses + kLargeClasses; ++i) {
+        SizeClass& c = gClasses[i];
+        if (c.peak > c.base) c.growth = std::max(c.growth, c.peak - c.base);
+        if (i >= kClasses && (c.peak > 0 || c.inUse > 0)) above = i - kClasses + 1;
+    }
+    for (std::size_t i = 0; i < kClasses + kLargeClasses; ++i) {
+        SizeClass& c = gClasses[i];
+        std::size_t wanted = c.growth + c.growth / 2;
+        if (i < kClasses) {
+            wanted = std::max(wanted, kSlabBytes / (kHeader + (i + 1) * kStep));
+        } else if (c.peak > 0 || c.inUse > 0) {
+            const std::size_t large = i - kClasses;
+            wanted = std::max(wanted, large < 3 ? std::size_t{8} >> large : std::size_t{1});
+        } else {
+            wanted = std::max(wanted, i - kClasses == above ? std::size_t{1} : std::size_t{0});
+        }
+        while (c.freeCount < wanted) {
+            const std::size_t before = c.freeCount;
+            if (i < kClasses)
+                Carve(i);
+            else
+                CarveLarge(i - kClasses);
+            if (c.freeCount == before) break;  // the heap said no
+        }
+        c.base = c.peak = c.inUse;
+    }
 }
 
 std::size_t RecycledBlocks::InUse() {

@@ -18,6 +18,9 @@ void* Allocate(std::size_t size, std::size_t alignment = 16);
 // block's address stored just before the payload).
 void Free(void* block);
 std::size_t InUse();  // recycled blocks handed out and not yet given back
+// Carves more blocks now for every size used so far whose free blocks run low, so that the
+// frames that follow (a level in play) take none from the heap. Called as a scene loads.
+void TopUp();
 }  // namespace RecycledBlocks
 
 // A standard allocator over recycled blocks, for the engine's small containers that grow in play

@@ -286,6 +286,22 @@ void Scene::LateUpdateAll(float dt) {
     ForEachModule([&](SceneModule& m) { m.AfterLateUpdate(dt); });
 }
 
+namespace {
+// Room for half as much again as a list holds after the first frame, and some.
+template <class V>
+void MakeRoom(V& list) {
+    list.reserve(list.size() + list.size() / 2 + 64);
+}
+}  // namespace
+
+void Scene::MakeRoomForPlay() {
+    MakeRoom(objects_);
+    MakeRoom(pendingStart_);
+    MakeRoom(updaters_);
+    MakeRoom(lateUpdaters_);
+    for (auto& m : modules_) m->MakeRoomForPlay();
+}
+
 void Scene::RunPausedFrame() {
     ForEachModule([&](SceneModule& m) { m.WhilePaused(); });
 }

@@ -17,6 +17,9 @@ class SceneModule {
     virtual void WhilePaused() {}
     virtual void OnObjectDestroyed(Object& /*object*/) {}
     virtual void OnSceneTeardown() {}  // before the objects are destroyed
+    // After the scene's first frame (its pools filled, its rows laid out): room in the module's
+    // lists for what play adds, so that no later frame grows one.
+    virtual void MakeRoomForPlay() {}
 };
 
 }  // namespace rs

@@ -93,6 +93,12 @@ void PhysicsWorld::SettleUnseen() {
     resting_.resize(keep);
 }
 
+void PhysicsWorld::MakeRoomForPlay() {
+    colliders_.reserve(colliders_.size() + colliders_.size() / 2 + 64);
+    bodies_.reserve(bodies_.size() + bodies_.size() / 2 + 64);
+    resting_.reserve(bodies_.capacity());
+}
+
 void PhysicsWorld::PoseMarked(Transform& t) {
     for (const auto& comp : t.object().Components()) {
         Component& c = *comp;

@@ -42,6 +42,7 @@ class PhysicsWorld : public SceneModule, public PoseListener {
 
     void FixedStep(float step) override;
     void OnSceneTeardown() override;
+    void MakeRoomForPlay() override;
 
     Scene& scene() const { return scene_; }
     std::size_t BodyCount() const { return bodies_.size(); }

@@ -84,4 +84,16 @@ void RenderWorld::PressButtons() {
     }
 }
 
+void RenderWorld::MakeRoomForPlay() {
+    meshes.MakeRoom();
+    texts.MakeRoom();
+    canvases.MakeRoom();
+    buttons.MakeRoom();
+    particles.MakeRoom();
+    trails.MakeRoom();
+    animators.MakeRoom();
+    cameras.MakeRoom();
+    virtualCameras.MakeRoom();
+}
+
 }  // namespace rs

@@ -30,6 +30,7 @@ class RenderWorld : public SceneModule {
     struct List {
         std::vector<T*> items;
         void Add(T* c) { items.push_back(c); }
+        void MakeRoom() { items.reserve(items.size() + items.size() / 2 + 64); }
         void Remove(T* c) {
             auto it = std::find(items.begin(), items.end(), c);
             if (it != items.end()) items.erase(it);  // keeps creation order (drawing order)
@@ -53,6 +54,7 @@ class RenderWorld : public SceneModule {
     // Paused, nothing moves or fades, but the button under a click is still pressed.
     void WhilePaused() override { PressButtons(); }
     void OnSceneTeardown() override { tearingDown_ = true; }
+    void MakeRoomForPlay() override;
 
     Scene& scene() const { return scene_; }
 

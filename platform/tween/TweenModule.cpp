@@ -56,6 +56,10 @@ const std::vector<TweenModule*>& TweenModule::LiveModules() {
     return Registry();
 }
 
+void TweenModule::MakeRoomForPlay() {
+    while (free_.size() < kPageSize) Grow();
+}
+
 void TweenModule::Grow() {
     const auto base = static_cast<std::uint32_t>(Capacity());
     pages_.emplace_back(std::make_unique<Tween[]>(kPageSize));
