@@ -78,6 +78,92 @@ btCollisionConfiguration& SharedCollisionConfiguration() {
     return *config;
 }
 
+namespace {
+// As Bullet's own tree collider: every leaf met pairs with the proxy searched for.
+struct PairFinder : btDbvt::ICollide {
+    explicit PairFinder(btDbvtBroadphase& b) : broadphase(b) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                   static_cast<btDbvtProxy*>(b->data));
+        ++broadphase.m_newpairs;
+    }
+    void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+    btDbvtBroadphase& broadphase;
+    btDbvtProxy* proxy = nullptr;
+};
+
+constexpr int kPendingMark = 1;  // user index 2 of a collision object whose pairs are to be found
+}  // namespace
+
+Broadphase::Broadphase() {
+    m_deferedcollide = true;
+    pending_.reserve(1024);
+}
+
+void Broadphase::Note(btBroadphaseProxy* proxy, bool made) {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() == kPendingMark) return;
+    o->setUserIndex2(kPendingMark);
+    pending_.push_back(Pending{static_cast<btDbvtProxy*>(proxy), made});
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                           void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                           btDispatcher* dispatcher) {
+    btBroadphaseProxy* p = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    Note(p, true);
+    return p;
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() == kPendingMark) {
+        o->setUserIndex2(0);
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            if (pending_[i].proxy == proxy) {
+                pending_.erase(pending_.begin() + static_cast<long>(i));
+                break;
+            }
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    const bool fixed = p->stage == STAGECOUNT;
+    const btDbvtVolume before = p->leaf->volume;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    if (!noting) return;
+    // Bullet searches when the proxy leaves the resting tree or its bounds in the tree change.
+    const btDbvtVolume& after = p->leaf->volume;
+    if (fixed || !(before.Mins() == after.Mins() && before.Maxs() == after.Maxs())) Note(proxy, false);
+}
+
+void Broadphase::ForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher* dispatcher) {
+    setAabbForceUpdate(proxy, aabbMin, aabbMax, dispatcher);
+    Note(proxy, false);
+}
+
+void Broadphase::FindPendingPairs() {
+    PairFinder finder(*this);
+    for (const Pending& e : pending_) {
+        static_cast<btCollisionObject*>(e.proxy->m_clientObject)->setUserIndex2(0);
+        finder.proxy = e.proxy;
+        if (e.made) {
+            m_sets[0].collideTV(m_sets[0].m_root, e.proxy->leaf->volume, finder);
+            m_sets[1].collideTV(m_sets[1].m_root, e.proxy->leaf->volume, finder);
+        } else {
+            m_sets[1].collideTTpersistentStack(m_sets[1].m_root, e.proxy->leaf, finder);
+            m_sets[0].collideTTpersistentStack(m_sets[0].m_root, e.proxy->leaf, finder);
+        }
+    }
+    pending_.clear();
+}
+
 void Unpair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
         world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, world.getDispatcher());
@@ -93,8 +179,7 @@ void Repair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {
                               gContactBreakingThreshold);
     low -= threshold;  // as the world pads every bound
     high += threshold;
-    static_cast<btDbvtBroadphase*>(world.getBroadphase())
-        ->setAabbForceUpdate(proxy, low, high, world.getDispatcher());
+    static_cast<Broadphase*>(world.getBroadphase())->ForceUpdate(proxy, low, high, world.getDispatcher());
 }
 
 }  // namespace rs

@@ -3,6 +3,8 @@
 // sources.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace rs {
 
 // One world holds every collider and body. Solid pairs get Bullet's contacts inside the step;
@@ -22,6 +24,36 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     // As Bullet's, predicting only the bodies that use continuous detection (the others' prediction
     // is thrown away).
     void createPredictiveContacts(btScalar timeStep) override;
+};
+
+// The broadphase of a world. It looks for the pairs of what changed (a proxy made, moved or
+// forced to update) not at once but in one go right before the step (FindPendingPairs), so that an
+// object that comes and goes between two steps (a pooled copy made and put away in one frame)
+// costs no search; what the step itself moves is found in its one pass over the moving tree after
+// the step (calculateOverlappingPairs). The searches are those Bullet would have made at once.
+class Broadphase : public btDbvtBroadphase {
+  public:
+    Broadphase();
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    // Bullet's setAabbForceUpdate, its search left for later as well.
+    void ForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                     btDispatcher* dispatcher);
+    void FindPendingPairs();
+    // While the step's own moves are given their bounds: those are found after it, not noted.
+    bool noting = true;
+
+  private:
+    struct Pending {
+        btDbvtProxy* proxy;
+        bool made;  // made (searched as Bullet searches a new proxy) or moved
+    };
+    void Note(btBroadphaseProxy* proxy, bool made);
+    std::vector<Pending> pending_;
 };
 
 // The collision configuration every world shares: its pools of pairs and contacts are made once for

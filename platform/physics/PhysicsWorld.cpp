@@ -37,7 +37,7 @@ inline bool PhysicsWorld::Moving(const Rigidbody& rb) {
 
 struct PhysicsWorld::Parts {
     btCollisionDispatcher dispatcher{&SharedCollisionConfiguration()};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     DynamicsWorld world{&dispatcher, &broadphase, &SharedSolver(), &SharedCollisionConfiguration()};
     PairFilter filter;
 };
@@ -163,14 +163,14 @@ void PhysicsWorld::ResolveBodiesBelow(Object& root) {
 
 void PhysicsWorld::FixedStep(float step) {
     stepLength_ = step;
-    btDbvtBroadphase& broadphase = parts_->broadphase;
-    // Code moves and changes made since the last step. What code moves finds its pairs at once, so
-    // the step that follows has their contacts.
-    broadphase.m_deferedcollide = false;
+    Broadphase& broadphase = parts_->broadphase;
+    // Code moves and changes made since the last step; then the pairs of what was made, moved by
+    // code or changed since the last step (and is still there), so that the step has their contacts.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->syncWanted_) colliders_[i]->SyncBefore();
     for (Rigidbody* rb : bodies_)
         if (rb->syncWanted_ || Moving(*rb)) rb->SyncBefore(step);
+    broadphase.FindPendingPairs();
 
     parts_->world.stepSimulation(step, 0, step);
 
@@ -178,7 +178,7 @@ void PhysicsWorld::FixedStep(float step) {
     // everything that moved in one pass over its moving tree (against itself and the resting one),
     // instead of searching both trees again for every body, and drops stale pairs. Its one pass a
     // step is this one: the step itself looks for none.
-    broadphase.m_deferedcollide = true;
+    broadphase.noting = false;
     for (Rigidbody* rb : bodies_) {
         if (Moving(*rb)) {
             rb->AfterStep(step);
@@ -190,7 +190,7 @@ void PhysicsWorld::FixedStep(float step) {
     }
     if (!resting_.empty()) SettleUnseen();
     broadphase.calculateOverlappingPairs(&parts_->dispatcher);
-    broadphase.m_deferedcollide = false;
+    broadphase.noting = true;
     contacts_->Detect();
     contacts_->Dispatch();
 }
