@@ -104,8 +104,12 @@ void Collider::OnActiveChanged(bool activeInHierarchy) {
 
 void Collider::OnTriggerListenersChanged() {
     if (!world_) return;
+    RefreshListens();
     if (presence_ == Presence::Own) Repair();
-    if (body_) body_->RepairPairs();
+    if (body_) {
+        body_->RefreshListens();
+        body_->RepairPairs();
+    }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -114,8 +118,13 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::Listens() const {
-    if (object().TakesTriggerCalls()) return true;
-    return body_ && &body_->object() != &object() && body_->object().TakesTriggerCalls();
+    if (world_) return listens_;
+    return object().TakesTriggerCalls();
+}
+
+void Collider::RefreshListens() {
+    listens_ = object().TakesTriggerCalls() ||
+               (body_ && &body_->object() != &object() && body_->object().TakesTriggerCalls());
 }
 
 void Collider::Refresh() {
@@ -164,6 +173,7 @@ void Collider::Unbind() {
 void Collider::Bind(Rigidbody* body) {
     Unbind();
     body_ = body;
+    RefreshListens();
     if (body_)
         body_->Attach(*this);
     else

@@ -93,13 +93,14 @@ class Collider : public Component {
     void Unbind();
     void SetPresence(Presence p);  // called by the body for its colliders, and for static ones
     void ApplyTriggerFlag();
-    void TouchChanged();  // switched on or off, or grown from or shrunk to nothing
-    void ApplyLayers();   // the layer fields to bits, and pairs looked for again if they changed
-    void Repair();        // pairs are looked for again (what may pair with it has changed)
-    void MoveOwn();       // its own collision object to the object's pose
-    void SyncBefore();    // before a step: code moves, changes of size, flag or parent
-    void FollowBody();    // after a step: an own object beside a body that moved
-    void SetWorldGone();  // the scene is closing
+    void TouchChanged();    // switched on or off, or grown from or shrunk to nothing
+    void ApplyLayers();     // the layer fields to bits, and pairs looked for again if they changed
+    void RefreshListens();  // whether a behaviour here or on its body's object takes trigger calls
+    void Repair();          // pairs are looked for again (what may pair with it has changed)
+    void MoveOwn();         // its own collision object to the object's pose
+    void SyncBefore();      // before a step: code moves, changes of size, flag or parent
+    void FollowBody();      // after a step: an own object beside a body that moved
+    void SetWorldGone();    // the scene is closing
     Rigidbody* FindBody() const;
     btCollisionObject& Own();
 
@@ -119,6 +120,7 @@ class Collider : public Component {
     bool ownInWorld_ = false;
     bool syncWanted_ = false;     // moved or changed since the last step looked at it
     bool layersPending_ = false;  // the layer fields are read again at the next step
+    bool listens_ = false;        // Listens(), kept as listeners and the body change
     Vec3 builtScale_{-1, -1, -1};
     Vec3 builtCenter_{0, 0, 0};
     Vec4 builtKey_{0, 0, 0, 0};

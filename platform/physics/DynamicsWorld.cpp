@@ -103,7 +103,9 @@ Broadphase::Broadphase() {
 
 void Broadphase::Note(btBroadphaseProxy* proxy, bool made) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex2() == kPendingMark) return;
+    // A trigger (no contact response) takes part in no contact inside the step: its pairs are
+    // wanted only after it, and the pass after the step finds them.
+    if (!o->hasContactResponse() || o->getUserIndex2() == kPendingMark) return;
     o->setUserIndex2(kPendingMark);
     pending_.push_back(Pending{static_cast<btDbvtProxy*>(proxy), made});
 }

@@ -29,8 +29,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // The broadphase of a world. It looks for the pairs of what changed (a proxy made, moved or
 // forced to update) not at once but in one go right before the step (FindPendingPairs), so that an
 // object that comes and goes between two steps (a pooled copy made and put away in one frame)
-// costs no search; what the step itself moves is found in its one pass over the moving tree after
-// the step (calculateOverlappingPairs). The searches are those Bullet would have made at once.
+// costs no search; what the step itself moves, and triggers (which touch nothing inside the step),
+// are found in its one pass over the moving tree after the step (calculateOverlappingPairs). The
+// searches are those Bullet would have made at once.
 class Broadphase : public btDbvtBroadphase {
   public:
     Broadphase();

@@ -100,14 +100,23 @@ void PhysicsWorld::MakeRoomForPlay() {
 }
 
 void PhysicsWorld::PoseMarked(Transform& t) {
+    // A body writing back the pose the step gave it moves its own colliders itself (AfterStep):
+    // they, and the body, have nothing to look at again for it.
+    bool uncovered = false;
     for (const auto& comp : t.object().Components()) {
         Component& c = *comp;
         if (ComponentTypes::Is<Collider>(c)) {
-            static_cast<Collider&>(c).syncWanted_ = true;
+            auto& collider = static_cast<Collider&>(c);
+            if (writingBack_ && collider.body_ == writingBack_) continue;
+            collider.syncWanted_ = true;
+            uncovered = true;
         } else if (ComponentTypes::Is<Rigidbody>(c)) {
+            if (&c == writingBack_) continue;
             static_cast<Rigidbody&>(c).syncWanted_ = true;
+            uncovered = true;
         }
     }
+    if (!uncovered) t.ClearPoseReport();  // told again at its next mark
 }
 
 void PhysicsWorld::FollowPose(Object& o) {
@@ -181,7 +190,9 @@ void PhysicsWorld::FixedStep(float step) {
     broadphase.noting = false;
     for (Rigidbody* rb : bodies_) {
         if (Moving(*rb)) {
+            writingBack_ = rb;
             rb->AfterStep(step);
+            writingBack_ = nullptr;
             rb->wasMoving_ = true;
         } else if (rb->wasMoving_) {  // came to rest in this step
             rb->wasMoving_ = false;

@@ -77,7 +77,8 @@ class PhysicsWorld : public SceneModule, public PoseListener {
     std::unique_ptr<TriggerContacts> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Rigidbody*> resting_;  // debris at rest, not yet out of sight
+    std::vector<Rigidbody*> resting_;   // debris at rest, not yet out of sight
+    Rigidbody* writingBack_ = nullptr;  // the body writing its pose back after the step
     std::uint32_t nextSerial_ = 1;
     float stepLength_ = 0.02f;
     bool tearingDown_ = false;

@@ -65,6 +65,8 @@ void Rigidbody::OnActiveChanged(bool activeInHierarchy) {
 
 void Rigidbody::OnTriggerListenersChanged() {
     if (!world_) return;
+    RefreshListens();
+    for (Collider* c : attached_) c->RefreshListens();
     RepairPairs();
     for (Collider* c : attached_)
         if (c->presence_ == Collider::Presence::Own) c->Repair();
@@ -149,11 +151,10 @@ Collider* Rigidbody::ColliderAt(int child) const {
     return nullptr;
 }
 
-bool Rigidbody::SolidsListen() const {
-    if (object().TakesTriggerCalls()) return true;
+void Rigidbody::RefreshListens() {
+    solidsListen_ = object().TakesTriggerCalls();
     for (const Collider* c : solids_)
-        if (c->object().TakesTriggerCalls()) return true;
-    return false;
+        if (c->object().TakesTriggerCalls()) solidsListen_ = true;
 }
 
 void Rigidbody::Attach(Collider& c) {
@@ -183,6 +184,7 @@ void Rigidbody::Reshape() {
             if (standsIn(attached_[i])) rep = attached_[i];
     }
     representative_ = rep;
+    RefreshListens();
     const Collider* touchesAs = !solids_.empty() ? solids_[0] : rep;
     layerBit_ = touchesAs ? touchesAs->LayerBit() : 1u;
     layerMask_ = touchesAs ? touchesAs->LayerMask() : 0xffffffffu;

@@ -83,7 +83,7 @@ class Rigidbody : public Component {
     // The collider a contact on this body belongs to (`child`: the compound's child, or -1).
     Collider* ColliderAt(int child) const;
     // Whether a behaviour on this object or on one of its solids' objects takes trigger calls.
-    bool SolidsListen() const;
+    bool SolidsListen() const { return solidsListen_; }
     // The layer the body touches as (its first solid's, or the trigger's it stands for).
     std::uint32_t LayerBit() const { return layerBit_; }
     std::uint32_t LayerMask() const { return layerMask_; }
@@ -102,7 +102,8 @@ class Rigidbody : public Component {
     void UpdateChildPose(const Collider& c);  // a solid on a descendant that moved
     btTransform ChildPose(const Collider& c) const;
     void RepairPairs();
-    void ApplySettings();  // designer fields changed since the last step
+    void RefreshListens();  // SolidsListen, after a change of solids or of listeners
+    void ApplySettings();   // designer fields changed since the last step
     void ApplyKind();
     void ApplyMass();
     void SyncBefore(float step);             // teleports moved by code, pending accelerations
@@ -146,10 +147,11 @@ class Rigidbody : public Component {
     float appliedAngularDrag_ = -1;
     bool appliedKinematic_ = false;
     bool syncWanted_ = false;  // moved, or its settings changed, since the last step looked at it
-    bool wasMoving_ = false;   // awake at the last step
-    bool settled_ = false;     // left Bullet's world at rest (see `settles`)
-    bool turned_ = true;       // the last step may have turned the body (false: a drift without spin)
-    bool inBullet_ = false;    // in Bullet's world: while in the physics world and shaped (not Empty)
+    bool solidsListen_ = false;
+    bool wasMoving_ = false;  // awake at the last step
+    bool settled_ = false;    // left Bullet's world at rest (see `settles`)
+    bool turned_ = true;      // the last step may have turned the body (false: a drift without spin)
+    bool inBullet_ = false;   // in Bullet's world: while in the physics world and shaped (not Empty)
 };
 
 }  // namespace rs

@@ -93,12 +93,31 @@ bool TriggerContacts::Qualifies(const Collider& a, const Collider& b) {
     return MayQualify(SideOf(a), SideOf(b));
 }
 
+namespace {
+// What a solid pair needs of a side: whether it can be touched, and its layers (who listens does
+// not matter to solids).
+struct SolidSide {
+    bool touchable;
+    std::uint32_t layer, touches;
+};
+SolidSide SolidSideOf(const btCollisionObject& o) {
+    if (o.getUserIndex() == Rigidbody::kBulletTag) {
+        const auto& rb = *static_cast<const Rigidbody*>(o.getUserPointer());
+        return {rb.ShapeInWorld() == Rigidbody::ShapeKind::Solids, rb.LayerBit(), rb.LayerMask()};
+    }
+    const auto& c = *static_cast<const Collider*>(o.getUserPointer());
+    return {c.Touchable(), c.LayerBit(), c.LayerMask()};
+}
+}  // namespace
+
 bool TriggerContacts::MayPair(const btCollisionObject& a, const btCollisionObject& b) {
-    const Side sa = SideOf(a), sb = SideOf(b);
-    if (a.hasContactResponse() && b.hasContactResponse())
-        return sa.touchable && sb.touchable && (IsDynamicBody(a) || IsDynamicBody(b)) &&
+    if (a.hasContactResponse() && b.hasContactResponse()) {
+        if (!IsDynamicBody(a) && !IsDynamicBody(b)) return false;
+        const SolidSide sa = SolidSideOf(a), sb = SolidSideOf(b);
+        return sa.touchable && sb.touchable &&
                CollisionLayers::Meet(sa.layer, sa.touches, sb.layer, sb.touches);
-    return MayQualify(sa, sb);
+    }
+    return MayQualify(SideOf(a), SideOf(b));
 }
 
 Collider* TriggerContacts::ColliderOf(const btCollisionObject& o, int child) {
