@@ -74,6 +74,7 @@ void Collider::ApplyLayers() {
     const std::uint32_t bit = CollisionLayers::Bit(std::string_view(layer));
     const std::uint32_t mask = CollisionLayers::Mask(collidesWith);
     if (bit == layerBit_ && mask == layerMask_) return;
+    if (world_) world_->TriggersChanged();
     layerBit_ = bit;
     layerMask_ = mask;
     if (!world_) return;
@@ -82,6 +83,7 @@ void Collider::ApplyLayers() {
 }
 
 void Collider::TouchChanged() {
+    world_->TriggersChanged();
     if (body_) body_->Reshape();
     if (presence_ == Presence::Own && ownInWorld_) {
         if (Touchable()) {
@@ -155,6 +157,7 @@ void Collider::Join(PhysicsWorld& world) {
 
 void Collider::Leave() {
     world_->Contacts().Forget(*this);
+    world_->TriggersChanged();
     Unbind();
     world_->Unregister(*this);
     PhysicsWorld* w = world_;
@@ -173,6 +176,7 @@ void Collider::Unbind() {
 void Collider::Bind(Rigidbody* body) {
     Unbind();
     body_ = body;
+    world_->TriggersChanged();
     RefreshListens();
     if (body_)
         body_->Attach(*this);
@@ -240,6 +244,7 @@ void Collider::SetPresence(Presence p) {
 
 void Collider::ApplyTriggerFlag() {
     trigger_ = isTrigger;
+    world_->TriggersChanged();
     if (own_) {
         int flags = own_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

@@ -1,11 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerContacts.h"
@@ -52,6 +54,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     colliders_.reserve(1024);
     bodies_.reserve(512);
     resting_.reserve(512);
+    unreached_.reserve(512);
+    below_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -93,10 +97,104 @@ void PhysicsWorld::SettleUnseen() {
     resting_.resize(keep);
 }
 
+bool PhysicsWorld::NothingBelow(const btCollisionObject* self, float top) {
+    const Broadphase& broadphase = parts_->broadphase;
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root || tree.m_root->volume.Mins().y() >= top) continue;  // all of it is higher
+        below_.clear();
+        below_.push_back(tree.m_root);
+        while (!below_.empty()) {
+            const btDbvtNode* n = below_.back();
+            below_.pop_back();
+            if (n->volume.Mins().y() >= top) continue;
+            if (n->isinternal()) {
+                below_.push_back(n->childs[0]);
+                below_.push_back(n->childs[1]);
+            } else if (ObjectOf(static_cast<const btBroadphaseProxy*>(n->data)) != self) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+bool Apart(const btVector3& lowA, const btVector3& highA, const btVector3& lowB, const btVector3& highB) {
+    return highA.x() < lowB.x() || highB.x() < lowA.x() || highA.y() < lowB.y() || highB.y() < lowA.y() ||
+           highA.z() < lowB.z() || highB.z() < lowA.z();
+}
+}  // namespace
+
+void PhysicsWorld::CheckReach() {
+    // Those down there already: back into the world when anything could reach them.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < unreached_.size(); ++i) {
+        Rigidbody& rb = *unreached_[i];
+        if (!rb.outOfReach_) continue;  // back already (moved by code, reshaped)
+        if (!Moving(rb)) {
+            // Come to rest down there (at the fall limit): it stays out of the world, as a body
+            // that has settled, until code moves, pushes or wakes it.
+            rb.outOfReach_ = false;
+            rb.settled_ = true;
+            continue;
+        }
+        btVector3 low, high;
+        rb.Bounds(low, high);
+        bool reached = !NothingBelow(nullptr, high.y());
+        for (std::size_t k = 0; k < unreached_.size() && !reached; ++k) {
+            if (k == i || !unreached_[k]->outOfReach_) continue;
+            btVector3 otherLow, otherHigh;
+            unreached_[k]->Bounds(otherLow, otherHigh);
+            reached = !Apart(low, high, otherLow, otherHigh);
+        }
+        if (reached) {
+            rb.outOfReach_ = false;
+            rb.SetInBullet(true);
+            continue;
+        }
+        unreached_[keep++] = &rb;
+    }
+    unreached_.resize(keep);
+    // Those that fell below all the rest this step (below the resting tree, at least, first).
+    const btDbvt& resting = parts_->broadphase.m_sets[1];
+    const float lowestResting =
+        resting.m_root ? resting.m_root->volume.Mins().y() : std::numeric_limits<float>::infinity();
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inBullet_ || rb->kind_ != Rigidbody::ShapeKind::Solids || !Moving(*rb)) continue;
+        const btBroadphaseProxy* proxy = rb->body_->getBroadphaseHandle();
+        if (!proxy || proxy->m_aabbMax.y() >= lowestResting) continue;
+        if (!NothingBelow(rb->body_.get(), proxy->m_aabbMax.y())) continue;
+        bool alone = true;
+        for (const Rigidbody* other : unreached_) {
+            btVector3 otherLow, otherHigh;
+            other->Bounds(otherLow, otherHigh);
+            if (!Apart(proxy->m_aabbMin, proxy->m_aabbMax, otherLow, otherHigh)) alone = false;
+        }
+        if (!alone) continue;
+        rb->SetInBullet(false);
+        rb->outOfReach_ = true;
+        unreached_.push_back(rb);
+    }
+}
+
+bool PhysicsWorld::MayMeetTriggers(std::uint32_t layer, std::uint32_t touches) {
+    if (triggerLayersDirty_) {
+        triggerLayers_ = triggerTouches_ = 0;
+        for (const Collider* c : colliders_) {
+            if (!c->IsTriggerInWorld() || !c->Touchable()) continue;
+            triggerLayers_ |= c->layerBit_;
+            triggerTouches_ |= c->layerMask_;
+        }
+        triggerLayersDirty_ = false;
+    }
+    return (touches & triggerLayers_) != 0 && (layer & triggerTouches_) != 0;
+}
+
 void PhysicsWorld::MakeRoomForPlay() {
     colliders_.reserve(colliders_.size() + colliders_.size() / 2 + 64);
     bodies_.reserve(bodies_.size() + bodies_.size() / 2 + 64);
     resting_.reserve(bodies_.capacity());
+    unreached_.reserve(bodies_.capacity());
 }
 
 void PhysicsWorld::PoseMarked(Transform& t) {
@@ -153,6 +251,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &rb));
     resting_.erase(std::remove(resting_.begin(), resting_.end(), &rb), resting_.end());
+    unreached_.erase(std::remove(unreached_.begin(), unreached_.end(), &rb), unreached_.end());
+    rb.outOfReach_ = false;
     rb.wasMoving_ = false;
     // The colliders move to another body above them, or become static.
     if (tearingDown_) return;
@@ -200,6 +300,7 @@ void PhysicsWorld::FixedStep(float step) {
         }
     }
     if (!resting_.empty()) SettleUnseen();
+    CheckReach();
     broadphase.calculateOverlappingPairs(&parts_->dispatcher);
     broadphase.noting = true;
     contacts_->Detect();

@@ -7,7 +7,9 @@
 #include "platform/core/SceneModule.h"
 #include "platform/core/Transform.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
+struct btDbvtNode;
 
 namespace rs {
 
@@ -61,6 +63,10 @@ class PhysicsWorld : public SceneModule, public PoseListener {
     std::uint32_t NextSerial();
     bool TearingDown() const { return tearingDown_; }
     void PoseMarked(Transform& t) override;
+    // Whether a collider of these layers can meet a trigger at all (a solid that nothing listens
+    // to need not be swept otherwise).
+    bool MayMeetTriggers(std::uint32_t layer, std::uint32_t touches);
+    void TriggersChanged() { triggerLayersDirty_ = true; }
     // Listens to the pose of an object with a collider or body in this world (or stops, when the
     // last of them leaves).
     void FollowPose(Object& o);
@@ -71,14 +77,24 @@ class PhysicsWorld : public SceneModule, public PoseListener {
     void ResolveBodiesBelow(Object& root);
     static bool Moving(const Rigidbody& rb);
     void SettleUnseen();  // resting debris the camera has passed leaves Bullet's world
+    // A body that has fallen below everything else in the world can touch nothing: it moves on
+    // its own, as Bullet would move it, out of Bullet's world, and comes back the moment anything
+    // could reach it (something below its top, another body beside it down there) or code moves it.
+    void CheckReach();
+    bool NothingBelow(const btCollisionObject* self, float top);
 
     Scene& scene_;
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<TriggerContacts> contacts_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Rigidbody*> resting_;   // debris at rest, not yet out of sight
-    Rigidbody* writingBack_ = nullptr;  // the body writing its pose back after the step
+    std::vector<Rigidbody*> resting_;       // debris at rest, not yet out of sight
+    Rigidbody* writingBack_ = nullptr;      // the body writing its pose back after the step
+    std::vector<Rigidbody*> unreached_;     // bodies below everything else, moving on their own
+    std::vector<const btDbvtNode*> below_;  // the walk of a tree below a height
+    std::uint32_t triggerLayers_ = 0;       // layers of the touchable triggers
+    std::uint32_t triggerTouches_ = 0;      // and the layers they take
+    bool triggerLayersDirty_ = true;
     std::uint32_t nextSerial_ = 1;
     float stepLength_ = 0.02f;
     bool tearingDown_ = false;

@@ -225,6 +225,7 @@ void Rigidbody::UseShape(btCollisionShape* shape, ShapeKind kind) {
     shape_ = shape;
     kind_ = kind;
     settled_ = false;
+    outOfReach_ = false;
     body_->setCollisionShape(shape);
     int flags = body_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (kind != ShapeKind::Solids) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -265,6 +266,8 @@ void Rigidbody::Drift(float step) {
         b.setActivationState(ISLAND_SLEEPING);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        b.setActivationState(ACTIVE_TAG);  // as Bullet's step leaves an awake body
     }
 }
 
@@ -423,11 +426,15 @@ void Rigidbody::SyncBefore(float step) {
     transform().ClearPoseReport();
     if (settled_) {  // moved, pushed or woken: back into the world it left
         settled_ = false;
-        SetInBullet(kind_ != ShapeKind::Empty);
+        SetInBullet(kind_ != ShapeKind::Empty && !outOfReach_);
     }
     ApplySettings();
     const Mat4& m = transform().LocalToWorld();
     if (!syncedPose_.Unchanged(transform()) && m != syncedMatrix_) {
+        if (outOfReach_) {  // placed by code: within reach again until the step says otherwise
+            outOfReach_ = false;
+            SetInBullet(kind_ != ShapeKind::Empty);
+        }
         // Moved by code: kinematic bodies follow, dynamic ones are placed there (without a sweep).
         syncedMatrix_ = m;
         const btTransform pose = ToBt(transform().Position(), transform().Rotation());
@@ -493,18 +500,26 @@ void Rigidbody::AfterStep(float step) {
     }
     WriteBack();
     if (inBullet_) world_->Dynamics().updateSingleAabb(body_.get());
+    if (outOfReach_) {
+        // Below everything else (PhysicsWorld::CheckReach): moving on its own, nothing to sweep.
+        for (Collider* c : attached_)
+            if (c->enabled()) c->syncedMatrix_ = c->transform().LocalToWorld();
+        return;
+    }
     const btTransform end = body_->getWorldTransform();
     const float travel = glm::length(FromBt(end.getOrigin()) - stepStartPosition_);
     // From the end pose back to the start, worked out for the first collider that sweeps.
-    btTransform toStart;
+    btTransform toStart = btTransform::getIdentity();
     bool haveToStart = false;
     for (Collider* c : attached_) {
         if (!c->enabled()) continue;  // a switched-off collider catches up when switched on
         c->syncedMatrix_ = c->transform().LocalToWorld();
         if (!c->Touchable()) continue;
         if (c->presence_ == Collider::Presence::Own) c->FollowBody();
-        // Motion by velocity is swept, so a fast body touches every volume on its way.
-        if (travel > c->SmallestExtent()) {
+        // Motion by velocity is swept, so a fast body touches every volume on its way (a solid
+        // nothing listens to, of layers no trigger takes, can report nothing).
+        if (travel > c->SmallestExtent() &&
+            (c->trigger_ || c->Listens() || world_->MayMeetTriggers(c->LayerBit(), c->LayerMask()))) {
             if (!haveToStart) {
                 const float(&b)[3][3] = stepStartBasis_;
                 btQuaternion rotation;
@@ -552,6 +567,18 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
         body_->setAngularVelocity(ToBt(velocity));
         body_->activate(true);
     }
+}
+
+void Rigidbody::Bounds(btVector3& low, btVector3& high) const {
+    if (const btBroadphaseProxy* proxy = inBullet_ ? body_->getBroadphaseHandle() : nullptr) {
+        low = proxy->m_aabbMin;
+        high = proxy->m_aabbMax;
+        return;
+    }
+    shape_->getAabb(body_->getWorldTransform(), low, high);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= pad;  // as the world pads the bounds it keeps
+    high += pad;
 }
 
 void Rigidbody::Settle() {

@@ -11,6 +11,7 @@ class btCollisionShape;
 class btCompoundShape;
 class btEmptyShape;
 class btTransform;
+class btVector3;
 
 namespace rs {
 
@@ -114,6 +115,7 @@ class Rigidbody : public Component {
     void Push(btRigidBody& b, float step);   // forces, gravity, damping and spin, then the move
     void WriteBack();
     void Settle();  // at rest and out of sight: out of Bullet's world until moved or woken
+    void Bounds(btVector3& low, btVector3& high) const;  // as the broadphase holds them
     float EffectiveMass() const;
     void DropMotion();
 
@@ -148,10 +150,11 @@ class Rigidbody : public Component {
     bool appliedKinematic_ = false;
     bool syncWanted_ = false;  // moved, or its settings changed, since the last step looked at it
     bool solidsListen_ = false;
-    bool wasMoving_ = false;  // awake at the last step
-    bool settled_ = false;    // left Bullet's world at rest (see `settles`)
-    bool turned_ = true;      // the last step may have turned the body (false: a drift without spin)
-    bool inBullet_ = false;   // in Bullet's world: while in the physics world and shaped (not Empty)
+    bool wasMoving_ = false;   // awake at the last step
+    bool settled_ = false;     // left Bullet's world at rest (see `settles`)
+    bool outOfReach_ = false;  // left Bullet's world below all else (PhysicsWorld::CheckReach)
+    bool turned_ = true;       // the last step may have turned the body (false: a drift without spin)
+    bool inBullet_ = false;    // in Bullet's world: while in the physics world and shaped (not Empty)
 };
 
 }  // namespace rs

@@ -141,6 +141,25 @@ TEST_F(RigidbodyTest, RestingDebrisTheViewHasPassedLeavesTheWorldUntilPushed) {
     EXPECT_NEAR(debris.transform().Position().y, rest.y, 0.03f);
 }
 
+TEST_F(RigidbodyTest, ABodyBelowEverythingFallsAsBeforeAndIsStillHitFromAbove) {
+    Box("ledge", {0, -0.5f, 0}, {4, 1, 4}, false);
+    Rigidbody& first = Free("first", {0, -3, 0});  // already below the ledge
+    first.useGravity = true;
+    PhysicsSteps(25);
+    // Nothing is below it: it falls exactly as a free body does, v = g t.
+    EXPECT_NEAR(first.Velocity().y, -9.81f * 0.5f, 0.02f);
+    EXPECT_NEAR(first.transform().Position().y, -3 - 0.5f * 9.81f * 0.5f * 0.5f, 0.1f);
+    // A second one thrown down after it, faster, catches it up and pushes it on.
+    Rigidbody& second = Free("second", {0, -0.5f, 5});
+    second.useGravity = true;
+    second.transform().SetPosition({0, first.transform().Position().y + 2.0f, 0});
+    second.SetVelocity({0, -30, 0});
+    const float before = first.Velocity().y;
+    PhysicsSteps(10);
+    EXPECT_LT(first.Velocity().y, before - 9.81f * 0.2f - 1.0f) << "it was hit, not passed through";
+    EXPECT_GT(second.transform().Position().y, first.transform().Position().y);
+}
+
 TEST_F(RigidbodyTest, TriggersNeverPush) {
     Box("volume", {0, -0.5f, 0}, {20, 1, 20}, true);
     Rigidbody& crate = Free("crate", {0, 1, 0});
