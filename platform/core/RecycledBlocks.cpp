@@ -134,8 +134,8 @@ void RecycledBlocks::TopUp() {
     // Each size keeps spare what a scene has taken in play at most so far (beyond what it held
     // after its first frame), and at least a slab of a small size (a size first used in play, a
     // component a level adds for the first time, takes one then). Of the large sizes (growing
-    // arrays), those in use keep a few spare, and the size above the largest in use one (the next
-    // doubling of an array).
+    // arrays), those in use keep a few spare, and the size above the largest in use three (the next
+    // doubling of an array; Bullet's pair cache doubles three at once).
     std::size_t above = 0;
     for (std::size_t i = 0; i < kClasses + kLargeClasses; ++i) {
         SizeClass& c = gClasses[i];
@@ -151,7 +151,7 @@ void RecycledBlocks::TopUp() {
             const std::size_t large = i - kClasses;
             wanted = std::max(wanted, large < 3 ? std::size_t{8} >> large : std::size_t{1});
         } else {
-            wanted = std::max(wanted, i - kClasses == above ? std::size_t{1} : std::size_t{0});
+            wanted = std::max(wanted, i - kClasses == above ? std::size_t{3} : std::size_t{0});
         }
         while (c.freeCount < wanted) {
             const std::size_t before = c.freeCount;

@@ -96,9 +96,47 @@ struct PairFinder : btDbvt::ICollide {
 constexpr int kPendingMark = 1;  // user index 2 of a collision object whose pairs are to be found
 }  // namespace
 
-Broadphase::Broadphase() {
+namespace {
+std::vector<btHashedOverlappingPairCache*>& SparePairCaches() {
+    static std::vector<btHashedOverlappingPairCache*> spare;
+    return spare;
+}
+// A new cache is grown at once to the pairs of a busy level (a few thousand: every bullet near a
+// target, the runner's sensors, debris on the ground), through pairs of stand-in proxies.
+btHashedOverlappingPairCache* MakePairCache() {
+    constexpr int kPairs = 4096;
+    auto* cache = new btHashedOverlappingPairCache();
+    std::vector<btBroadphaseProxy> standIns(kPairs + 1);
+    for (int i = 0; i <= kPairs; ++i) {
+        standIns[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+        standIns[static_cast<std::size_t>(i)].m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+        standIns[static_cast<std::size_t>(i)].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    for (int i = 1; i <= kPairs; ++i)
+        cache->addOverlappingPair(&standIns[0], &standIns[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= kPairs; ++i)
+        cache->removeOverlappingPair(&standIns[0], &standIns[static_cast<std::size_t>(i)], nullptr);
+    return cache;
+}
+
+btHashedOverlappingPairCache* TakePairCache() {
+    auto& spare = SparePairCaches();
+    if (spare.empty()) return MakePairCache();
+    btHashedOverlappingPairCache* cache = spare.back();
+    spare.pop_back();
+    return cache;
+}
+}  // namespace
+
+Broadphase::Broadphase() : btDbvtBroadphase(TakePairCache()) {
     m_deferedcollide = true;
     pending_.reserve(1024);
+}
+
+Broadphase::~Broadphase() {
+    // The world has taken every object out by now, and their pairs with them.
+    m_paircache->setOverlapFilterCallback(nullptr);
+    SparePairCaches().push_back(static_cast<btHashedOverlappingPairCache*>(m_paircache));
 }
 
 void Broadphase::Note(btBroadphaseProxy* proxy, bool made) {

@@ -34,7 +34,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // searches are those Bullet would have made at once.
 class Broadphase : public btDbvtBroadphase {
   public:
+    // Over a pair cache taken from those earlier worlds gave back: its tables keep the room a
+    // busy level grew them to, so that no step of the next one grows them again.
     Broadphase();
+    ~Broadphase() override;
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
