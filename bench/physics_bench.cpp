@@ -14,8 +14,9 @@
 // Bullet alone is written twice. "Tuned" makes the choices the layer makes, so the comparison is of
 // like with like: the layer's Bullet world (DynamicsWorld: the step dispatches only solid pairs,
 // predicts the motion of awake bodies only and makes predictive contacts only for bodies with
-// continuous detection), bounds kept current by hand (only what moved), pairs looked for once a
-// step after the step, trigger pairs' narrow phase after the step on the poses it ends with, sweeps
+// continuous detection), bounds kept current by hand (only what moved), the layer's broadphase
+// (pairs of what moved looked for once a step: what code moved before the step, what the step moved
+// after it), trigger pairs' narrow phase after the step on the poses it ends with, sweeps
 // that find their candidates with a box query, the layer's sleep delay, friction and damping; what
 // the layer adds on top (components, transforms, the sync, the calls to behaviours) is what is
 // measured. "Plain" is Bullet as its demos use it (every bound each step, the narrow phase inside
@@ -164,15 +165,15 @@ class RawScene {
     RawScene(Kind kind, bool tuned)
         : kind_(kind),
           tuned_(tuned),
-          world_(tuned ? std::unique_ptr<btDiscreteDynamicsWorld>(
-                             std::make_unique<DynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_))
-                       : std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_,
+          broadphase_(tuned ? std::make_unique<Broadphase>() : std::make_unique<btDbvtBroadphase>()),
+          world_(tuned ? std::unique_ptr<btDiscreteDynamicsWorld>(std::make_unique<DynamicsWorld>(
+                             &dispatcher_, broadphase_.get(), &solver_, &config_))
+                       : std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, broadphase_.get(), &solver_,
                                                                    &config_)) {
         world_->setGravity(btVector3(0, -9.81f, 0));
         world_->setForceUpdateAllAabbs(false);  // bounds of what moves only; doors are updated when moved
         // The layer's sleep delay (a global of Bullet's, so the same for every world in the process).
         gDeactivationTime = 0.4f;
-        if (tuned_) broadphase_.m_deferedcollide = true;  // pairs are looked for once a step, after it
         ground_.setCollisionShape(&groundShape_);
         ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 100)));
         ground_.setFriction(kFriction);
@@ -217,7 +218,12 @@ class RawScene {
         starts_.resize(movers_.size());
         touching_.reserve(4096);
         previous_.reserve(4096);
-        if (tuned_) broadphase_.calculateOverlappingPairs(&dispatcher_);
+        if (tuned_) Tuned().FindPendingPairs();
+    }
+    ~RawScene() {  // the objects leave the world before they go
+        for (btRigidBody* b : movers_) world_->removeRigidBody(b);
+        for (auto& door : doors_) world_->removeCollisionObject(door.get());
+        world_->removeCollisionObject(&ground_);
     }
     void Step() {
         ++steps_;
@@ -228,12 +234,15 @@ class RawScene {
             world_->updateSingleAabb(&door);
         }
         for (std::size_t i = 0; i < movers_.size(); ++i) starts_[i] = movers_[i]->getWorldTransform();
+        if (tuned_) Tuned().FindPendingPairs();
         world_->stepSimulation(kStep, 0, kStep);
         touching_.clear();
         if (tuned_) {
+            Tuned().noting = false;
             for (btRigidBody* b : movers_)
                 if (b->isActive()) world_->updateSingleAabb(b);
-            broadphase_.calculateOverlappingPairs(&dispatcher_);
+            Tuned().FindLaterPairs(&dispatcher_);
+            Tuned().noting = true;
             NarrowTriggerPairs();
         } else {
             ReadManifolds();
@@ -294,7 +303,7 @@ class RawScene {
     }
     // The narrow phase of each trigger pair on the poses the step ended with, on fresh points.
     void NarrowTriggerPairs() {
-        btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+        btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
             btBroadphasePair& pair = pairs[i];
             auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -373,7 +382,7 @@ class RawScene {
         boxHigh.setMax(to.getOrigin());
         const btDbvtVolume box = btDbvtVolume::FromMM(boxLow + low, boxHigh + high);
         Candidates candidates(shape, from, to, hits);
-        for (btDbvt& tree : broadphase_.m_sets)
+        for (btDbvt& tree : broadphase_->m_sets)
             tree.collideTVNoStackAlloc(tree.m_root, box, stack_, candidates);
     }
 
@@ -381,7 +390,8 @@ class RawScene {
     bool tuned_;
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    Broadphase& Tuned() { return static_cast<Broadphase&>(*broadphase_); }
+    std::unique_ptr<btDbvtBroadphase> broadphase_;  // tuned: the layer's, which looks for pairs once a step
     btSequentialImpulseConstraintSolver solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     btBoxShape groundShape_{btVector3(20, 0.5f, 120)};

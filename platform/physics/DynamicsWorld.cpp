@@ -1,5 +1,7 @@
 #include "platform/physics/DynamicsWorld.h"
 
+#include <algorithm>
+
 namespace rs {
 
 namespace {
@@ -93,7 +95,9 @@ struct PairFinder : btDbvt::ICollide {
     btDbvtProxy* proxy = nullptr;
 };
 
-constexpr int kPendingMark = 1;  // user index 2 of a collision object whose pairs are to be found
+// User index 2 of a collision object whose pairs are to be found before the step, after it.
+constexpr int kPendingMark = 1;
+constexpr int kLaterMark = 2;
 }  // namespace
 
 namespace {
@@ -131,6 +135,7 @@ btHashedOverlappingPairCache* TakePairCache() {
 Broadphase::Broadphase() : btDbvtBroadphase(TakePairCache()) {
     m_deferedcollide = true;
     pending_.reserve(1024);
+    later_.reserve(1024);
 }
 
 Broadphase::~Broadphase() {
@@ -141,11 +146,14 @@ Broadphase::~Broadphase() {
 
 void Broadphase::Note(btBroadphaseProxy* proxy, bool made) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    // A trigger (no contact response) takes part in no contact inside the step: its pairs are
-    // wanted only after it, and the pass after the step finds them.
-    if (!o->hasContactResponse() || o->getUserIndex2() == kPendingMark) return;
-    o->setUserIndex2(kPendingMark);
-    pending_.push_back(Pending{static_cast<btDbvtProxy*>(proxy), made});
+    // A trigger (no contact response) takes part in no contact inside the step, and what the step
+    // moves is found after it: those are searched after the step.
+    const bool before = noting && o->hasContactResponse();
+    const int mark = before ? kPendingMark : kLaterMark;
+    const int marks = std::max(0, o->getUserIndex2());  // Bullet starts it at -1
+    if (marks & mark) return;
+    o->setUserIndex2(marks | mark);
+    (before ? pending_ : later_).push_back(Pending{static_cast<btDbvtProxy*>(proxy), made});
 }
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -159,14 +167,15 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex2() == kPendingMark) {
-        o->setUserIndex2(0);
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            if (pending_[i].proxy == proxy) {
-                pending_.erase(pending_.begin() + static_cast<long>(i));
+    for (auto [list, mark] : {std::pair{&pending_, kPendingMark}, std::pair{&later_, kLaterMark}}) {
+        if (o->getUserIndex2() < 0 || !(o->getUserIndex2() & mark)) continue;
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i].proxy == proxy) {
+                list->erase(list->begin() + static_cast<long>(i));
                 break;
             }
     }
+    o->setUserIndex2(0);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -176,7 +185,6 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, con
     const bool fixed = p->stage == STAGECOUNT;
     const btDbvtVolume before = p->leaf->volume;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    if (!noting) return;
     // Bullet searches when the proxy leaves the resting tree or its bounds in the tree change.
     const btDbvtVolume& after = p->leaf->volume;
     if (fixed || !(before.Mins() == after.Mins() && before.Maxs() == after.Maxs())) Note(proxy, false);
@@ -188,10 +196,11 @@ void Broadphase::ForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     Note(proxy, false);
 }
 
-void Broadphase::FindPendingPairs() {
+void Broadphase::Search(std::vector<Pending>& list, int mark) {
     PairFinder finder(*this);
-    for (const Pending& e : pending_) {
-        static_cast<btCollisionObject*>(e.proxy->m_clientObject)->setUserIndex2(0);
+    for (const Pending& e : list) {
+        auto* o = static_cast<btCollisionObject*>(e.proxy->m_clientObject);
+        o->setUserIndex2(o->getUserIndex2() & ~mark);
         finder.proxy = e.proxy;
         if (e.made) {
             m_sets[0].collideTV(m_sets[0].m_root, e.proxy->leaf->volume, finder);
@@ -201,7 +210,18 @@ void Broadphase::FindPendingPairs() {
             m_sets[0].collideTTpersistentStack(m_sets[0].m_root, e.proxy->leaf, finder);
         }
     }
-    pending_.clear();
+    list.clear();
+}
+
+void Broadphase::FindPendingPairs() {
+    Search(pending_, kPendingMark);
+}
+
+void Broadphase::FindLaterPairs(btDispatcher* dispatcher) {
+    Search(later_, kLaterMark);
+    m_deferedcollide = false;  // searched: Bullet moves resting proxies and drops stale pairs
+    calculateOverlappingPairs(dispatcher);
+    m_deferedcollide = true;
 }
 
 void Unpair(btDiscreteDynamicsWorld& world, btCollisionObject& object) {

@@ -30,8 +30,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 // forced to update) not at once but in one go right before the step (FindPendingPairs), so that an
 // object that comes and goes between two steps (a pooled copy made and put away in one frame)
 // costs no search; what the step itself moves, and triggers (which touch nothing inside the step),
-// are found in its one pass over the moving tree after the step (calculateOverlappingPairs). The
-// searches are those Bullet would have made at once.
+// are searched for right after it (FindLaterPairs). Each is the search Bullet would have made at
+// once, of both trees for that one proxy: a pass over the whole moving tree instead (Bullet's
+// deferred way) meets every pair of bodies touching in it again each step, dearer where many
+// moving bodies touch (a heap of crates) than the few that left their bounds.
 class Broadphase : public btDbvtBroadphase {
   public:
     // Over a pair cache taken from those earlier worlds gave back: its tables keep the room a
@@ -48,7 +50,9 @@ class Broadphase : public btDbvtBroadphase {
     void ForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                      btDispatcher* dispatcher);
     void FindPendingPairs();
-    // While the step's own moves are given their bounds: those are found after it, not noted.
+    // Then Bullet's own pass: resting proxies to the still tree, stale pairs dropped.
+    void FindLaterPairs(btDispatcher* dispatcher);
+    // Off while the step's own moves are given their bounds: those are searched after it.
     bool noting = true;
 
   private:
@@ -57,7 +61,8 @@ class Broadphase : public btDbvtBroadphase {
         bool made;  // made (searched as Bullet searches a new proxy) or moved
     };
     void Note(btBroadphaseProxy* proxy, bool made);
-    std::vector<Pending> pending_;
+    void Search(std::vector<Pending>& list, int mark);
+    std::vector<Pending> pending_, later_;
 };
 
 // The collision configuration every world shares: its pools of pairs and contacts are made once for

@@ -284,9 +284,8 @@ void PhysicsWorld::FixedStep(float step) {
     parts_->world.stepSimulation(step, 0, step);
 
     // What the step moved gets its new bounds first; then the broadphase looks for the pairs of
-    // everything that moved in one pass over its moving tree (against itself and the resting one),
-    // instead of searching both trees again for every body, and drops stale pairs. Its one pass a
-    // step is this one: the step itself looks for none.
+    // what left its bounds in the tree and of the triggers that moved, each once, and drops stale
+    // pairs. The step itself looks for none.
     broadphase.noting = false;
     for (Rigidbody* rb : bodies_) {
         if (Moving(*rb)) {
@@ -301,7 +300,7 @@ void PhysicsWorld::FixedStep(float step) {
     }
     if (!resting_.empty()) SettleUnseen();
     CheckReach();
-    broadphase.calculateOverlappingPairs(&parts_->dispatcher);
+    broadphase.FindLaterPairs(&parts_->dispatcher);
     broadphase.noting = true;
     contacts_->Detect();
     contacts_->Dispatch();
