@@ -5,7 +5,11 @@
 
 #include "app/AppCommand.h"
 #include "game/flow/TuningDocuments.h"
+#include "platform/io/JsonFile.h"
 #include "platform/io/SceneValidator.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/FileTuningSource.h"
+#include "platform/services/TuningSchema.h"
 
 namespace rs {
 namespace {
@@ -14,6 +18,31 @@ struct ValidateOptions {
     std::vector<std::string> files;
     bool json = false;
 };
+
+// The tuning file the game would read (--tuning, else the data folder's tuning.json, when there is
+// one): a JSON object whose every key the game reads, each document with only its record's members.
+void CheckTuningFile(const AppOptions& shared, SetupReport& report) {
+    std::filesystem::path file = shared.tuningFile;
+    if (file.empty()) {
+        const std::filesystem::path data = DataDirectory::Resolve(shared.dataDir);
+        std::error_code ec;
+        if (data.empty() || !std::filesystem::exists(data / DataDirectory::kTuningFileName, ec)) return;
+        file = data / DataDirectory::kTuningFileName;
+    }
+    std::string text, error;
+    nlohmann::json values;
+    if (!JsonFile::ReadText(file, text, error, FileTuningSource::kMaxBytes) ||
+        !JsonFile::Parse(text, values, error, {.comments = true})) {
+        report.AddLine(file.string() + ": " + error);
+        return;
+    }
+    if (!values.is_object()) {
+        report.AddLine(file.string() + ": expected a JSON object of tuning key to value, found " +
+                       values.type_name());
+        return;
+    }
+    for (const std::string& typo : TuningSchema::Typos(values)) report.AddLine(file.string() + ": " + typo);
+}
 
 // {"checked": what, "clean": bool, "faults": [{"file": "scenes/level1.json", "fault": "Door: ..."}]}
 void PrintJson(const SetupReport& report, const std::string& what) {
@@ -30,17 +59,22 @@ void PrintJson(const SetupReport& report, const std::string& what) {
 }
 
 const AppCommandRegistration kValidate{AppCommand{
-    "validate", "Check scene files and the level set-up (default: every scene in assets/scenes.json)",
-    [](CLI::App& sub, AppOptions&) -> std::function<int()> {
+    "validate",
+    "Check scene files and the level set-up (default: every scene in assets/scenes.json, the shipped tuning "
+    "documents and the tuning file: --tuning, or the data folder's tuning.json)",
+    [](CLI::App& sub, AppOptions& shared) -> std::function<int()> {
         auto opts = std::make_shared<ValidateOptions>();
         sub.add_option("files", opts->files, "Scene files, or scene names under assets/scenes/");
         sub.add_flag("--json", opts->json,
                      "Print {\"checked\", \"clean\", \"faults\": [{\"file\", \"fault\"}]} instead of lines");
-        return [opts]() -> int {
+        return [opts, &shared]() -> int {
             const AssetPaths paths = AssetPaths::FromEnvironment();
             SetupReport report = ValidateFiles(opts->files, paths);
-            // The whole game: its shipped tuning documents too.
-            if (opts->files.empty()) CheckShippedTuningDocuments(paths.root / "tuning", report);
+            // The whole game: its shipped tuning documents too, and the tuning file it would read.
+            if (opts->files.empty()) {
+                CheckShippedTuningDocuments(paths.root / "tuning", report);
+                CheckTuningFile(shared, report);
+            }
             const std::string what =
                 opts->files.empty() ? "the scene list" : std::to_string(opts->files.size()) + " file(s)";
             if (opts->json) {
