@@ -49,7 +49,8 @@ std::string RangeOf(const TuningKey& key) {
     if (key.kind == TuningKind::Document) {
         std::string members;
         if (const TypeInfo* type = TypeRegistry::Find(key.record))
-            for (const FieldInfo& field : type->fields) members += (members.empty() ? "`" : ", `") + field.name + "`";
+            for (const FieldInfo& field : type->fields)
+                members += (members.empty() ? "`" : ", `") + field.name + "`";
         return "members " + members;
     }
     if (!key.range) return key.kind == TuningKind::Float ? "any (zero or not)" : "any";
@@ -123,15 +124,15 @@ int PrintTuning(const TuningOptions& o) {
     return kExitDone;
 }
 
-const AppCommandRegistration kTuning{AppCommand{
-    "tuning", "List every tuning key: its kind, default, range and what it changes",
-    [](CLI::App& sub, AppOptions&) -> std::function<int()> {
-        auto opts = std::make_shared<TuningOptions>();
-        CLI::Option* markdown =
-            sub.add_flag("--markdown", opts->markdown, "Print the page docs/tuning.md holds");
-        sub.add_flag("--json", opts->json, "Print the keys as one JSON list")->excludes(markdown);
-        return [opts]() -> int { return PrintTuning(*opts); };
-    }}};
+const AppCommandRegistration kTuning{
+    AppCommand{"tuning", "List every tuning key: its kind, default, range and what it changes",
+               [](CLI::App& sub, AppOptions&) -> std::function<int()> {
+                   auto opts = std::make_shared<TuningOptions>();
+                   CLI::Option* markdown =
+                       sub.add_flag("--markdown", opts->markdown, "Print the page docs/tuning.md holds");
+                   sub.add_flag("--json", opts->json, "Print the keys as one JSON list")->excludes(markdown);
+                   return [opts]() -> int { return PrintTuning(*opts); };
+               }}};
 
 }  // namespace
 }  // namespace rs

@@ -34,7 +34,8 @@ TEST(TuningCommandTest, ThePageOfTuningKeysIsTheGamesTableAsItStands) {
 
 TEST(TuningCommandTest, AMisspeltKeyIsSaidByValidateAndAtTheStartWithTheKeyMeant) {
     const auto data = test::FreshDataDir("typo");
-    const std::string file = test::WriteFile(data.path(), "tuning.json", R"({"StartFireRat": 2, "Speed": 5})");
+    const std::string file =
+        test::WriteFile(data.path(), "tuning.json", R"({"StartFireRat": 2, "Speed": 5})");
     const std::string said = file + ": StartFireRat: not a tuning key (did you mean 'StartFireRate'?)";
     const std::string dir = "--data-dir " + data.string();
 

@@ -1,16 +1,16 @@
-#include "platform/core/ClosestName.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/core/ClosestName.h"
+
 namespace rs {
 namespace {
 
 TEST(ClosestNameTest, OffersTheKnownNameATypoWasMeantToBeAndNothingFarOff) {
-    const std::vector<std::string> known = {"StartFireRate", "StartFireRange", "Speed", "Sensitivity",
-                                            "RateIncAmount", "RateIncDecreaseAmount"};
+    const std::vector<std::string> known = {"StartFireRate", "StartFireRange", "Speed",
+                                            "Sensitivity",   "RateIncAmount",  "RateIncDecreaseAmount"};
     const struct {
         const char* typed;
         const char* meant;  // "" for none
@@ -18,13 +18,13 @@ TEST(ClosestNameTest, OffersTheKnownNameATypoWasMeantToBeAndNothingFarOff) {
         {"StartFireRat", "StartFireRate"},   // a letter dropped
         {"StartFierRate", "StartFireRate"},  // two letters swapped
         {"StartFireRangee", "StartFireRange"},
-        {"speed", "Speed"},                  // case alone
+        {"speed", "Speed"},  // case alone
         {"Sped", "Speed"},
         {"RateIncAmont", "RateIncAmount"},
-        {"Level", ""},                       // a word of its own, not a typo
-        {"Spd", ""},                         // too short to tell
+        {"Level", ""},  // a word of its own, not a typo
+        {"Spd", ""},    // too short to tell
         {"", ""},
-        {"Speed", ""},                       // itself is no typo
+        {"Speed", ""},  // itself is no typo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
