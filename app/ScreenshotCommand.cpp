@@ -37,15 +37,7 @@ struct ScreenshotOptions {
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     AppOptions shared = given;
     std::unique_ptr<ThrowawayFolder> throwaway;
-    if (shared.dataDir.empty()) {
-        // The picture starts from fresh progress and leaves the player's alone.
-        throwaway = std::make_unique<ThrowawayFolder>("runshot-screenshot");
-        if (throwaway->Path().empty()) {
-            std::fprintf(stderr, "runshot: no temporary data folder could be made (use --data-dir)\n");
-            return 1;
-        }
-        shared.dataDir = throwaway->Path();
-    }
+    if (!UseFreshDataFolder(shared, throwaway, "runshot-screenshot")) return 1;
     Engine engine;
     GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
