@@ -78,7 +78,8 @@ MapMark Around(MapMark::Kind kind, const Object& object, float width, float dept
 }  // namespace
 
 int LevelMap::Count(MapMark::Kind kind) const {
-    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [kind](const MapMark& m) { return m.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(marks.begin(), marks.end(), [kind](const MapMark& m) { return m.kind == kind; }));
 }
 
 LevelMap CollectLevelMap(const Scene& scene) {
@@ -90,7 +91,8 @@ LevelMap CollectLevelMap(const Scene& scene) {
         if (p->platformObject && p->platformObject->ActiveInHierarchy())
             map.marks.push_back(Mark(Kind::Ground, *p->platformObject, UnitMeshOf(*p->platformObject), 0, 0));
         if (p->conveyorObject && p->conveyorObject->ActiveInHierarchy())
-            map.marks.push_back(Mark(Kind::Conveyor, *p->conveyorObject, UnitMeshOf(*p->conveyorObject), 0, 0));
+            map.marks.push_back(
+                Mark(Kind::Conveyor, *p->conveyorObject, UnitMeshOf(*p->conveyorObject), 0, 0));
     }
     const bool segments = !map.marks.empty();
     for (const auto& owned : scene.Objects()) {
@@ -113,7 +115,8 @@ LevelMap CollectLevelMap(const Scene& scene) {
     }
     for (const CoinPickup* c : scene.FindObjectsOfType<CoinPickup>()) {
         // The prize of a barrel or a collectable goes with it.
-        if (c->object().GetComponentInParent<FinalObject>() || c->object().GetComponentInParent<FinalCollectable>())
+        if (c->object().GetComponentInParent<FinalObject>() ||
+            c->object().GetComponentInParent<FinalCollectable>())
             continue;
         MapMark m = Around(Kind::Coin, c->object(), 0.6f, 0.6f);
         m.value = c->coins;
@@ -147,8 +150,8 @@ LevelMap CollectLevelMap(const Scene& scene) {
         map.marks.push_back(m);
     }
     for (const FinalObject* b : scene.FindObjectsOfType<FinalObject>()) {
-        MapMark m = Mark(b->onTrack ? Kind::TrackBarrel : Kind::Barrel, b->object(), CollidersOf(b->object(), false),
-                         1.3f, 1.2f);
+        MapMark m = Mark(b->onTrack ? Kind::TrackBarrel : Kind::Barrel, b->object(),
+                         CollidersOf(b->object(), false), 1.3f, 1.2f);
         m.value = b->power;
         m.row = b->onTrack ? -1 : b->row;
         map.marks.push_back(m);
@@ -163,7 +166,8 @@ LevelMap CollectLevelMap(const Scene& scene) {
         if (m.kind != Kind::Ground && m.kind != Kind::Conveyor) map.length = std::max(map.length, m.z1 + 3);
     for (const MapMark& m : map.marks) {
         if (map.length <= 0) map.length = std::max(map.length, m.z1);
-        if (m.kind == Kind::Ground) map.halfWidth = std::max({map.halfWidth, std::fabs(m.x0), std::fabs(m.x1)});
+        if (m.kind == Kind::Ground)
+            map.halfWidth = std::max({map.halfWidth, std::fabs(m.x0), std::fabs(m.x1)});
     }
     if (map.halfWidth <= 0) map.halfWidth = 3.5f;
     map.left = -map.halfWidth;
@@ -196,13 +200,15 @@ constexpr Rgba kBarrel = Rgba::Hex(0xff8c28);
 constexpr Rgba kGem = Rgba::Hex(0x2cc8dc);
 constexpr Rgba kGold = Rgba::Hex(0xffd640);
 // The blocks' layer colours, outermost first (the shipped block's own materials).
-constexpr Rgba kLayers[] = {Rgba::Hex(0xff5c6b), Rgba::Hex(0xff9e33), Rgba::Hex(0xffd93d), Rgba::Hex(0x5cd673),
-                            Rgba::Hex(0x40b3ff), Rgba::Hex(0x8c73ff), Rgba::Hex(0xf266e6)};
+constexpr Rgba kLayers[] = {Rgba::Hex(0xff5c6b), Rgba::Hex(0xff9e33), Rgba::Hex(0xffd93d),
+                            Rgba::Hex(0x5cd673), Rgba::Hex(0x40b3ff), Rgba::Hex(0x8c73ff),
+                            Rgba::Hex(0xf266e6)};
 
 std::string Amount(float v, bool sign) {
     char text[32];
     const bool whole = std::fabs(v - std::round(v)) < 0.005f;
-    std::snprintf(text, sizeof text, whole ? (sign ? "%+.0f" : "%.0f") : (sign ? "%+.1f" : "%.1f"), static_cast<double>(v));
+    std::snprintf(text, sizeof text, whole ? (sign ? "%+.0f" : "%.0f") : (sign ? "%+.1f" : "%.1f"),
+                  static_cast<double>(v));
     return text;
 }
 
@@ -223,15 +229,18 @@ class MapPainter {
           columns_(std::max(1, static_cast<int>(std::ceil(map.length / d.columnMetres)))),
           road_((map.right - map.left) * d.pixelsPerMetre),
           columnWidth_(road_ + kGap + kRightRoom),
-          picture_(static_cast<int>(std::ceil(std::max(kMinWidth, kGap + static_cast<float>(columns_) * columnWidth_))),
-                   static_cast<int>(std::ceil(kHeader + d.columnMetres * d.pixelsPerMetre + kFooter)), kPage) {}
+          picture_(static_cast<int>(
+                       std::ceil(std::max(kMinWidth, kGap + static_cast<float>(columns_) * columnWidth_))),
+                   static_cast<int>(std::ceil(kHeader + d.columnMetres * d.pixelsPerMetre + kFooter)),
+                   kPage) {}
 
     Picture Draw() {
         Title();
         for (int c = 0; c < columns_; ++c) Column(c);
         using Kind = MapMark::Kind;
-        for (Kind kind : {Kind::Ground, Kind::Conveyor, Kind::FinishLine, Kind::End, Kind::Coin, Kind::Obstacle, Kind::Block,
-                          Kind::Gate, Kind::Door, Kind::MiniGame, Kind::TrackBarrel, Kind::Barrel, Kind::Collectable})
+        for (Kind kind : {Kind::Ground, Kind::Conveyor, Kind::FinishLine, Kind::End, Kind::Coin,
+                          Kind::Obstacle, Kind::Block, Kind::Gate, Kind::Door, Kind::MiniGame,
+                          Kind::TrackBarrel, Kind::Barrel, Kind::Collectable})
             for (const MapMark& m : map_.marks)
                 if (m.kind == kind) Draw(m);
         return std::move(picture_);
@@ -262,13 +271,12 @@ class MapPainter {
             const int n = map_.Count(kind);
             return std::to_string(n) + " " + (n == 1 ? one : many);
         };
-        const std::string counts = count(Kind::Coin, "coin", "coins") + " worth " +
-                                   Amount(map_.coinTotal, false) + "  -  " +
-                                   count(Kind::Obstacle, "obstacle", "obstacles") + "  -  " +
-                                   count(Kind::Door, "door", "doors") + "  -  " + count(Kind::Gate, "gate", "gates") +
-                                   "  -  " + count(Kind::Block, "block", "blocks") + "  -  " +
-                                   count(Kind::MiniGame, "mini game", "mini games") + "  -  " +
-                                   count(Kind::Barrel, "finale barrel", "finale barrels");
+        const std::string counts =
+            count(Kind::Coin, "coin", "coins") + " worth " + Amount(map_.coinTotal, false) + "  -  " +
+            count(Kind::Obstacle, "obstacle", "obstacles") + "  -  " + count(Kind::Door, "door", "doors") +
+            "  -  " + count(Kind::Gate, "gate", "gates") + "  -  " + count(Kind::Block, "block", "blocks") +
+            "  -  " + count(Kind::MiniGame, "mini game", "mini games") + "  -  " +
+            count(Kind::Barrel, "finale barrel", "finale barrels");
         std::snprintf(line, sizeof line, "%s", counts.c_str());
         picture_.Text(font_, kGap, 54, line, 13, kFaint);
         // The legend.
@@ -342,7 +350,8 @@ class MapPainter {
                 for (int col = 0; col < columns_; ++col) {
                     float from, to;
                     if (!InColumn(col, m.z0, m.z1, from, to)) continue;
-                    const float mid = (X(col, m.x0) + X(col, m.x1)) / 2, half = (X(col, m.x1) - X(col, m.x0)) * 0.3f;
+                    const float mid = (X(col, m.x0) + X(col, m.x1)) / 2,
+                                half = (X(col, m.x1) - X(col, m.x0)) * 0.3f;
                     for (float z = std::ceil(from); z + 0.5f < to; z += 2) {  // chevrons the way it runs
                         const float y = Y(col, z);
                         picture_.Line(mid - half, y + half * 0.6f, mid, y, 1.5f, kFaint);
@@ -356,8 +365,8 @@ class MapPainter {
                 for (int i = 0; left + static_cast<float>(i) * 7 < right; ++i)
                     for (int j = 0; j < 2; ++j)
                         picture_.FillRect(left + static_cast<float>(i) * 7, y - 7 + static_cast<float>(j) * 7,
-                                          std::min(right, left + static_cast<float>(i + 1) * 7), y + static_cast<float>(j) * 7,
-                                          (i + j) % 2 ? kInk : kWhite);
+                                          std::min(right, left + static_cast<float>(i + 1) * 7),
+                                          y + static_cast<float>(j) * 7, (i + j) % 2 ? kInk : kWhite);
                 picture_.OutlinedText(font_, right + 4, y + 4, "finish", 12, kWhite, kInk);
                 break;
             }
@@ -374,13 +383,14 @@ class MapPainter {
                 picture_.StrokeRect(x0, y0, x1, y1, 1.5f, Rgba::Hex(0x8c1018));
                 break;
             case Kind::Door: {
-                const Rgba colour = m.locked ? kDoorLocked
+                const Rgba colour = m.locked                  ? kDoorLocked
                                     : m.label == "SpreadShot" ? kSpread
                                     : m.value < 0             ? kDoorDown
                                                               : kDoorUp;
                 picture_.FillRect(x0 + 2, y0, x1 - 2, y1, colour);
                 std::string amount = m.label == "SpreadShot" ? "x2" : Amount(m.value, true);
-                picture_.OutlinedText(font_, cx, y0 - 18, DoorWord(m.label), 12, kWhite, kInk, Picture::Align::Centre);
+                picture_.OutlinedText(font_, cx, y0 - 18, DoorWord(m.label), 12, kWhite, kInk,
+                                      Picture::Align::Centre);
                 picture_.OutlinedText(font_, cx, y0 - 3, amount, 14, kWhite, kInk, Picture::Align::Centre);
                 if (m.locked) {
                     const std::string lock = "lock " + std::to_string(m.lock);
@@ -392,8 +402,8 @@ class MapPainter {
                 picture_.FillRect(x0, y0, x1, y1, kGate);
                 picture_.FillRect(x0, y0 - 5, x0 + 6, y1 + 5, kInk);
                 picture_.FillRect(x1 - 6, y0 - 5, x1, y1 + 5, kInk);
-                const std::string label = "gate (count " + std::to_string(static_cast<int>(m.value)) + ", power " +
-                                          std::to_string(m.lock) + ")";
+                const std::string label = "gate (count " + std::to_string(static_cast<int>(m.value)) +
+                                          ", power " + std::to_string(m.lock) + ")";
                 picture_.OutlinedText(font_, cx, y0 - 4, label, 12, kWhite, kInk, Picture::Align::Centre);
                 break;
             }
@@ -405,18 +415,20 @@ class MapPainter {
                 for (std::size_t i = 0; i < n; ++i) {
                     const float top = y1 - band * static_cast<float>(i + 1);
                     picture_.FillRect(x0, top, x1, top + band, kLayers[i % std::size(kLayers)]);
-                    if (i < m.layers.size()) powers += (powers.empty() ? "" : " ") + Amount(m.layers[i], false);
+                    if (i < m.layers.size())
+                        powers += (powers.empty() ? "" : " ") + Amount(m.layers[i], false);
                 }
                 picture_.StrokeRect(x0, y0, x1, y1, 1.5f, kInk);
-                picture_.OutlinedText(font_, x1 + 4, cy - 2, std::to_string(m.layers.size()) + " layers", 11, kWhite,
-                                      kInk);
+                picture_.OutlinedText(font_, x1 + 4, cy - 2, std::to_string(m.layers.size()) + " layers", 11,
+                                      kWhite, kInk);
                 picture_.OutlinedText(font_, x1 + 4, cy + 12, powers, 11, kWhite, kInk);
                 break;
             }
             case Kind::MiniGame: {
                 picture_.FillRect(x0, y0, x1, y1, Rgba::Hex(0x8f5cff, 200));
                 picture_.StrokeRect(x0, y0, x1, y1, 2, Rgba::Hex(0x4a2a9c));
-                picture_.OutlinedText(font_, cx, cy - 2, "mini game", 13, kWhite, kInk, Picture::Align::Centre);
+                picture_.OutlinedText(font_, cx, cy - 2, "mini game", 13, kWhite, kInk,
+                                      Picture::Align::Centre);
                 std::string needs;
                 for (float v : m.layers) needs += (needs.empty() ? "" : " ") + Amount(v, false);
                 picture_.OutlinedText(font_, cx, cy + 13, needs, 11, kWhite, kInk, Picture::Align::Centre);
@@ -427,9 +439,11 @@ class MapPainter {
                 const float r = std::min(x1 - x0, y1 - y0) / 2;
                 picture_.FillCircle(cx, cy, r, m.kind == Kind::Barrel ? kBarrel : Rgba::Hex(0xc9661a));
                 picture_.Ring(cx, cy, r, 1.5f, Rgba::Hex(0x5a2a08));
-                picture_.OutlinedText(font_, cx, cy + 4, Amount(m.value, false), 11, kWhite, kInk, Picture::Align::Centre);
+                picture_.OutlinedText(font_, cx, cy + 4, Amount(m.value, false), 11, kWhite, kInk,
+                                      Picture::Align::Centre);
                 if (m.row >= 0 && m.x1 >= RowEnd(m.row) - 0.01f)
-                    picture_.Text(font_, X(c, map_.halfWidth) + 5, cy + 4, "row " + std::to_string(m.row), 11, kFaint);
+                    picture_.Text(font_, X(c, map_.halfWidth) + 5, cy + 4, "row " + std::to_string(m.row), 11,
+                                  kFaint);
                 break;
             }
             case Kind::Collectable: {
@@ -439,7 +453,8 @@ class MapPainter {
                     const float half = r - std::fabs(t);
                     picture_.Line(cx - half, cy + t * 0.6f, cx + half, cy + t * 0.6f, 1.2f, kGem);
                 }
-                picture_.OutlinedText(font_, cx, cy + 4, Amount(m.value, false), 11, kWhite, kInk, Picture::Align::Centre);
+                picture_.OutlinedText(font_, cx, cy + 4, Amount(m.value, false), 11, kWhite, kInk,
+                                      Picture::Align::Centre);
                 break;
             }
         }

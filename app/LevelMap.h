@@ -47,8 +47,8 @@ struct MapMark {
 struct LevelMap {
     std::string scene;
     int index = -1;
-    float length = 0;     // metres from the start to the end of the track
-    float halfWidth = 0;  // of the track, in metres
+    float length = 0;           // metres from the start to the end of the track
+    float halfWidth = 0;        // of the track, in metres
     float left = 0, right = 0;  // of everything on the map, the track and what stands beside it
     std::vector<MapMark> marks;
 

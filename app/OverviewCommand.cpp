@@ -53,11 +53,8 @@ int DrawOverview(const OverviewOptions& o, const AppOptions& given) {
     }
     const LevelMap map = CollectLevelMap(*scene);
     PictureFont font;
+    font.LoadShipped("runshot");
     std::string error;
-    const auto fontFile = AssetPaths::FromEnvironment().ShippedFile("fonts/DejaVuSans-Bold.ttf");
-    if (!font.Load(fontFile, error))
-        std::fprintf(stderr, "runshot: the font %s could not be read (%s); the picture has no words\n",
-                     fontFile.c_str(), error.c_str());
     const Picture picture = DrawLevelMap(map, font, {o.pixelsPerMetre, o.columnMetres});
     if (!picture.WritePng(o.out, error)) {
         std::fprintf(stderr, "runshot: %s\n", error.c_str());

@@ -37,7 +37,8 @@ class ThrowawayFolder {
 // Without --data-dir, a run that must leave the player's progress alone (a picture on fresh
 // progress) plays in a folder of its own, kept in `folder` for as long as the run lasts. False
 // (said on stderr) when none can be made.
-inline bool UseFreshDataFolder(AppOptions& shared, std::unique_ptr<ThrowawayFolder>& folder, const char* prefix) {
+inline bool UseFreshDataFolder(AppOptions& shared, std::unique_ptr<ThrowawayFolder>& folder,
+                               const char* prefix) {
     if (!shared.dataDir.empty()) return true;
     folder = std::make_unique<ThrowawayFolder>(prefix);
     if (folder->Path().empty()) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/io/AssetFiles.h"
+#include "platform/io/AssetPaths.h"
 
 namespace rs {
 namespace {
@@ -40,6 +42,15 @@ bool PictureFont::Load(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
+bool PictureFont::LoadShipped(const char* who) {
+    const std::filesystem::path file = AssetPaths::FromEnvironment().ShippedFile(kShippedFont);
+    std::string error;
+    if (Load(file, error)) return true;
+    std::fprintf(stderr, "%s: the font %s could not be read (%s); the picture has no words\n", who, file.c_str(),
+                 error.c_str());
+    return false;
+}
+
 Picture::Picture(int width, int height, Rgba background)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
@@ -67,7 +78,8 @@ void Picture::Blend(int x, int y, Rgba colour, float coverage) {
                                 static_cast<std::size_t>(x)) *
                                4];
     const auto mix = [a](std::uint8_t under, std::uint8_t over) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(under) * (1 - a) + static_cast<float>(over) * a));
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(under) * (1 - a) + static_cast<float>(over) * a));
     };
     p[0] = mix(p[0], colour.r);
     p[1] = mix(p[1], colour.g);
@@ -121,15 +133,16 @@ void Picture::Line(float x0, float y0, float x1, float y1, float width, Rgba col
 }
 
 void Picture::FillCircle(float cx, float cy, float radius, Rgba colour) {
-    Cover(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1, colour, [&](float px, float py) {
-        return Clamp01(radius + 0.5f - std::hypot(px - cx, py - cy));
-    });
+    Cover(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1, colour,
+          [&](float px, float py) { return Clamp01(radius + 0.5f - std::hypot(px - cx, py - cy)); });
 }
 
 void Picture::Ring(float cx, float cy, float radius, float width, Rgba colour) {
     const float half = width / 2;
-    Cover(cx - radius - half - 1, cy - radius - half - 1, cx + radius + half + 1, cy + radius + half + 1, colour,
-          [&](float px, float py) { return Clamp01(half + 0.5f - std::fabs(std::hypot(px - cx, py - cy) - radius)); });
+    Cover(cx - radius - half - 1, cy - radius - half - 1, cx + radius + half + 1, cy + radius + half + 1,
+          colour, [&](float px, float py) {
+              return Clamp01(half + 0.5f - std::fabs(std::hypot(px - cx, py - cy) - radius));
+          });
 }
 
 float Picture::TextWidth(const PictureFont& font, std::string_view text, float pixelHeight) {
@@ -143,14 +156,15 @@ float Picture::TextWidth(const PictureFont& font, std::string_view text, float p
         stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
         width += static_cast<float>(advance) * scale;
         if (i + 1 < text.size())
-            width += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
+            width += static_cast<float>(
+                         stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
                      scale;
     }
     return width;
 }
 
-float Picture::Text(const PictureFont& font, float x, float baseline, std::string_view text, float pixelHeight,
-                    Rgba colour, Align align) {
+float Picture::Text(const PictureFont& font, float x, float baseline, std::string_view text,
+                    float pixelHeight, Rgba colour, Align align) {
     if (!font.loaded_) return 0;
     const stbtt_fontinfo& info = font.face_->info;
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
@@ -178,7 +192,8 @@ float Picture::Text(const PictureFont& font, float x, float baseline, std::strin
         }
         x += static_cast<float>(advance) * scale;
         if (i + 1 < text.size())
-            x += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
+            x += static_cast<float>(
+                     stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
                  scale;
     }
     return width;
@@ -187,7 +202,8 @@ float Picture::Text(const PictureFont& font, float x, float baseline, std::strin
 float Picture::OutlinedText(const PictureFont& font, float x, float baseline, std::string_view text,
                             float pixelHeight, Rgba colour, Rgba rim, Align align) {
     const float r = std::max(1.0f, pixelHeight / 12);
-    for (const auto& [dx, dy] : {std::pair{-r, 0.0f}, {r, 0.0f}, {0.0f, -r}, {0.0f, r}, {-r, -r}, {r, r}, {-r, r}, {r, -r}})
+    for (const auto& [dx, dy] :
+         {std::pair{-r, 0.0f}, {r, 0.0f}, {0.0f, -r}, {0.0f, r}, {-r, -r}, {r, r}, {-r, r}, {r, -r}})
         Text(font, x + dx, baseline + dy, text, pixelHeight, rim, align);
     return Text(font, x, baseline, text, pixelHeight, colour, align);
 }

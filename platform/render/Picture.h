@@ -26,6 +26,10 @@ class PictureFont {
   public:
     // False (with `error`) when the file cannot be read or is no TrueType font.
     bool Load(const std::filesystem::path& file, std::string& error);
+    // The font that ships beside the assets (the one the game draws its texts with).
+    static constexpr const char* kShippedFont = "fonts/DejaVuSans-Bold.ttf";
+    // Loads it, or says on stderr why not (`who` starts the line) and leaves the pictures wordless.
+    bool LoadShipped(const char* who);
     bool Loaded() const { return loaded_; }
     ~PictureFont();
     PictureFont();

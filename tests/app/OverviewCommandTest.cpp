@@ -45,7 +45,8 @@ TEST(OverviewCommandTest, EveryShippedLevelIsDrawnWithWhatItHolds) {
         const json drawn = Overview(png, "--scene " + std::to_string(scene));
         ASSERT_TRUE(drawn.is_object());
         const auto data = test::FreshDataDir("overview-state");
-        const json state = test::RunForState(data, "simulate --seconds 0.1 --set-int LevelPref=" + std::to_string(scene));
+        const json state =
+            test::RunForState(data, "simulate --seconds 0.1 --set-int LevelPref=" + std::to_string(scene));
         EXPECT_EQ(drawn["scene"], scene);
         EXPECT_EQ(drawn["doors"], state["doors"].size());
         EXPECT_EQ(drawn["gates"], state["gates"].size());

@@ -1,10 +1,9 @@
 // The processor-drawn picture: shapes cover what they should with smooth edges, text lands where it
 // is put, and the PNG holds exactly the pixels drawn.
-#include "platform/render/Picture.h"
-
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include "platform/render/Picture.h"
 #include "services/TempFolder.h"
 
 namespace rs {
