@@ -183,7 +183,8 @@ std::string LastLines(const std::filesystem::path& file) {
     JsonFile::ReadText(file, text, error, 1u << 20);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::size_t at = text.size();
-    for (int lines = 0; lines < 4 && at != std::string::npos && at > 0; ++lines) at = text.rfind('\n', at - 1);
+    for (int lines = 0; lines < 4 && at != std::string::npos && at > 0; ++lines)
+        at = text.rfind('\n', at - 1);
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
@@ -256,8 +257,7 @@ int Balance(const BalanceOptions& o, const AppOptions& shared) {
     }
 
     // As many at once as there are cores.
-    const int jobs =
-        o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     std::size_t next = 0, running = 0;
     std::map<pid_t, Run*> byPid;
     while (next < runs.size() || running > 0) {
@@ -288,8 +288,8 @@ int Balance(const BalanceOptions& o, const AppOptions& shared) {
             run.levels.is_array())
             continue;
         ++failed;
-        std::fprintf(stderr, "balance: the run %s (seed %lld) failed with exit code %d: %s\n", run.Name().c_str(),
-                     run.seed, run.exitCode, LastLines(run.folder / "run.log").c_str());
+        std::fprintf(stderr, "balance: the run %s (seed %lld) failed with exit code %d: %s\n",
+                     run.Name().c_str(), run.seed, run.exitCode, LastLines(run.folder / "run.log").c_str());
         run.levels = nlohmann::json::array();
     }
 
@@ -402,12 +402,17 @@ const AppCommandRegistration kBalance{AppCommand{
         sub.add_option("--players", opts->players,
                        "Players to compare, of bot (the autoplayer), idle (never steers) and wander (steers "
                        "at random): idle,wander,bot is the skill table");
-        sub.add_option("--out", opts->out, "Folder for table.csv and plot.png (made when missing)")->required();
-        sub.add_option("--jobs", opts->jobs, "Runs at once (default: one per core)")->check(CLI::Range(1, 256));
-        sub.add_option("--seeds", opts->seeds, "Seeds each combination is played with; the plot shows the mean")
+        sub.add_option("--out", opts->out, "Folder for table.csv and plot.png (made when missing)")
+            ->required();
+        sub.add_option("--jobs", opts->jobs, "Runs at once (default: one per core)")
+            ->check(CLI::Range(1, 256));
+        sub.add_option("--seeds", opts->seeds,
+                       "Seeds each combination is played with; the plot shows the mean")
             ->check(CLI::Range(1, 100))
             ->capture_default_str();
-        sub.add_option("--seed", opts->seed, "The first seed")->check(CLI::NonNegativeNumber)->capture_default_str();
+        sub.add_option("--seed", opts->seed, "The first seed")
+            ->check(CLI::NonNegativeNumber)
+            ->capture_default_str();
         return [opts, &shared]() -> int { return Balance(*opts, shared); };
     }}};
 

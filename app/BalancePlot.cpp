@@ -43,7 +43,8 @@ Picture DrawBalancePlot(const std::string& title, int levels, const std::vector<
     const float plotRight = kWidth - kRight;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const PlotPanel& panel = panels[i];
-        const float top = kTop + static_cast<float>(i) * (kPanel + kPanelGap) + 28, bottom = top + kPanel - 28;
+        const float top = kTop + static_cast<float>(i) * (kPanel + kPanelGap) + 28,
+                    bottom = top + kPanel - 28;
         p.Text(font, kLeft, top - 12, panel.title, 15, kInk);
         double lo = 0, hi = 0;
         for (const PlotSeries& s : panel.series)
@@ -53,11 +54,14 @@ Picture DrawBalancePlot(const std::string& title, int levels, const std::vector<
         const double step = NiceStep(lo, hi, 6);
         lo = std::floor(lo / step) * step;
         hi = std::ceil(hi / step) * step;
-        const auto Y = [&](double v) { return bottom - static_cast<float>((v - lo) / (hi - lo)) * (bottom - top); };
+        const auto Y = [&](double v) {
+            return bottom - static_cast<float>((v - lo) / (hi - lo)) * (bottom - top);
+        };
         const auto X = [&](int level) {  // level from 1
             return levels <= 1 ? (kLeft + plotRight) / 2
-                               : kLeft + 20 + static_cast<float>(level - 1) / static_cast<float>(levels - 1) *
-                                                  (plotRight - kLeft - 40);
+                               : kLeft + 20 +
+                                     static_cast<float>(level - 1) / static_cast<float>(levels - 1) *
+                                         (plotRight - kLeft - 40);
         };
         for (double v = lo; v <= hi + step / 2; v += step) {
             p.Line(kLeft, Y(v), plotRight, Y(v), 1, kGrid);
@@ -76,10 +80,11 @@ Picture DrawBalancePlot(const std::string& title, int levels, const std::vector<
             const Rgba colour = kLines[s % std::size(kLines)];
             for (std::size_t k = 0; k + 1 < series.y.size(); ++k)
                 if (std::isfinite(series.y[k]) && std::isfinite(series.y[k + 1]))
-                    p.Line(X(static_cast<int>(k) + 1), Y(series.y[k]), X(static_cast<int>(k) + 2), Y(series.y[k + 1]),
-                           2.5f, colour);
+                    p.Line(X(static_cast<int>(k) + 1), Y(series.y[k]), X(static_cast<int>(k) + 2),
+                           Y(series.y[k + 1]), 2.5f, colour);
             for (std::size_t k = 0; k < series.y.size(); ++k)
-                if (std::isfinite(series.y[k])) p.FillCircle(X(static_cast<int>(k) + 1), Y(series.y[k]), 3.5f, colour);
+                if (std::isfinite(series.y[k]))
+                    p.FillCircle(X(static_cast<int>(k) + 1), Y(series.y[k]), 3.5f, colour);
             // The legend, beside the panel.
             const float ly = top + 6 + static_cast<float>(s) * 20;
             p.Line(plotRight + 18, ly, plotRight + 40, ly, 3, colour);

@@ -9,8 +9,8 @@
 namespace rs {
 
 struct PlotSeries {
-    std::string name;        // "StartFireRate=1.5", "idle"
-    std::vector<double> y;   // one value per level
+    std::string name;       // "StartFireRate=1.5", "idle"
+    std::vector<double> y;  // one value per level
 };
 
 struct PlotPanel {

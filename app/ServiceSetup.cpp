@@ -31,9 +31,15 @@ std::optional<HttpUrl> Address(const std::string& option, const std::string& tex
 
 }  // namespace
 
+std::filesystem::path TuningFilePath(const AppOptions& options) {
+    if (!options.tuningFile.empty()) return options.tuningFile;
+    const std::filesystem::path data = DataDirectory::Resolve(options.dataDir);
+    return data.empty() ? std::filesystem::path() : data / DataDirectory::kTuningFileName;
+}
+
 bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     std::filesystem::path tuningFile = options.tuningFile;
-    if (!tuningFile.empty()) {
+    if (!tuningFile.empty()) {  // given: it must be there
         std::error_code ec;
         if (!std::filesystem::is_regular_file(tuningFile, ec)) {
             std::fprintf(stderr, "runshot: --tuning '%s' is not a readable file\n", tuningFile.c_str());

@@ -4,12 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppCommand.h"
+#include "app/ServiceSetup.h"
 #include "game/flow/TuningDocuments.h"
-#include "platform/io/JsonFile.h"
 #include "platform/io/SceneValidator.h"
-#include "platform/services/DataDirectory.h"
-#include "platform/services/FileTuningSource.h"
-#include "platform/services/TuningSchema.h"
+#include "platform/services/TuningFileCheck.h"
 
 namespace rs {
 namespace {
@@ -18,31 +16,6 @@ struct ValidateOptions {
     std::vector<std::string> files;
     bool json = false;
 };
-
-// The tuning file the game would read (--tuning, else the data folder's tuning.json, when there is
-// one): a JSON object whose every key the game reads, each document with only its record's members.
-void CheckTuningFile(const AppOptions& shared, SetupReport& report) {
-    std::filesystem::path file = shared.tuningFile;
-    if (file.empty()) {
-        const std::filesystem::path data = DataDirectory::Resolve(shared.dataDir);
-        std::error_code ec;
-        if (data.empty() || !std::filesystem::exists(data / DataDirectory::kTuningFileName, ec)) return;
-        file = data / DataDirectory::kTuningFileName;
-    }
-    std::string text, error;
-    nlohmann::json values;
-    if (!JsonFile::ReadText(file, text, error, FileTuningSource::kMaxBytes) ||
-        !JsonFile::Parse(text, values, error, {.comments = true})) {
-        report.AddLine(file.string() + ": " + error);
-        return;
-    }
-    if (!values.is_object()) {
-        report.AddLine(file.string() + ": expected a JSON object of tuning key to value, found " +
-                       values.type_name());
-        return;
-    }
-    for (const std::string& typo : TuningSchema::Typos(values)) report.AddLine(file.string() + ": " + typo);
-}
 
 // {"checked": what, "clean": bool, "faults": [{"file": "scenes/level1.json", "fault": "Door: ..."}]}
 void PrintJson(const SetupReport& report, const std::string& what) {
@@ -73,7 +46,12 @@ const AppCommandRegistration kValidate{AppCommand{
             // The whole game: its shipped tuning documents too, and the tuning file it would read.
             if (opts->files.empty()) {
                 CheckShippedTuningDocuments(paths.root / "tuning", report);
-                CheckTuningFile(shared, report);
+                // The tuning file the game would read: --tuning, or the data folder's.
+                const std::filesystem::path tuning = TuningFilePath(shared);
+                std::error_code ec;
+                if (!shared.tuningFile.empty() && !std::filesystem::exists(tuning, ec))
+                    report.AddLine(tuning.string() + ": no such file");
+                for (std::string& fault : TuningFileFaults(tuning)) report.AddLine(std::move(fault));
             }
             const std::string what =
                 opts->files.empty() ? "the scene list" : std::to_string(opts->files.size()) + " file(s)";

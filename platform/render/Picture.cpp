@@ -46,8 +46,8 @@ bool PictureFont::LoadShipped(const char* who) {
     const std::filesystem::path file = AssetPaths::FromEnvironment().ShippedFile(kShippedFont);
     std::string error;
     if (Load(file, error)) return true;
-    std::fprintf(stderr, "%s: the font %s could not be read (%s); the picture has no words\n", who, file.c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "%s: the font %s could not be read (%s); the picture has no words\n", who,
+                 file.c_str(), error.c_str());
     return false;
 }
 

@@ -27,8 +27,8 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
 
 TEST(BalanceCommandTest, EveryCombinationIsPlayedFromAFreshStartAndWrittenAsATableAndAPlot) {
     const auto out = test::FreshDataDir("balance");
-    const auto r = test::RunRunshot("balance --levels 2 --vary StartFireRate=1,2 --vary Speed=4,5 --out " +
-                                    out.string(), true);
+    const auto r = test::RunRunshot(
+        "balance --levels 2 --vary StartFireRate=1,2 --vary Speed=4,5 --out " + out.string(), true);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto rows = ReadCsv(out / "table.csv");
     ASSERT_EQ(rows.size(), 1u + 4 * 2) << "a line per combination and level";
@@ -47,7 +47,8 @@ TEST(BalanceCommandTest, EveryCombinationIsPlayedFromAFreshStartAndWrittenAsATab
     ASSERT_EQ(rows[0][shots], "shots");
     const auto data = test::FreshDataDir("balance-check");
     const std::string tuning = test::WriteFile(data.path(), "t.json", R"({"StartFireRate": 2, "Speed": 5})");
-    const json alone = test::RunForState(data / "d", "--tuning " + tuning + " simulate --autoplay --levels 2 --seed 1");
+    const json alone =
+        test::RunForState(data / "d", "--tuning " + tuning + " simulate --autoplay --levels 2 --seed 1");
     ASSERT_TRUE(alone.contains("levels"));
     EXPECT_EQ(firstLevel["2 5"][shots], std::to_string(alone["levels"][0]["shots"].get<int>()));
     EXPECT_GT(std::stoi(firstLevel["2 4"][shots]), std::stoi(firstLevel["1 4"][shots]))
@@ -80,14 +81,15 @@ TEST(BalanceCommandTest, KeysAndValuesItCannotTryAreRefusedBeforeAnythingRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vary);
-        const auto r = test::RunRunshot(std::string("balance --levels 1 --vary ") + c.vary + " --out " +
-                                            (out / "o").string(),
-                                        true);
+        const auto r = test::RunRunshot(
+            std::string("balance --levels 1 --vary ") + c.vary + " --out " + (out / "o").string(), true);
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
     }
     EXPECT_FALSE(std::filesystem::exists(out / "o"));
-    EXPECT_EQ(test::RunRunshot("balance --levels 1 --players idle,cheater --out " + (out / "o").string()).exitCode, 2);
+    EXPECT_EQ(
+        test::RunRunshot("balance --levels 1 --players idle,cheater --out " + (out / "o").string()).exitCode,
+        2);
 }
 
 // The players of the skill table: the same levels, shopping alike, steered three ways.
@@ -95,7 +97,8 @@ TEST(BalanceCommandTest, ThePlayersOfTheSkillTableArePlayedSideBySide) {
     if (test::RunRunshot("simulate --help").output.find("--player") == std::string::npos)
         GTEST_SKIP() << "this build's simulate has no --player (the idle and wander players)";
     const auto out = test::FreshDataDir("balance-players");
-    const auto r = test::RunRunshot("balance --levels 2 --players idle,wander,bot --out " + out.string(), true);
+    const auto r =
+        test::RunRunshot("balance --levels 2 --players idle,wander,bot --out " + out.string(), true);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto rows = ReadCsv(out / "table.csv");
     ASSERT_EQ(rows.size(), 1u + 3 * 2);

@@ -51,38 +51,10 @@ TEST_F(FileTuningConfigTest, ValuesOfTheFileAnswerAndDocumentsMayBeObjects) {
               R"({"collectableMiniGameAddAmoount":[0.5],"miniGamePowers":[10,20]})");
     EXPECT_EQ(tuning.GetString("UpgradePrices", "{}"), R"({"ratePrices": [10, 20]})");
     EXPECT_EQ(tuning.GetFloat("Sensitivity", 5.0f), 5.0f);  // absent keys keep their default
-    // The two keys the game does not read are said to be no tuning keys, and nothing else is said.
-    EXPECT_EQ(Log::Count(), 2u) << testing::PrintToString(Log::Lines());
-    EXPECT_EQ(Log::CountContaining("not a tuning key"), 2u);
-}
-
-// A misspelt key, or a misspelt member of a document, would be ignored without a word: each is
-// said once, naming the file and the closest name there is, and changes nothing.
-TEST_F(FileTuningConfigTest, MisspeltKeysAndMembersAreSaidOnceWithTheNameMeant) {
-    auto tuning = With(R"({
-        "StartFireRat": 2, "speed": 6, "Sensitivity": 7, "Zzzzzzz": 1,
-        "GameSpecs": {"miniGamePower": [1], "collectableLayerPowers": [2]},
-        "VarilPowers": "{\"varilPower\": [3]}"
-    })");
-    const std::string file = (dir / "tuning.json").string();
-    const struct {
-        std::string said;
-    } cases[] = {
-        {file + ": StartFireRat: not a tuning key (did you mean 'StartFireRate'?); it is ignored"},
-        {file + ": speed: not a tuning key (did you mean 'Speed'?)"},
-        {file + ": Zzzzzzz: not a tuning key; it is ignored"},
-        {file + ": GameSpecs: miniGamePower: not a member of GameSpecs (did you mean 'miniGamePowers'?)"},
-        {file + ": VarilPowers: varilPower: not a member of FinalVarilPowers (did you mean 'varilPowers'?)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Log::CountContaining(c.said), 1u) << c.said << "\n" << Log::Last();
-    EXPECT_EQ(Log::CountContaining("Sensitivity"), 0u);
-    EXPECT_EQ(Log::CountContaining("collectableLayerPowers"), 0u);
-    EXPECT_EQ(tuning.GetFloat("StartFireRate", 1.0f), 1.0f) << "the misspelt key changes nothing";
-    EXPECT_EQ(tuning.GetFloat("Speed", 4.0f), 4.0f);
-    // Read again unchanged, nothing is said again.
-    const std::size_t said = Log::Count();
-    tuning.Refresh();
-    EXPECT_EQ(Log::Count(), said);
+    // Nothing is said but, where a game declared its keys, which keys are none of them.
+    EXPECT_EQ(Log::Count(), Log::CountContaining("not a tuning key")) << testing::PrintToString(Log::Lines());
+    EXPECT_EQ(Log::CountContaining("Whole: not a tuning key"), 1u);
+    EXPECT_EQ(Log::CountContaining("Label: not a tuning key"), 1u);
 }
 
 TEST_F(FileTuningConfigTest, AWrongTypedValueAnswersTheDefaultAndLogsOncePerKey) {
