@@ -4,6 +4,7 @@
 #ifdef RUNSHOT_HAS_WINDOW
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
+#include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
 #include "app/ServiceSetup.h"
@@ -130,9 +132,10 @@ class RumbleAttachment {
 class WindowRun {
   public:
     WindowRun(Engine& engine, GlWindow& window, GlRenderer& renderer, const PlayOptions& o, bool verbose,
-              LevelWatch* watch)
+              LevelWatch* watch, DevOverlay* overlay)
         : engine_(engine),
           watch_(watch),
+          overlay_(overlay),
           window_(window),
           renderer_(renderer),
           o_(o),
@@ -175,12 +178,16 @@ class WindowRun {
             fixedStep_.Frame();
             recorder_.AfterFrame(fixedStep_.FrameIndex() - 1);
         } else {
-            const float step = dt < 0.1f ? dt : 0.1f;
+            // The overlay's time scale: the game's time runs slower or faster (never while recording,
+            // whose replay plays at 1/60 s).
+            const float step = (dt < 0.1f ? dt : 0.1f) * TimeScale();
             engine_.Frame(step);
             played_ += step;
         }
         if (watch_) watch_->Frame();
+        const auto drawBegan = std::chrono::steady_clock::now();
         if (Scene* s = engine_.ActiveScene()) renderer_.Draw(*s, window_.DrawableSize());
+        RecordFrame(drawBegan);
         window_.Swap();  // and waits out the rest of the frame: 60 frames per second at most
         if (verbose_ && frame_ > 0) report_.Frame(dt);
         ++frame_;
@@ -188,8 +195,27 @@ class WindowRun {
     }
 
   private:
+    float TimeScale() const {
+#ifdef RUNSHOT_HAS_IMGUI
+        if (overlay_) return overlay_->TimeScale();
+#endif
+        return 1.0f;
+    }
+    void RecordFrame(std::chrono::steady_clock::time_point drawBegan) {
+#ifdef RUNSHOT_HAS_IMGUI
+        if (!overlay_) return;
+        const Engine::FrameTimes& t = engine_.LastFrameTimes();
+        overlay_->RecordFrame(
+            t.logic, t.physics,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - drawBegan).count());
+#else
+        (void)drawBegan;
+#endif
+    }
+
     Engine& engine_;
     LevelWatch* watch_;
+    DevOverlay* overlay_;
     GlWindow& window_;
     GlRenderer& renderer_;
     const PlayOptions& o_;
@@ -244,10 +270,19 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
     if (recording || o.seed >= 0) Random::InitState(seed);
+    // The development overlay, with --dev: F1 shows it.
+    std::unique_ptr<DevOverlay> overlay;
+#ifdef RUNSHOT_HAS_IMGUI
+    if (Input::DevelopmentKeys()) {
+        overlay = std::make_unique<DevOverlay>(engine, window, false);
+        window.FilterEventsWith([&overlay](const SDL_Event& e) { return overlay->HandleEvent(e); });
+        renderer.SetOverlay([&overlay](const Mat4& vp, Vec2 pixels) { overlay->Draw(vp, pixels); });
+    }
+#endif
     std::unique_ptr<LevelWatch> watch;
     if (o.watch)
         watch = std::make_unique<LevelWatch>(engine, AssetPaths::FromEnvironment(), TuningFilePath(shared));
-    WindowRun run(engine, window, renderer, o, shared.verbose > 0, watch.get());
+    WindowRun run(engine, window, renderer, o, shared.verbose > 0, watch.get(), overlay.get());
     if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared), Input::DevelopmentKeys());
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);

@@ -52,6 +52,14 @@ class Engine {
     void Frame(float dt);
     std::int64_t LoadCount() const { return loads_; }
 
+    // What the last frame took on the processor, in seconds: the fixed physics steps, and the rest
+    // of the frame (first frames, per-frame steps, routines, tweens, after-movement, a scene load).
+    struct FrameTimes {
+        double physics = 0;
+        double logic = 0;
+    };
+    const FrameTimes& LastFrameTimes() const { return frameTimes_; }
+
   private:
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> active_;
@@ -62,6 +70,7 @@ class Engine {
     int pendingLoad_ = -1;
     std::int64_t loads_ = 0;
     bool topUpDue_ = false;  // spare recycled blocks after the new scene's first frame
+    FrameTimes frameTimes_;
 };
 
 // What behaviours call to change scenes.

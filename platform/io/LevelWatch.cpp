@@ -57,7 +57,8 @@ void LevelWatch::Follow(const Scene& scene) {
         for (const auto& w : watched_) seen = seen || w.file == file;
         if (!seen) watched_.push_back({file, AssetFiles::Stamp(file), WatchedFile::Kind::Template});
     }
-    if (!tuningFile_.empty()) watched_.push_back({tuningFile_, AssetFiles::Stamp(tuningFile_), WatchedFile::Kind::Tuning});
+    if (!tuningFile_.empty())
+        watched_.push_back({tuningFile_, AssetFiles::Stamp(tuningFile_), WatchedFile::Kind::Tuning});
 }
 
 bool LevelWatch::Check(Clock::time_point now) {
@@ -84,7 +85,8 @@ bool LevelWatch::Check(Clock::time_point now) {
     std::vector<std::string> faults;
     if (sceneChanged || tuningChanged) {
         SetupReport report;
-        if (sceneChanged) ValidateSceneFile(paths_.SceneFile(scene->name()), paths_, report, scene->buildIndex());
+        if (sceneChanged)
+            ValidateSceneFile(paths_.SceneFile(scene->name()), paths_, report, scene->buildIndex());
         faults = report.Lines();
     }
     if (tuningChanged)
@@ -146,7 +148,8 @@ void LevelWatch::Show() {
 }
 
 void LevelWatch::Frame(Clock::time_point now) {
-    if (const Scene* scene = engine_.ActiveScene(); scene && engine_.LoadCount() != followedLoad_) Follow(*scene);
+    if (const Scene* scene = engine_.ActiveScene(); scene && engine_.LoadCount() != followedLoad_)
+        Follow(*scene);
     if (now >= nextLook_) {
         nextLook_ = now + kEvery;
         Check(now);

@@ -22,7 +22,8 @@ std::vector<std::string> TuningFileFaults(const std::filesystem::path& file) {
         faults.push_back(file.string() + ": expected a JSON object of tuning key to value, found " +
                          values.type_name());
     } else {
-        for (const std::string& typo : TuningSchema::Typos(values)) faults.push_back(file.string() + ": " + typo);
+        for (const std::string& typo : TuningSchema::Typos(values))
+            faults.push_back(file.string() + ": " + typo);
     }
     return faults;
 }

@@ -1,8 +1,6 @@
 // Reload on save: a level whose file, template or tuning file a designer saves reloads with the
 // change and a note naming the file; a save that does not validate leaves the level running and
 // shows its fault until a later save mends it.
-#include "platform/io/LevelWatch.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/io/LevelWatch.h"
 #include "platform/io/SceneList.h"
 #include "platform/render/ScreenText.h"
 #include "platform/services/FileTuningConfig.h"
@@ -25,10 +24,12 @@ namespace {
 class LevelWatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(),
+                              std::filesystem::copy_options::recursive);
         tuning.Write("tuning.json", "{}");
         Services::InstallInMemory();
-        Services::Install(nullptr, std::make_unique<FileTuningConfig>(tuning / "tuning.json"), nullptr, nullptr);
+        Services::Install(nullptr, std::make_unique<FileTuningConfig>(tuning / "tuning.json"), nullptr,
+                          nullptr);
         Services::Prefs().SetInt("LevelPref", 1);
         Time::Reset();
         Input::Reset();
