@@ -2,11 +2,11 @@
 #include "app/DevOverlay.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <cmath>
 #include <cstdio>
 
@@ -54,10 +54,12 @@ DevOverlay::DevOverlay(Engine& engine, GlWindow& window, bool shown, bool allOpe
     if (AssetFiles::Read(fontFile, fontBytes_, error, 32u << 20)) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
-        io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), static_cast<int>(fontBytes_.size()), 15.0f, &config);
+        io.Fonts->AddFontFromMemoryTTF(fontBytes_.data(), static_cast<int>(fontBytes_.size()), 15.0f,
+                                       &config);
     }
     // The game's context is OpenGL ES 3.0: the backend's shaders are of its GLSL.
-    ready_ = ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context()) && ImGui_ImplOpenGL3_Init("#version 300 es");
+    ready_ = ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context()) &&
+             ImGui_ImplOpenGL3_Init("#version 300 es");
     if (!ready_) Log::Warn("dev overlay: Dear ImGui could not start on this window; it is not shown");
 }
 
@@ -112,7 +114,8 @@ void DevOverlay::FrameGraph() {
     for (const auto& s : series) {
         char label[64];
         std::snprintf(label, sizeof label, "%s %.2f ms", s.name, static_cast<double>(Mean(s.values, n)));
-        ImGui::PlotLines("##graph", s.values.data(), static_cast<int>(n), offset, label, 0.0f, peak, ImVec2(210, 40));
+        ImGui::PlotLines("##graph", s.values.data(), static_cast<int>(n), offset, label, 0.0f, peak,
+                         ImVec2(210, 40));
         ImGui::SameLine();
         ImGui::TextUnformatted(s.name);
     }
@@ -175,8 +178,9 @@ void DevOverlay::TuningInForce() {
             ImGui::TextUnformatted("file");
             continue;
         }
-        const double value = key.kind == TuningKind::Int ? tuning.GetInt(key.name, static_cast<int>(key.fallback))
-                                                         : tuning.GetFloat(key.name, static_cast<float>(key.fallback));
+        const double value = key.kind == TuningKind::Int
+                                 ? tuning.GetInt(key.name, static_cast<int>(key.fallback))
+                                 : tuning.GetFloat(key.name, static_cast<float>(key.fallback));
         if (std::fabs(value - key.fallback) > 1e-6 * std::max(1.0, std::fabs(key.fallback)))
             ImGui::TextColored(kTuned, "%g", value);
         else
@@ -202,7 +206,8 @@ void DevOverlay::Outlines(const Mat4& viewProjection, Vec2 pixels) {
             const Vec4 clip = viewProjection * Vec4(corners[i], 1.0f);
             if (clip.w <= 0.05f) continue;  // behind the camera
             seen[i] = true;
-            at[i] = ImVec2((clip.x / clip.w * 0.5f + 0.5f) * display.x, (0.5f - clip.y / clip.w * 0.5f) * display.y);
+            at[i] = ImVec2((clip.x / clip.w * 0.5f + 0.5f) * display.x,
+                           (0.5f - clip.y / clip.w * 0.5f) * display.y);
         }
         const ImU32 colour = c->isTrigger ? kTrigger : kSolid;
         for (std::size_t i = 0; i < 8; ++i)
