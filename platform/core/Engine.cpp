@@ -115,6 +115,7 @@ void Engine::Frame(float dt) {
         }
     }
     if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+    for (const auto& hook : frameHooks_) hook();
     frameTimes_.physics = std::chrono::duration<double>(physics).count();
     frameTimes_.logic = std::chrono::duration<double>(Clock::now() - began - physics).count();
 }

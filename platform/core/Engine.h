@@ -45,6 +45,8 @@ class Engine {
     // Called with the index of a scene that could not be built (it is left empty), so the game
     // can move on to another one.
     void OnSceneFailed(std::function<void(int index)> hook) { failedHooks_.push_back(std::move(hook)); }
+    // Called at the end of every frame, paused or not (timers of services that have no thread).
+    void OnFrameEnd(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
     // One frame of dt seconds: input, first frames, fixed physics steps, per-frame, routines,
     // tweens, after-movement, scene change. Drawing is the window's business. A paused scene
@@ -65,6 +67,7 @@ class Engine {
     std::unique_ptr<Scene> active_;
     std::vector<std::function<void(Scene&)>> sceneHooks_;
     std::vector<std::function<void(int)>> failedHooks_;
+    std::vector<std::function<void()>> frameHooks_;
     Engine* previous_ = nullptr;
     double fixedAccumulator_ = 0.0;
     int pendingLoad_ = -1;

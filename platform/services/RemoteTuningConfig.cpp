@@ -71,7 +71,7 @@ void RemoteTuningConfig::StopAsking() {
 
 void RemoteTuningConfig::Ask() {
     timer_ = 0;
-    http_.Start("GET", {}, {}, [this](HttpAnswer answer) {
+    http_.Start("GET", {}, [this](HttpAnswer answer) {
         if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
         const std::chrono::milliseconds wait = Take(answer);
         timer_ =
