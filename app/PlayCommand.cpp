@@ -18,6 +18,7 @@
 #include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/PlaySession.h"
 #include "app/ServiceSetup.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
@@ -244,6 +245,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
     if (!WriteStoredValues(o.stored, "play")) return 2;
+    const PlaySession session;
     GlWindow window;
     if (!window.Open(o.width, o.height, false, true)) return 1;
     GlRenderer renderer;
