@@ -68,10 +68,19 @@ int PrintEvents(const AppOptions& shared, const EventsOptions& opts) {
         nlohmann::json list = nlohmann::json::array();
         for (std::size_t i = first; i < events.size(); ++i) {
             const QueuedEvent& e = events[i];
+            nlohmann::json data = nlohmann::json::parse(e.event.Data(), nullptr, false);
+            const auto text = [](const std::string& t) {
+                return t.empty() ? nlohmann::json() : nlohmann::json(t);
+            };
             list.push_back({{"id", e.id},
-                            {"event", AnalyticsKindName(e.event.kind)},
+                            {"event", e.event.Kind()},
                             {"level", e.event.level},
+                            {"scene", e.event.scene >= 0 ? nlohmann::json(e.event.scene) : nlohmann::json()},
                             {"time", e.event.unixSeconds},
+                            {"session", text(e.session)},
+                            {"version", text(e.version)},
+                            {"platform", text(e.platform)},
+                            {"data", data.is_object() ? data : nlohmann::json::object()},
                             {"delivered", e.delivered}});
         }
         std::printf("%s\n", nlohmann::json{{"events", list}, {"waitingInJournal", waiting}}.dump(2).c_str());
@@ -97,7 +106,8 @@ const AppCommandRegistration kEvents{AppCommand{
         sub.add_option("--last", opts->last, "Print only the newest N events");
         sub.add_flag("--pending", opts->pending, "Print only the events not delivered yet");
         sub.add_flag("--json", opts->json,
-                     "Print {\"events\": [{\"id\", \"event\", \"level\", \"time\", \"delivered\"}], "
+                     "Print {\"events\": [{\"id\", \"event\", \"level\", \"scene\", \"time\", \"session\", "
+                     "\"version\", \"platform\", \"data\", \"delivered\"}], "
                      "\"waitingInJournal\"} instead");
         return [opts, &shared]() -> int { return PrintEvents(shared, *opts); };
     }}};

@@ -8,6 +8,7 @@
 #include "app/SceneFiles.h"
 #include "app/ServiceSetup.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/TuningDocuments.h"
 #include "game/level/GameSounds.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/core/Input.h"
@@ -59,6 +60,8 @@ GameSetup::GameSetup(Engine& engine, const AppOptions& options, WithoutLevels wi
         return;
     }
     Input::SetScreenSize({540, 960});
+    // A misspelt member of a shipped document would be ignored in play: said at once.
+    WarnAboutShippedDocumentTypos(AssetPaths::FromEnvironment().root / "tuning");
     // A level file that does not load leaves an empty scene (its faults are said on stderr): the
     // game goes on to the next one, or under --strict the run ends.
     if (options.strict) {

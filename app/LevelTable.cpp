@@ -1,6 +1,7 @@
 #include "app/LevelTable.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace rs {
 namespace {
@@ -32,6 +33,56 @@ std::string LevelTable(const nlohmann::json& levels) {
         out += line;
     }
     return out;
+}
+
+const char* const kLevelColumns[12] = {"level",       "scene",     "seconds",   "shots",
+                                       "coinsEarned", "coins",     "bought",    "doorsTaken",
+                                       "cylinders",   "finaleRow", "highScore", "phase"};
+
+std::string LevelCsvHeader() {
+    std::string line;
+    for (const char* column : kLevelColumns) line += (line.empty() ? "" : ",") + std::string(column);
+    return line;
+}
+
+std::string LevelCsvLine(const nlohmann::json& row) {
+    std::string line;
+    bool first = true;
+    for (const char* column : kLevelColumns) {
+        if (!first) line += ',';
+        first = false;
+        const auto it = row.find(column);
+        if (it == row.end() || it->is_null()) continue;
+        if (it->is_string()) {
+            line += it->get<std::string>();  // the phase: a word of the game's own, never a comma
+        } else if (it->is_number_integer()) {
+            line += std::to_string(it->get<long long>());
+        } else if (it->is_number()) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.10g", it->get<double>());
+            line += number;
+        }
+    }
+    return line;
+}
+
+std::string LevelTableCsv(const nlohmann::json& levels) {
+    std::string out = LevelCsvHeader() + "\n";
+    for (const nlohmann::json& row : levels) out += LevelCsvLine(row) + "\n";
+    return out;
+}
+
+bool WriteLevelTable(const std::string& file, const nlohmann::json& levels, std::string& error) {
+    const bool json = file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0;
+    std::ofstream out(file);
+    if (json)
+        out << levels.dump(2) << "\n";
+    else
+        out << LevelTableCsv(levels);
+    out.close();
+    if (out) return true;
+    error = "could not write " + file;
+    return false;
 }
 
 }  // namespace rs

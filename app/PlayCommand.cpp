@@ -4,6 +4,7 @@
 #ifdef RUNSHOT_HAS_WINDOW
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,11 @@
 
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
+#include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/PlaySession.h"
+#include "app/ServiceSetup.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
 #include "game/level/Progress.h"
@@ -26,6 +30,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/io/JsonFile.h"
+#include "platform/io/LevelWatch.h"
 #include "platform/render/ScreenLayout.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
@@ -47,19 +52,15 @@ struct PlayOptions {
     std::string record;    // the run's inputs go to this file, as a script `simulate --replay` reads
     std::string stateOut;  // where the game stands at the end goes to this file
     long long seed = -1;   // < 0: the random numbers as they come (a fresh seed when recording)
+    bool watch = false;    // the level reloads when a file it was made from is saved
 };
 
 // The tuning values in force, from the --tuning file or the data folder's: a recording carries
 // them, so that its replay plays by the same numbers. Null when there are none.
 nlohmann::json TuningInForce(const AppOptions& shared) {
-    std::filesystem::path file = shared.tuningFile;
-    if (file.empty()) {
-        const std::filesystem::path data = DataDirectory::Resolve(shared.dataDir);
-        if (data.empty()) return nullptr;
-        file = data / DataDirectory::kTuningFileName;
-    }
+    const std::filesystem::path file = TuningFilePath(shared);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
     nlohmann::json j;
     std::string error;
     if (!JsonFile::Read(file, j, error) || !j.is_object()) return nullptr;
@@ -131,8 +132,11 @@ class RumbleAttachment {
 // lost GPU context is made again.
 class WindowRun {
   public:
-    WindowRun(Engine& engine, GlWindow& window, GlRenderer& renderer, const PlayOptions& o, bool verbose)
+    WindowRun(Engine& engine, GlWindow& window, GlRenderer& renderer, const PlayOptions& o, bool verbose,
+              LevelWatch* watch, DevOverlay* overlay)
         : engine_(engine),
+          watch_(watch),
+          overlay_(overlay),
           window_(window),
           renderer_(renderer),
           o_(o),
@@ -175,11 +179,16 @@ class WindowRun {
             fixedStep_.Frame();
             recorder_.AfterFrame(fixedStep_.FrameIndex() - 1);
         } else {
-            const float step = dt < 0.1f ? dt : 0.1f;
+            // The overlay's time scale: the game's time runs slower or faster (never while recording,
+            // whose replay plays at 1/60 s).
+            const float step = (dt < 0.1f ? dt : 0.1f) * TimeScale();
             engine_.Frame(step);
             played_ += step;
         }
+        if (watch_) watch_->Frame();
+        const auto drawBegan = std::chrono::steady_clock::now();
         if (Scene* s = engine_.ActiveScene()) renderer_.Draw(*s, window_.DrawableSize());
+        RecordFrame(drawBegan);
         window_.Swap();  // and waits out the rest of the frame: 60 frames per second at most
         if (verbose_ && frame_ > 0) report_.Frame(dt);
         ++frame_;
@@ -187,7 +196,27 @@ class WindowRun {
     }
 
   private:
+    float TimeScale() const {
+#ifdef RUNSHOT_HAS_IMGUI
+        if (overlay_) return overlay_->TimeScale();
+#endif
+        return 1.0f;
+    }
+    void RecordFrame(std::chrono::steady_clock::time_point drawBegan) {
+#ifdef RUNSHOT_HAS_IMGUI
+        if (!overlay_) return;
+        const Engine::FrameTimes& t = engine_.LastFrameTimes();
+        overlay_->RecordFrame(
+            t.logic, t.physics,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - drawBegan).count());
+#else
+        (void)drawBegan;
+#endif
+    }
+
     Engine& engine_;
+    LevelWatch* watch_;
+    DevOverlay* overlay_;
     GlWindow& window_;
     GlRenderer& renderer_;
     const PlayOptions& o_;
@@ -216,6 +245,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
     if (!WriteStoredValues(o.stored, "play")) return 2;
+    const PlaySession session;
     GlWindow window;
     if (!window.Open(o.width, o.height, false, true)) return 1;
     GlRenderer renderer;
@@ -242,7 +272,19 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     const bool recording = !o.record.empty();
     const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
     if (recording || o.seed >= 0) Random::InitState(seed);
-    WindowRun run(engine, window, renderer, o, shared.verbose > 0);
+    // The development overlay, with --dev: F1 shows it.
+    std::unique_ptr<DevOverlay> overlay;
+#ifdef RUNSHOT_HAS_IMGUI
+    if (Input::DevelopmentKeys()) {
+        overlay = std::make_unique<DevOverlay>(engine, window, false);
+        window.FilterEventsWith([&overlay](const SDL_Event& e) { return overlay->HandleEvent(e); });
+        renderer.SetOverlay([&overlay](const Mat4& vp, Vec2 pixels) { overlay->Draw(vp, pixels); });
+    }
+#endif
+    std::unique_ptr<LevelWatch> watch;
+    if (o.watch)
+        watch = std::make_unique<LevelWatch>(engine, AssetPaths::FromEnvironment(), TuningFilePath(shared));
+    WindowRun run(engine, window, renderer, o, shared.verbose > 0, watch.get(), overlay.get());
     if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared), Input::DevelopmentKeys());
     if (!engine.LoadSceneNow(first)) {
         std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);
@@ -287,11 +329,16 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--safe-bottom", opts->safeBottom, "Pixels a home bar covers at the bottom")
             ->check(CLI::NonNegativeNumber);
         sub.add_flag("--mute", opts->mute, "Play without sound (the stored sound setting is left as it is)");
+        CLI::Option* watch = sub.add_flag(
+            "--watch", opts->watch,
+            "Reload the level when its scene file, a template it uses or the tuning file is saved (a file "
+            "that does not validate shows its fault on screen, and the level plays on)");
         sub.add_option(
-            "--record", opts->record,
-            "Record the run's inputs to this file, with the seed and stored progress it starts "
-            "from; `runshot simulate --replay FILE` plays it back (the game steps at a fixed 1/60 s "
-            "meanwhile)");
+               "--record", opts->record,
+               "Record the run's inputs to this file, with the seed and stored progress it starts "
+               "from; `runshot simulate --replay FILE` plays it back (the game steps at a fixed 1/60 s "
+               "meanwhile)")
+            ->excludes(watch);
         sub.add_option("--state-out", opts->stateOut,
                        "At the end, write where the game stands (as `simulate` prints it) to this file");
         sub.add_option("--seed", opts->seed,

@@ -6,6 +6,7 @@
 
 #include "app/AppCommand.h"
 #include "app/DemoScene.h"
+#include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
@@ -31,21 +32,14 @@ struct ScreenshotOptions {
     std::string script;
     bool autoplay = false;
     bool demo = false;
+    bool overlay = false;  // with --dev: the development overlay, shown
     StoredValues stored;
 };
 
 int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     AppOptions shared = given;
     std::unique_ptr<ThrowawayFolder> throwaway;
-    if (shared.dataDir.empty()) {
-        // The picture starts from fresh progress and leaves the player's alone.
-        throwaway = std::make_unique<ThrowawayFolder>("runshot-screenshot");
-        if (throwaway->Path().empty()) {
-            std::fprintf(stderr, "runshot: no temporary data folder could be made (use --data-dir)\n");
-            return 1;
-        }
-        shared.dataDir = throwaway->Path();
-    }
+    if (!UseFreshDataFolder(shared, throwaway, "runshot-screenshot")) return 1;
     Engine engine;
     GameSetup setup(engine, shared, GameSetup::WithoutLevels::PlayDemo);
     if (!setup.Ready()) return 1;
@@ -70,6 +64,12 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
         std::fprintf(stderr, "runshot: the renderer could not start\n");
         return 1;
     }
+    std::unique_ptr<DevOverlay> overlay;
+    if (o.overlay) {
+        overlay = std::make_unique<DevOverlay>(engine, window, true, true);
+        if (!overlay->Ready()) return 1;
+        renderer.SetOverlay([&overlay](const Mat4& vp, Vec2 pixels) { overlay->Draw(vp, pixels); });
+    }
     const Vec2 size(static_cast<float>(o.width), static_cast<float>(o.height));
     Input::SetScreenSize(size);
     SafeAreaInsets insets;
@@ -90,7 +90,12 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     for (int i = 0; i < o.frames; ++i) {
         if (setup.LoadFailed()) return kExitFailed;  // said on stderr, under --strict
         sim.Frame();
+        const auto drawBegan = std::chrono::steady_clock::now();
         if (Scene* s = engine.ActiveScene()) renderer.Draw(*s, size);
+        if (overlay)
+            overlay->RecordFrame(
+                engine.LastFrameTimes().logic, engine.LastFrameTimes().physics,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - drawBegan).count());
     }
     if (!renderer.SavePng(o.out)) {
         std::fprintf(stderr, "runshot: could not write %s\n", o.out.c_str());
@@ -131,9 +136,17 @@ const AppCommandRegistration kScreenshot{AppCommand{
             ->check(CLI::ExistingFile);
         sub.add_flag("--autoplay", opts->autoplay, "Let the player bot start and steer meanwhile");
         sub.add_flag("--demo", opts->demo, "Draw the renderer's demo scene instead of the game's scenes");
+        sub.add_flag("--overlay", opts->overlay,
+                     "With --dev: draw the development overlay (F1 in the window) too");
         AddStoredValueOptions(sub, opts->stored);
         // Without --data-dir the screenshot plays on fresh progress in a folder of its own.
-        return [opts, &shared]() -> int { return TakeScreenshot(*opts, shared); };
+        return [opts, &shared]() -> int {
+            if (opts->overlay && !shared.dev) {
+                std::fprintf(stderr, "runshot: --overlay is the development overlay: it needs --dev\n");
+                return kExitUsage;
+            }
+            return TakeScreenshot(*opts, shared);
+        };
     }}};
 
 }  // namespace

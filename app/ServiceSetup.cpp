@@ -1,6 +1,7 @@
 #include "app/ServiceSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "platform/services/DataDirectory.h"
 #include "platform/services/FileTuningConfig.h"
 #include "platform/services/HttpUrl.h"
+#include "platform/services/InstallId.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/ProgressDatabase.h"
 #include "platform/services/RemoteTuningConfig.h"
@@ -29,11 +31,39 @@ std::optional<HttpUrl> Address(const std::string& option, const std::string& tex
     return url;
 }
 
+#ifndef RUNSHOT_VERSION_NUMBER
+#define RUNSHOT_VERSION_NUMBER "0"
+#endif
+
+// What every event of this run carries besides its own.
+AnalyticsClient ThisRun(const std::filesystem::path& dataDir) {
+    AnalyticsClient client;
+    client.install = InstallId::For(dataDir);
+    client.session = EventIdText(RandomId());
+    client.version = RUNSHOT_VERSION_NUMBER;
+#ifdef __EMSCRIPTEN__
+    client.platform = "web";
+#elif defined(__ANDROID__)
+    client.platform = "android";
+#elif defined(__APPLE__)
+    client.platform = "apple";
+#else
+    client.platform = "linux";
+#endif
+    return client;
+}
+
 }  // namespace
+
+std::filesystem::path TuningFilePath(const AppOptions& options) {
+    if (!options.tuningFile.empty()) return options.tuningFile;
+    const std::filesystem::path data = DataDirectory::Resolve(options.dataDir);
+    return data.empty() ? std::filesystem::path() : data / DataDirectory::kTuningFileName;
+}
 
 bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     std::filesystem::path tuningFile = options.tuningFile;
-    if (!tuningFile.empty()) {
+    if (!tuningFile.empty()) {  // given: it must be there
         std::error_code ec;
         if (!std::filesystem::is_regular_file(tuningFile, ec)) {
             std::fprintf(stderr, "runshot: --tuning '%s' is not a readable file\n", tuningFile.c_str());
@@ -70,8 +100,14 @@ bool InstallServices(const AppOptions& options, ServiceNetwork network) {
     StoreWriter::Threading threading = StoreWriter::DefaultThreading();
     if (options.writers == "inline") threading = StoreWriter::Threading::Inline;
     if (options.writers == "thread") threading = StoreWriter::Threading::Thread;
-    auto events = std::make_unique<SqliteAnalytics>(db, WallClockSeconds, threading);
-    if (analyticsUrl) events->StartDelivery(*analyticsUrl, AnalyticsDelivery::Options{});
+    AnalyticsClient client = ThisRun(dataDir);
+    AnalyticsDelivery::Options delivery;
+    delivery.install = client.install;
+    // The collector's key: from the environment into the request's header, and nowhere else (no
+    // option, so no command line or recording holds it; no line says it).
+    if (const char* key = std::getenv("RUNSHOT_ANALYTICS_KEY")) delivery.key = key;
+    auto events = std::make_unique<SqliteAnalytics>(db, WallClockSeconds, threading, std::move(client));
+    if (analyticsUrl) events->StartDelivery(*analyticsUrl, std::move(delivery));
     Services::Install(std::make_unique<SqlitePrefsStore>(db, threading), std::move(tuning), std::move(events),
                       std::make_unique<RumbleHaptics>());
     std::error_code ec;

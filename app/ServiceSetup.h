@@ -7,6 +7,12 @@
 
 namespace rs {
 
+#include <filesystem>
+
+// The tuning file the game reads: --tuning, else tuning.json in the data folder (empty when there is
+// no data folder). It may not exist.
+std::filesystem::path TuningFilePath(const AppOptions& options);
+
 // Whether the services may use the network (a command that only shows stored things does not).
 enum class ServiceNetwork { On, Off };
 

@@ -35,6 +35,7 @@ struct SimulateArgs {
     StoredValues stored;
     long long seed = -1;
     std::string replayFile;
+    std::string tableOut;  // the per-level table, as CSV (JSON for a .json name)
 };
 
 // A finite number no larger than `largest`, the whole text (not inf, not nan).
@@ -98,11 +99,13 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     else if (script.dev)
         Input::SetDevelopmentKeys(true);
     const std::string stateOut = std::exchange(o.stateOut, std::string());
-    if (!stateOut.empty()) {
-        const std::filesystem::path folder = std::filesystem::absolute(stateOut).parent_path();
+    for (const auto& [option, file] :
+         {std::pair{"--state-out", stateOut}, std::pair{"--table-out", args.tableOut}}) {
+        if (file.empty()) continue;
+        const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
-            std::fprintf(stderr, "simulate: --state-out %s: the folder %s does not exist\n", stateOut.c_str(),
+            std::fprintf(stderr, "simulate: %s %s: the folder %s does not exist\n", option, file.c_str(),
                          folder.c_str());
             return 2;
         }
@@ -134,6 +137,13 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     if (o.autoplay && state.contains("levels") && !setup.LoadFailed())
         std::fputs(LevelTable(state["levels"]).c_str(), stderr);
     if (!stateOut.empty() && !WriteState(stateOut, state)) return 1;
+    if (!args.tableOut.empty()) {
+        std::string error;
+        if (!WriteLevelTable(args.tableOut, state.value("levels", nlohmann::json::array()), error)) {
+            std::fprintf(stderr, "simulate: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (setup.LoadFailed()) return kExitFailed;
     if (sim.Stuck()) {
         std::fprintf(
@@ -192,6 +202,10 @@ const AppCommandRegistration kSimulate{AppCommand{
                      "Coin, Level and LevelPref, and the resident memory (residentKiB)");
         sub.add_option("--state-out", o.stateOut,
                        "Also write the final state to this file (its folder must exist)");
+        sub.add_option("--table-out", args->tableOut,
+                       "Also write the table of the levels played to this file, as CSV (JSON when its name "
+                       "ends in .json); its folder must exist")
+            ->check([](const std::string& f) { return f.empty() ? "--table-out takes a file name" : ""; });
         // The shared options (data dir, tuning) are read when the command runs.
         return [args, levels, &shared]() -> int {
             args->options.goOnAfterLast = args->options.autoplay && levels->count() > 0;

@@ -3,9 +3,13 @@
 // progress, a replay), removed with everything in it when it goes.
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+
+#include "app/AppCommand.h"
 
 namespace rs {
 
@@ -29,5 +33,20 @@ class ThrowawayFolder {
   private:
     std::string path_;
 };
+
+// Without --data-dir, a run that must leave the player's progress alone (a picture on fresh
+// progress) plays in a folder of its own, kept in `folder` for as long as the run lasts. False
+// (said on stderr) when none can be made.
+inline bool UseFreshDataFolder(AppOptions& shared, std::unique_ptr<ThrowawayFolder>& folder,
+                               const char* prefix) {
+    if (!shared.dataDir.empty()) return true;
+    folder = std::make_unique<ThrowawayFolder>(prefix);
+    if (folder->Path().empty()) {
+        std::fprintf(stderr, "runshot: no temporary data folder could be made (use --data-dir)\n");
+        return false;
+    }
+    shared.dataDir = folder->Path();
+    return true;
+}
 
 }  // namespace rs

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppCommand.h"
+#include "app/ServiceSetup.h"
 #include "game/flow/TuningDocuments.h"
 #include "platform/io/SceneValidator.h"
+#include "platform/services/TuningFileCheck.h"
 
 namespace rs {
 namespace {
@@ -30,17 +32,27 @@ void PrintJson(const SetupReport& report, const std::string& what) {
 }
 
 const AppCommandRegistration kValidate{AppCommand{
-    "validate", "Check scene files and the level set-up (default: every scene in assets/scenes.json)",
-    [](CLI::App& sub, AppOptions&) -> std::function<int()> {
+    "validate",
+    "Check scene files and the level set-up (default: every scene in assets/scenes.json, the shipped tuning "
+    "documents and the tuning file: --tuning, or the data folder's tuning.json)",
+    [](CLI::App& sub, AppOptions& shared) -> std::function<int()> {
         auto opts = std::make_shared<ValidateOptions>();
         sub.add_option("files", opts->files, "Scene files, or scene names under assets/scenes/");
         sub.add_flag("--json", opts->json,
                      "Print {\"checked\", \"clean\", \"faults\": [{\"file\", \"fault\"}]} instead of lines");
-        return [opts]() -> int {
+        return [opts, &shared]() -> int {
             const AssetPaths paths = AssetPaths::FromEnvironment();
             SetupReport report = ValidateFiles(opts->files, paths);
-            // The whole game: its shipped tuning documents too.
-            if (opts->files.empty()) CheckShippedTuningDocuments(paths.root / "tuning", report);
+            // The whole game: its shipped tuning documents too, and the tuning file it would read.
+            if (opts->files.empty()) {
+                CheckShippedTuningDocuments(paths.root / "tuning", report);
+                // The tuning file the game would read: --tuning, or the data folder's.
+                const std::filesystem::path tuning = TuningFilePath(shared);
+                std::error_code ec;
+                if (!shared.tuningFile.empty() && !std::filesystem::exists(tuning, ec))
+                    report.AddLine(tuning.string() + ": no such file");
+                for (std::string& fault : TuningFileFaults(tuning)) report.AddLine(std::move(fault));
+            }
             const std::string what =
                 opts->files.empty() ? "the scene list" : std::to_string(opts->files.size()) + " file(s)";
             if (opts->json) {

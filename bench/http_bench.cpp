@@ -80,8 +80,9 @@ void BM_ReportEvent(benchmark::State& state, Endpoint endpoint, milliseconds apa
         options.quitWait = milliseconds(100);
         events->StartDelivery(silent ? silent->server.Address("/events") : DownUrl(), options);
     }
-    if (silent) {  // a first event goes out, and is never answered
+    if (silent) {  // a first event goes out (a batch let go at once), and is never answered
         events->LevelStarted(0);
+        events->SendNow();
         if (!silent->server.WaitForRequests(1)) {
             state.SkipWithError("the endpoint got no request");
             return;

@@ -30,7 +30,7 @@ set(RUNSHOT_WEB_COMMON -fexceptions)
 # --- sources: the engine, the game and the app's shared parts ----------------------------------
 file(GLOB_RECURSE RUNSHOT_WEB_SOURCES CONFIGURE_DEPENDS platform/*.cpp game/*.cpp)
 # Desktop only: HTTP through cpp-httplib on threads, and the services' threads that drive it.
-list(FILTER RUNSHOT_WEB_SOURCES EXCLUDE REGEX "platform/services/HttpClient.cpp")
+list(FILTER RUNSHOT_WEB_SOURCES EXCLUDE REGEX "platform/services/(HttpClient|Gzip).cpp")
 # The app: what every way of running shares, without the command line's own commands.
 foreach(name GameSetup ServiceSetup Simulation SceneFiles DemoScene GameState TrackState FinaleState
              LevelTable ScriptFile StoredValues)

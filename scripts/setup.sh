@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
-  fonts-dejavu-core libcli11-dev libcpp-httplib-dev libssl-dev openssl
+  fonts-dejavu-core libcli11-dev libcpp-httplib-dev libssl-dev openssl libimgui-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick python3
   clang libclang-rt-14-dev clang-format

@@ -20,6 +20,7 @@
 
 #include "app/GameSetup.h"
 #include "app/GameState.h"
+#include "app/PlaySession.h"
 #include "game/bot/PlayerBot.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/core/AppLifecycle.h"
@@ -170,6 +171,7 @@ class WebGame {
     PageOptions options_;
     Engine engine_;
     GameSetup setup_;
+    const PlaySession session_;
     PlayerBot bot_;
     GlWindow window_;
     GlRenderer renderer_;

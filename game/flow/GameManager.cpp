@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "game/finale/FinishManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/PlayEvents.h"
 #include "game/level/Tags.h"
 #include "game/player/CameraRigManager.h"
 #include "game/weapon/BulletScript.h"
@@ -141,9 +143,10 @@ void GameManager::Update() {
 void GameManager::StartGame() {
     LevelContext& level = LevelContext::Of(*this);
     if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCamera(1);
-    Services::Events().LevelStarted(kProgress.level.Get());
+    PlayEvents::LevelStarted();
     if (startCanvas) startCanvas->SetActive(false);
     level.coinsAtStart = kProgress.coins.Get();
+    level.startedAt = Time::TimeSinceStart();
     if (inGameCanvas) inGameCanvas->SetActive(true);
     level.SetPhase(GamePhase::Running);
     Services::Sync();  // a flush point: the level start and what was bought before it
@@ -157,7 +160,9 @@ void GameManager::StartGame() {
 void GameManager::WinGame() {
     LevelContext& level = LevelContext::Of(*this);
     if (!level.Running()) return;
-    Services::Events().LevelCompleted(kProgress.level.Get());
+    const FinishManager* finish = level.finish.get();
+    PlayEvents::LevelWon(finish ? finish->StoppedRow() : -1, kProgress.coins.Get() - level.coinsAtStart,
+                         Time::TimeSinceStart() - level.startedAt);
     Services::Haptic().Success();
     level.sounds.Play(GameSound::Win);
     if (ShootingScript* gun = level.gun.get()) gun->firing.stopShooting = true;

@@ -76,6 +76,8 @@ class LevelContext : public SceneModule {
     // The stored coin balance when the level started (after the start screen's purchases): what
     // the level has earned is the balance now less this.
     float coinsAtStart = 0;
+    // When the level started (Time::TimeSinceStart), for the seconds its win took.
+    double startedAt = 0;
 
     const Progress& progress = kProgress;
     const Tuning tuning{};

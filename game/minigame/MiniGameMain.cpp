@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/flow/PlayEvents.h"
 #include "game/level/LevelContext.h"
 #include "game/minigame/MiniGameCaseParent.h"
 #include "game/weapon/BulletCase.h"
@@ -102,6 +103,7 @@ void MiniGameMain::ArrangeCases() {
 
 void MiniGameMain::MiniGameEntered() {
     entered_ = true;
+    PlayEvents::MiniGameEntered();
     for (Object* o : closeObjects)
         if (o) Tweens::Scale(o->transform(), Vec3(0.0f), 0.2f);
     StartRoutine(GiveCases());

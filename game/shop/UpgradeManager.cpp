@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/flow/PlayEvents.h"
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFlow.h"
 #include "game/shop/UpgradePrices.h"
@@ -164,6 +165,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
     }
     kProgress.coins.Set(kProgress.coins.Get() - static_cast<float>(price));
     Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName, level + 1);
+    PlayEvents::Purchase(upgradeNum, price, level);
     Services::Prefs().Sync();  // a flush point: the purchase is safe from a power cut
     if (LevelFlow* flow = context.flow.get()) flow->RefreshCoinText();
     const UpgradeClass& u = upgrades[static_cast<std::size_t>(upgradeNum)];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/flow/PlayEvents.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
@@ -255,6 +256,7 @@ void DecisionGate::OnTriggerEnter(Collider& other) {
     }
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     LevelContext::Of(*this).sounds.Play(GameSound::GateTaken);
+    PlayEvents::GateTaken(currentCountLevel, currentPowerLevel);
     if (ShootingScript* gun = other.object().GetComponentInParent<ShootingScript>()) {
         StartRoutine(gun->cylinders.TakeGateBullets(bulletsInside));
     } else {

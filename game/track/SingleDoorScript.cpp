@@ -1,5 +1,6 @@
 #include "game/track/SingleDoorScript.h"
 
+#include "game/flow/PlayEvents.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
@@ -206,6 +207,7 @@ void SingleDoorScript::PlayerPassed() {
     Tweens::MoveY(transform(), transform().Position().y - 5.0f, 0.2f);
     const LevelContext& level = LevelContext::Of(*this);
     level.sounds.Play(GameSound::DoorTaken);
+    PlayEvents::DoorTaken(DoorTypeName(doorType), amount);
     ShootingScript* gun = level.gun.get();
     if (!gun) {
         Log::Printf("door '%s' passed with no gun in the level; nothing to upgrade", object().name().c_str());

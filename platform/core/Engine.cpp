@@ -81,6 +81,9 @@ bool Engine::LoadSceneNow(int index) {
 }
 
 void Engine::Frame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    Clock::duration physics{};
     Scene* s = active_.get();
     const bool paused = s && s->Paused();
     Time::BeginFrame(paused ? 0.0f : dt);
@@ -91,10 +94,12 @@ void Engine::Frame(float dt) {
     } else if (s) {
         s->RunFirstFrames();
         fixedAccumulator_ += dt;
+        const Clock::time_point stepsBegan = Clock::now();
         while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
             fixedAccumulator_ -= Time::kFixedStep;
             s->FixedStep(Time::kFixedStep);
         }
+        physics = Clock::now() - stepsBegan;
         s->RunFirstFrames();
         s->UpdateAll();
         s->StepRoutines(dt);
@@ -110,6 +115,9 @@ void Engine::Frame(float dt) {
         }
     }
     if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+    for (const auto& hook : frameHooks_) hook();
+    frameTimes_.physics = std::chrono::duration<double>(physics).count();
+    frameTimes_.logic = std::chrono::duration<double>(Clock::now() - began - physics).count();
 }
 
 void SceneManager::LoadScene(int index) {

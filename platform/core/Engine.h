@@ -45,6 +45,8 @@ class Engine {
     // Called with the index of a scene that could not be built (it is left empty), so the game
     // can move on to another one.
     void OnSceneFailed(std::function<void(int index)> hook) { failedHooks_.push_back(std::move(hook)); }
+    // Called at the end of every frame, paused or not (timers of services that have no thread).
+    void OnFrameEnd(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
     // One frame of dt seconds: input, first frames, fixed physics steps, per-frame, routines,
     // tweens, after-movement, scene change. Drawing is the window's business. A paused scene
@@ -52,16 +54,26 @@ class Engine {
     void Frame(float dt);
     std::int64_t LoadCount() const { return loads_; }
 
+    // What the last frame took on the processor, in seconds: the fixed physics steps, and the rest
+    // of the frame (first frames, per-frame steps, routines, tweens, after-movement, a scene load).
+    struct FrameTimes {
+        double physics = 0;
+        double logic = 0;
+    };
+    const FrameTimes& LastFrameTimes() const { return frameTimes_; }
+
   private:
     std::vector<SceneEntry> scenes_;
     std::unique_ptr<Scene> active_;
     std::vector<std::function<void(Scene&)>> sceneHooks_;
     std::vector<std::function<void(int)>> failedHooks_;
+    std::vector<std::function<void()>> frameHooks_;
     Engine* previous_ = nullptr;
     double fixedAccumulator_ = 0.0;
     int pendingLoad_ = -1;
     std::int64_t loads_ = 0;
     bool topUpDue_ = false;  // spare recycled blocks after the new scene's first frame
+    FrameTimes frameTimes_;
 };
 
 // What behaviours call to change scenes.

@@ -23,6 +23,18 @@ bool AssetFiles::ReadJson(const std::filesystem::path& file, nlohmann::json& out
     return Read(file, text, error) && JsonFile::Parse(text, out, error);
 }
 
+FileStamp AssetFiles::Stamp(const std::filesystem::path& file) {
+    std::error_code ec;
+    FileStamp stamp;
+    if (!std::filesystem::is_regular_file(file, ec)) return stamp;
+    stamp.size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    stamp.written = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+    if (ec) return {};
+    stamp.exists = true;
+    return stamp;
+}
+
 void AssetFiles::UseReader(Reader reader) {
     Installed() = std::move(reader);
 }

@@ -14,6 +14,7 @@ class BoxCollider : public Collider {
     ~BoxCollider() override;
     void SetSize(const Vec3& value);
 
+    Vec3 LocalHalfSize() const override { return glm::abs(size) * 0.5f; }
     btConvexShape& Shape() override { return box_; }
 
   protected:

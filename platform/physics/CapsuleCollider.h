@@ -1,6 +1,9 @@
 #pragma once
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 
 namespace rs {
@@ -18,6 +21,12 @@ class CapsuleCollider : public Collider {
     void SetHeight(float value);
     void SetDirection(int value);
 
+    Vec3 LocalHalfSize() const override {
+        Vec3 half(std::abs(radius));
+        if (direction >= 0 && direction <= 2)
+            half[direction] = std::max(std::abs(radius), std::abs(height) / 2);
+        return half;
+    }
     btConvexShape& Shape() override { return capsule_; }
 
   protected:

@@ -199,6 +199,18 @@ Rigidbody* Collider::FindBody() const {
     return nullptr;
 }
 
+std::array<Vec3, 8> Collider::WorldCorners() const {
+    const Mat4& m = transform().LocalToWorld();
+    const Vec3 half = LocalHalfSize();
+    std::array<Vec3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner =
+            center + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        corners[static_cast<std::size_t>(i)] = Vec3(m * Vec4(corner, 1.0f));
+    }
+    return corners;
+}
+
 btTransform Collider::ShapePose() const {
     const Mat4& m = transform().LocalToWorld();
     return ToBt(Vec3(m * Vec4(center, 1.0f)), transform().Rotation());

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +36,11 @@ class Collider : public Component {
     ~Collider() override;
 
     bool enabled() const { return enabled_; }
+    // Half the size of the box around the shape, in the object's local units, centred on `center`
+    // (what a debug view outlines and a level map draws).
+    virtual Vec3 LocalHalfSize() const = 0;
+    // The eight corners of that box in the world (the object's world pose and scale).
+    std::array<Vec3, 8> WorldCorners() const;
     void SetEnabled(bool enabled);
     // Designer fields changed while the collider is in the world take effect at the next step
     // through these (or the size setters of each kind); a direct write is read at the first step

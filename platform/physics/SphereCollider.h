@@ -1,6 +1,9 @@
 #pragma once
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 
 namespace rs {
@@ -14,6 +17,7 @@ class SphereCollider : public Collider {
     ~SphereCollider() override;
     void SetRadius(float value);
 
+    Vec3 LocalHalfSize() const override { return Vec3(std::abs(radius)); }
     btConvexShape& Shape() override { return sphere_; }
 
   protected:

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct AnalyticsDelivery::Row {
     std::int64_t id = 0;
     std::string uid, kind;
     std::int64_t level = 0, time = 0;
+    std::optional<std::int64_t> scene;
+    std::string session, version, platform, data;
 };
 
 std::unique_ptr<AnalyticsDelivery> AnalyticsDelivery::Start(const ProgressDatabase& db, HttpUrl endpoint,
@@ -41,6 +45,9 @@ AnalyticsDelivery::AnalyticsDelivery(sqlite3* connection, HttpUrl endpoint, Opti
       options_(std::move(options)),
       http_(std::move(endpoint), {options_.timeout, 64u << 10, options_.caCertFile}),
       backoff_(options_.firstRetry, options_.longestRetry, std::random_device{}()) {
+    // What an earlier run left goes at once; this run's events wait until they are let go (Poke).
+    SqliteStatement newest(db_, "SELECT coalesce(max(id), 0) FROM events");
+    if (newest.Ready() && newest.Step() == SQLITE_ROW) upTo_ = newest.Int(0);
     StartDelivering();
 }
 
@@ -53,6 +60,7 @@ void AnalyticsDelivery::Poke() {
     {
         std::lock_guard lock(mutex_);
         poked_ = true;
+        upTo_ = std::numeric_limits<std::int64_t>::max();
     }
     changed_.notify_all();
 #ifdef __EMSCRIPTEN__
@@ -82,7 +90,12 @@ bool AnalyticsDelivery::WaitForAttempts(std::uint64_t exchanges, std::chrono::mi
 
 bool AnalyticsDelivery::NextBatch(std::vector<Row>& rows, std::string& problem) {
     if (marked_ < acknowledged_ && MarkDelivered(marked_ + 1, acknowledged_)) marked_ = acknowledged_;
-    if (ReadBatch(acknowledged_, rows)) return true;
+    std::int64_t upTo;
+    {
+        std::lock_guard lock(mutex_);
+        upTo = upTo_;
+    }
+    if (ReadBatch(acknowledged_, upTo, rows)) return true;
     problem = std::string("cannot be sent the queue, which cannot be read (") + sqlite3_errmsg(db_) + ")";
     return false;
 }
@@ -107,7 +120,9 @@ std::chrono::steady_clock::time_point AnalyticsDelivery::Account(const std::vect
     if (problem.empty()) {
         if (!rows.empty()) {
             delivered_ += rows.size();
-            poked_ = true;  // there may be more
+            // A full batch may have more behind it; a shorter one was all there was, and what came
+            // since waits for its own time (SqliteAnalytics lets it go).
+            if (rows.size() >= options_.batchSize) poked_ = true;
             backoff_.Succeeded();
         }
     } else {
@@ -154,7 +169,7 @@ void AnalyticsDelivery::TryNow() {
         return;
     }
     sending_ = true;
-    http_.Start("POST", Body(*rows), "application/json", [this, rows, wait](HttpAnswer answer) {
+    http_.Start("POST", Request(*rows), [this, rows, wait](HttpAnswer answer) {
         sending_ = false;
         if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
         wait(Account(*rows, answer, {}));
@@ -203,7 +218,7 @@ void AnalyticsDelivery::Run() {
         std::string problem;
         HttpAnswer answer;
         if (NextBatch(rows, problem) && !rows.empty()) {
-            answer = http_.Post(Body(rows), "application/json");
+            answer = http_.Post(Request(rows));
             if (answer.outcome == HttpAnswer::Outcome::Cancelled) {
                 lock.lock();
                 break;
@@ -217,18 +232,25 @@ void AnalyticsDelivery::Run() {
 }
 #endif
 
-bool AnalyticsDelivery::ReadBatch(std::int64_t after, std::vector<Row>& rows) {
+bool AnalyticsDelivery::ReadBatch(std::int64_t after, std::int64_t upTo, std::vector<Row>& rows) {
     rows.clear();
     SqliteStatement select(
         db_,
-        "SELECT id, uid, name, level, time FROM events WHERE delivered IS NULL AND id > ?1 "
-        "ORDER BY id LIMIT ?2");
+        "SELECT id, uid, name, level, time, scene, session, version, platform, data FROM events "
+        "WHERE delivered IS NULL AND id > ?1 AND id <= ?3 ORDER BY id LIMIT ?2");
     if (!select.Ready()) return false;
-    select.Bind(1, after).Bind(2, static_cast<std::int64_t>(options_.batchSize));
+    select.Bind(1, after).Bind(2, static_cast<std::int64_t>(options_.batchSize)).Bind(3, upTo);
     int rc;
-    while ((rc = select.Step()) == SQLITE_ROW)
-        rows.push_back({select.Int(0), std::string(select.Text(1)), std::string(select.Text(2)),
-                        select.Int(3), select.Int(4)});
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        Row row{select.Int(0), std::string(select.Text(1)), std::string(select.Text(2)), select.Int(3),
+                select.Int(4)};
+        if (select.ColumnType(5) != SQLITE_NULL) row.scene = select.Int(5);
+        row.session = select.Text(6);
+        row.version = select.Text(7);
+        row.platform = select.Text(8);
+        row.data = select.Text(9);
+        rows.push_back(std::move(row));
+    }
     return rc == SQLITE_DONE;
 }
 
@@ -240,12 +262,32 @@ bool AnalyticsDelivery::MarkDelivered(std::int64_t first, std::int64_t last) {
 
 std::string AnalyticsDelivery::Body(const std::vector<Row>& rows) const {
     nlohmann::json events = nlohmann::json::array();
-    for (const Row& row : rows)
-        events.push_back({{"id", row.uid}, {"kind", row.kind}, {"level", row.level}, {"time", row.time}});
-    const nlohmann::json body = {{"events", std::move(events)},
-                                 {"client", {{"game", "runshot"}, {"sent", WallClockSeconds()}}}};
+    for (const Row& row : rows) {
+        nlohmann::json e = {{"id", row.uid}, {"kind", row.kind}, {"time", row.time}, {"level", row.level}};
+        e["scene"] = row.scene ? nlohmann::json(*row.scene) : nlohmann::json();
+        e["install"] = options_.install;
+        // An event stored by an older version has no run of its own: null, not a made-up one.
+        const auto text = [](const std::string& t) {
+            return t.empty() ? nlohmann::json() : nlohmann::json(t);
+        };
+        e["session"] = text(row.session);
+        e["version"] = text(row.version);
+        e["platform"] = text(row.platform);
+        nlohmann::json data = nlohmann::json::parse(row.data, nullptr, false);
+        e["data"] = data.is_object() ? std::move(data) : nlohmann::json::object();
+        events.push_back(std::move(e));
+    }
+    const nlohmann::json body = {
+        {"events", std::move(events)},
+        {"client", {{"game", "runshot"}, {"install", options_.install}, {"sent", WallClockSeconds()}}}};
     // Text from the file is sent as it is; anything not UTF-8 in it is replaced, never a reason to stop.
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+HttpRequest AnalyticsDelivery::Request(const std::vector<Row>& rows) const {
+    HttpRequest request{Body(rows), "application/json", {}, options_.gzip};
+    if (!options_.key.empty()) request.headers.emplace_back("Authorization", "Bearer " + options_.key);
+    return request;
 }
 
 }  // namespace rs

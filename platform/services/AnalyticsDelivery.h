@@ -1,11 +1,18 @@
 #pragma once
 // Delivers the analytics queue (the `events` table of progress.db) to an endpoint, on a thread of
 // its own with its own connection to the file. Events go oldest first, in batches of at most
-// `batchSize`, each POSTed as one JSON body:
-//   {"events": [{"id": "<32 hex digits>", "kind": "level_started", "level": 3, "time": 1798009262}],
-//    "client": {"game": "runshot", "sent": 1798009300}}
-// (`time` and `sent` in seconds since 1970, UTC). The next batch goes only once the endpoint has
-// acknowledged this one with a 2xx answer; then its events are marked delivered in the table.
+// `batchSize`, each POSTed as one JSON body, gzip-compressed (`Content-Encoding: gzip`):
+//   {"client": {"game": "runshot", "install": "<32 hex digits>", "sent": 1798009300},
+//    "events": [{"id": "<32 hex digits>", "kind": "level_completed", "time": 1798009262,
+//                "level": 3, "scene": 3, "install": "...", "session": "<32 hex digits>",
+//                "version": "1.0.0", "platform": "linux", "data": {"row": 4, "coins": 120}}]}
+// (`time` and `sent` in seconds since 1970, UTC; docs/services.md has every member). With a key,
+// every request carries it as `Authorization: Bearer <key>`; the key is held in memory only, and
+// no line said here names it.
+//
+// A batch goes when Poke() says events wait (SqliteAnalytics decides when: on its timer, at a full
+// batch, at pause and quit), and the next one only once the endpoint has acknowledged it with a
+// 2xx answer; then its events are marked delivered in the table.
 // Anything else (an HTTP error, a redirect, a timeout, no connection) leaves them pending, and the
 // same batch is tried again after a wait that doubles from `firstRetry` up to `longestRetry`,
 // with jitter (see RetryBackoff). An endpoint that got a batch whose answer never arrived gets it
@@ -14,8 +21,8 @@
 // Quitting gives what is under way up to `quitWait`, then cancels it; nothing pending is lost.
 //
 // In a browser page the same happens without a thread: the batch goes through the browser's
-// fetch, the next one starts from its answer, and the page's timers wait out a failure (a page
-// that closes drops the exchange under way; its events stay pending).
+// fetch (compressed by the browser), the next one starts from its answer, and the page's timers
+// wait out a failure (a page that closes drops the exchange under way; its events stay pending).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,8 +48,11 @@ class AnalyticsDelivery {
         std::chrono::milliseconds firstRetry{std::chrono::seconds(2)};
         std::chrono::milliseconds longestRetry{std::chrono::minutes(5)};
         std::chrono::milliseconds quitWait{1000};
-        std::size_t batchSize = 100;
+        std::size_t batchSize = 50;
         std::string caCertFile;  // https: trust only this file's certificates (tests)
+        std::string install;     // the install id every event carries
+        std::string key;         // sent as a bearer token; empty: no Authorization header
+        bool gzip = true;
     };
 
     // nullptr (with a line said) when the store cannot be written, so nothing can be marked.
@@ -81,9 +91,11 @@ class AnalyticsDelivery {
 #else
     void Run();
 #endif
-    bool ReadBatch(std::int64_t after, std::vector<Row>& rows);
+    // The oldest pending events after `after`, up to `upTo`.
+    bool ReadBatch(std::int64_t after, std::int64_t upTo, std::vector<Row>& rows);
     bool MarkDelivered(std::int64_t first, std::int64_t last);
     std::string Body(const std::vector<Row>& rows) const;
+    HttpRequest Request(const std::vector<Row>& rows) const;
 
     sqlite3* db_ = nullptr;  // the thread's own
     const Options options_;
@@ -96,6 +108,8 @@ class AnalyticsDelivery {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool poked_ = true;  // events of an earlier run may wait
+    // The newest event that has been let go: at first the newest of an earlier run.
+    std::int64_t upTo_ = 0;
     bool stopping_ = false, exited_ = false;
     std::uint64_t delivered_ = 0, attempts_ = 0;
     std::thread thread_;

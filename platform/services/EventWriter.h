@@ -9,6 +9,7 @@
 // When the file refuses an event (a full disk), it is kept in memory and tried again every few
 // seconds and with every later event; quitting tries once more. Only an event that reached
 // neither the journal nor the table before the game quit is lost, and that is said.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,10 +27,12 @@ class EventWriter final : StoreWriter::Format {
     // How often events the file refused are tried again, when no new event comes.
     static constexpr std::chrono::seconds kRetryEvery = StoreWriter::kRetryEvery;
 
-    // Replays what an earlier run left in the journal, then starts writing. nullptr (with a line
-    // said) when the store cannot be written.
+    // Replays what an earlier run left in the journal, then starts writing, each event with the
+    // session, version and platform of `client`. nullptr (with a line said) when the store cannot
+    // be written.
     static std::unique_ptr<EventWriter> Start(
-        const ProgressDatabase& db, StoreWriter::Threading threading = StoreWriter::DefaultThreading());
+        const ProgressDatabase& db, const AnalyticsClient& client = {},
+        StoreWriter::Threading threading = StoreWriter::DefaultThreading());
     EventWriter(const EventWriter&) = delete;
     EventWriter& operator=(const EventWriter&) = delete;
 
@@ -41,6 +44,8 @@ class EventWriter final : StoreWriter::Format {
     bool FlushNow() { return writer_.FlushNow(); }
     // Events written but not (yet) in the store, oldest first.
     std::vector<QueuedEvent> Waiting() const;
+    // Whether every event written so far is in the table.
+    bool AllStored() const { return writer_.AllStored(); }
     // Frame thread: says once on stderr what the writer met (a full disk, a refused insert).
     void ReportProblems() { writer_.ReportProblems(); }
     // Called on the writer's thread each time events went into the store (null: nothing).
@@ -48,11 +53,16 @@ class EventWriter final : StoreWriter::Format {
     StoreWriter::Threading Mode() const { return writer_.Mode(); }
 
   private:
-    explicit EventWriter(StoreWriter::Threading threading);
+    EventWriter(const AnalyticsClient& client, StoreWriter::Threading threading);
     std::size_t Parse(const unsigned char* at, std::size_t left) const override;
     bool Store(sqlite3* db, const std::vector<StoreWriter::Record>& records) override;
 
     StoreWriter writer_;
+    // This run's, as they go into each record: the session's 16 bytes, the version and platform
+    // NUL-padded.
+    EventId session_{};
+    std::array<char, AnalyticsClient::kVersionBytes> version_{};
+    std::array<char, AnalyticsClient::kPlatformBytes> platform_{};
 };
 
 }  // namespace rs

@@ -25,7 +25,7 @@ void FileTuningConfig::Refresh() {
                     source_->Describe().c_str(), error.empty() ? "another kind of value" : error.c_str());
         return;
     }
-    values_.Assign(std::move(parsed));
+    values_.Assign(std::move(parsed), source_->Describe());
 }
 
 }  // namespace rs

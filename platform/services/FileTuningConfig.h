@@ -17,6 +17,7 @@ class FileTuningConfig : public TuningConfig {
     explicit FileTuningConfig(const std::filesystem::path& file);
 
     void Refresh();
+    void RereadLocalFile() override { Refresh(); }
     // True when no values came from the source.
     bool Silent() const { return values_.Empty(); }
 

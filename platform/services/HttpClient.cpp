@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/services/Gzip.h"
+
 namespace rs {
 namespace {
 
@@ -81,12 +83,11 @@ struct HttpClient::Exchange {
     }
 
     // The exchange's own thread.
-    void Run(const HttpUrl& url, const Options& options, const std::string& method, std::string body,
-             const std::string& contentType);
+    void Run(const HttpUrl& url, const Options& options, const std::string& method, HttpRequest sent);
 };
 
 void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const std::string& method,
-                               std::string body, const std::string& contentType) {
+                               HttpRequest sent) {
     // A peer that closes early makes a write fail here instead of ending the game.
     sigset_t pipe;
     sigemptyset(&pipe);
@@ -116,10 +117,24 @@ void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const
     httplib::Request request;
     request.method = method;
     request.path = url.target;
-    request.body = std::move(body);
+    if (sent.gzip && !sent.body.empty()) {
+        std::optional<std::string> packed = GzipCompress(sent.body);
+        if (!packed) {
+            std::lock_guard lock(mutex);
+            answer.outcome = HttpAnswer::Outcome::Failed;
+            answer.error = "the body could not be compressed";
+            finished = true;
+            changed.notify_all();
+            return;
+        }
+        sent.body = std::move(*packed);
+        request.set_header("Content-Encoding", "gzip");
+    }
+    request.body = std::move(sent.body);
     request.set_header("Accept", "application/json");
     request.set_header("User-Agent", "runshot");
-    if (!contentType.empty()) request.set_header("Content-Type", contentType);
+    if (!sent.contentType.empty()) request.set_header("Content-Type", sent.contentType);
+    for (const auto& [name, value] : sent.headers) request.set_header(name, value);
     std::string received;
     bool tooLarge = false;
     request.response_handler = [&](const httplib::Response& response) {
@@ -174,11 +189,15 @@ HttpClient::~HttpClient() {
 }
 
 HttpAnswer HttpClient::Get() {
-    return Send("GET", {}, {});
+    return Send("GET", {});
 }
 
 HttpAnswer HttpClient::Post(std::string body, std::string contentType) {
-    return Send("POST", std::move(body), std::move(contentType));
+    return Send("POST", HttpRequest{std::move(body), std::move(contentType), {}, false});
+}
+
+HttpAnswer HttpClient::Post(HttpRequest request) {
+    return Send("POST", std::move(request));
 }
 
 void HttpClient::Cancel() {
@@ -191,7 +210,7 @@ void HttpClient::Cancel() {
     if (exchange) exchange->Stop(HttpAnswer::Outcome::Cancelled);
 }
 
-HttpAnswer HttpClient::Send(std::string method, std::string body, std::string contentType) {
+HttpAnswer HttpClient::Send(std::string method, HttpRequest request) {
     auto exchange = std::make_shared<Exchange>();
     {
         std::lock_guard lock(mutex_);
@@ -207,8 +226,8 @@ HttpAnswer HttpClient::Send(std::string method, std::string body, std::string co
     std::thread worker;
     try {
         worker = std::thread([exchange, url = url_, options = options_, method = std::move(method),
-                              body = std::move(body), contentType = std::move(contentType)]() mutable {
-            exchange->Run(url, options, method, std::move(body), contentType);
+                              request = std::move(request)]() mutable {
+            exchange->Run(url, options, method, std::move(request));
         });
     } catch (const std::system_error& e) {  // no thread to be had: a failed exchange, tried again later
         std::lock_guard lock(mutex_);

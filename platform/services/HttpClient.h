@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/services/HttpUrl.h"
 
@@ -37,6 +39,16 @@ struct HttpAnswer {
     std::string Describe() const;
 };
 
+// What a request sends besides its method and address.
+struct HttpRequest {
+    std::string body;
+    std::string contentType;
+    // Request headers of the caller's own (a key, say); never logged here.
+    std::vector<std::pair<std::string, std::string>> headers;
+    // The body goes compressed as gzip, with `Content-Encoding: gzip`.
+    bool gzip = false;
+};
+
 class HttpClient {
   public:
     struct Options {
@@ -54,6 +66,7 @@ class HttpClient {
     // Block the calling thread until the answer, the deadline or Cancel().
     HttpAnswer Get();
     HttpAnswer Post(std::string body, std::string contentType);
+    HttpAnswer Post(HttpRequest request);
 
     // Any thread: the exchange under way, and every later one, ends at once as Cancelled.
     void Cancel();
@@ -61,8 +74,7 @@ class HttpClient {
 #ifdef __EMSCRIPTEN__
     // A page: starts the exchange and returns at once. `done` is called later with the answer, on
     // the page's thread, between frames; never after Cancel() or the client's end.
-    void Start(std::string method, std::string body, std::string contentType,
-               std::function<void(HttpAnswer)> done);
+    void Start(std::string method, HttpRequest request, std::function<void(HttpAnswer)> done);
 #endif
 
     const HttpUrl& Url() const {
@@ -72,7 +84,7 @@ class HttpClient {
     struct Exchange;
 
   private:
-    HttpAnswer Send(std::string method, std::string body, std::string contentType);
+    HttpAnswer Send(std::string method, HttpRequest request);
 
     HttpUrl url_;
     Options options_;

@@ -9,12 +9,13 @@ class MemoryAnalytics : public Analytics {
     explicit MemoryAnalytics(Clock clock = WallClockSeconds) : clock_(std::move(clock)) {
         events_.reserve(1024);  // an event reported in play takes no heap block
     }
-    void LevelStarted(int level) override { Add(AnalyticsKind::LevelStarted, level); }
-    void LevelCompleted(int level) override { Add(AnalyticsKind::LevelCompleted, level); }
+    void Report(const AnalyticsEvent& event) override {
+        events_.push_back(event);
+        if (events_.back().unixSeconds == 0) events_.back().unixSeconds = clock_();
+    }
     std::vector<AnalyticsEvent> Events() const override { return events_; }
 
   private:
-    void Add(AnalyticsKind kind, int level) { events_.push_back({kind, level, clock_()}); }
     Clock clock_;
     std::vector<AnalyticsEvent> events_;
 };

@@ -23,7 +23,8 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL, "
     "PRIMARY KEY(key, kind)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, "
-    "name TEXT NOT NULL, level INTEGER NOT NULL, uid TEXT, delivered INTEGER);"
+    "name TEXT NOT NULL, level INTEGER NOT NULL, uid TEXT, delivered INTEGER, scene INTEGER, session TEXT, "
+    "version TEXT, platform TEXT, data TEXT);"
     "CREATE TABLE IF NOT EXISTS journal(name TEXT PRIMARY KEY, seq INTEGER NOT NULL);"
     "COMMIT;";
 
@@ -36,6 +37,16 @@ constexpr const char* kEventsDelivery =
     "UPDATE events SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;"
     "COMMIT;";
 constexpr const char* kEventsIndex = "CREATE UNIQUE INDEX IF NOT EXISTS events_uid ON events(uid)";
+// A file from before events said where and in which run they happened gets those columns (NULL in
+// the events it already holds).
+constexpr const char* kEventsContext =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE events ADD COLUMN scene INTEGER;"
+    "ALTER TABLE events ADD COLUMN session TEXT;"
+    "ALTER TABLE events ADD COLUMN version TEXT;"
+    "ALTER TABLE events ADD COLUMN platform TEXT;"
+    "ALTER TABLE events ADD COLUMN data TEXT;"
+    "COMMIT;";
 
 // Statements the stores will prepare; a file whose tables do not fit them is not ours to use.
 struct ShapeCheck {
@@ -215,6 +226,9 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !SqliteStatement(db_, "SELECT uid, delivered FROM events LIMIT 0").Ready())
         rc = sqlite3_exec(db_, kEventsDelivery, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK &&
+        !SqliteStatement(db_, "SELECT scene, session, version, platform, data FROM events LIMIT 0").Ready())
+        rc = sqlite3_exec(db_, kEventsContext, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kEventsIndex, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (db_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

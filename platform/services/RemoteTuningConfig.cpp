@@ -24,7 +24,7 @@ RemoteTuningConfig::RemoteTuningConfig(HttpUrl endpoint, std::unique_ptr<TuningC
     if (!cacheFile_.empty()) {
         std::string problem;
         if (std::optional<nlohmann::json> kept = TuningCache::Read(cacheFile_, endpoint_, problem))
-            values_.Assign(std::move(*kept));
+            values_.Assign(std::move(*kept), "the kept answer of " + endpoint_.ToString());
         else if (!problem.empty())
             Log::Printf("tuning: the kept answer '%s' is not used (%s)", cacheFile_.c_str(), problem.c_str());
     }
@@ -71,7 +71,7 @@ void RemoteTuningConfig::StopAsking() {
 
 void RemoteTuningConfig::Ask() {
     timer_ = 0;
-    http_.Start("GET", {}, {}, [this](HttpAnswer answer) {
+    http_.Start("GET", {}, [this](HttpAnswer answer) {
         if (answer.outcome == HttpAnswer::Outcome::Cancelled) return;
         const std::chrono::milliseconds wait = Take(answer);
         timer_ =
@@ -133,7 +133,7 @@ void RemoteTuningConfig::SceneLoading() {
         arrived.swap(arrived_);
     }
     if (arrived) {
-        values_.Assign(std::move(*arrived));
+        values_.Assign(std::move(*arrived), endpoint_.ToString());
         Log::Printf("tuning: new values from '%s' are in use from this scene on",
                     endpoint_.ToString().c_str());
     }

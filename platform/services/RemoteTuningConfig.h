@@ -49,6 +49,9 @@ class RemoteTuningConfig : public TuningConfig {
     // Frame thread, at a scene load: a good answer that arrived since the last one takes effect,
     // and what went wrong since is said. Never waits.
     void SceneLoading() override;
+    void RereadLocalFile() override {
+        if (local_) local_->RereadLocalFile();
+    }
 
     std::string GetString(std::string_view key, std::string_view fallback) const override;
     int GetInt(std::string_view key, int fallback) const override;

@@ -65,6 +65,7 @@ void SceneLoading() {
 
 void FollowSceneLoads(Engine& engine) {
     engine.OnSceneBuilt([](Scene&) { SceneLoading(); });
+    engine.OnFrameEnd([] { Events().Tick(Analytics::Steady::now()); });
 }
 
 void FollowAppLifecycle() {
@@ -77,6 +78,7 @@ void FollowAppLifecycle() {
             case AppEvent::FocusLost:
                 away.unfocused = true;
                 Sync();
+                Events().SendNow();
                 break;
             case AppEvent::FocusGained:
                 away.unfocused = false;
@@ -88,6 +90,7 @@ void FollowAppLifecycle() {
                 // The system may stop the app any moment now: what is saved is on the disk first.
                 Prefs().SyncNow();
                 Events().SyncNow();
+                Events().SendNow();
                 break;
             case AppEvent::Foreground:
                 away.background = false;

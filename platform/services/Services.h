@@ -32,12 +32,14 @@ void Sync();
 // Frame thread, when a scene has been built and before it wakes: remote tuning that arrived
 // since the last scene load takes effect now (see TuningConfig::SceneLoading).
 void SceneLoading();
-// Has `engine` call SceneLoading() for every scene it loads.
+// Has `engine` call SceneLoading() for every scene it loads, and drive the analytics' batch timer
+// with its frames (Analytics::Tick).
 void FollowSceneLoads(Engine& engine);
 
 // From now on, the app's lifecycle (AppLifecycle) reaches the installed services: losing focus
-// or going to the background pauses the sound and saves the progress (waiting for the disk in the
-// background, and when the app is ended); coming back lets the sound go on. Once is enough.
+// or going to the background pauses the sound, saves the progress and sends the events waiting
+// (waiting for the disk in the background, and when the app is ended); coming back lets the sound
+// go on. Once is enough.
 void FollowAppLifecycle();
 
 // Lets the installed haptics rumble `device` (null: none). The window code calls it when a

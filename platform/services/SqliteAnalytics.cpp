@@ -11,9 +11,9 @@
 namespace rs {
 
 SqliteAnalytics::SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock,
-                                 StoreWriter::Threading threading)
-    : db_(std::move(db)), clock_(std::move(clock)), ids_(std::random_device{}()) {
-    if (db_ && db_->Writable()) writer_ = EventWriter::Start(*db_, threading);
+                                 StoreWriter::Threading threading, AnalyticsClient client)
+    : db_(std::move(db)), clock_(std::move(clock)), client_(std::move(client)), ids_(std::random_device{}()) {
+    if (db_ && db_->Writable()) writer_ = EventWriter::Start(*db_, client_, threading);
 }
 
 SqliteAnalytics::~SqliteAnalytics() {
@@ -32,23 +32,47 @@ bool SqliteAnalytics::StartDelivery(const HttpUrl& endpoint, AnalyticsDelivery::
     }
     delivery_ = AnalyticsDelivery::Start(*db_, endpoint, std::move(options));
     if (!delivery_) return false;
-    writer_->OnStored([delivery = delivery_.get()] { delivery->Poke(); });
+    // A batch let go before all of it was in the table goes whole once it is.
+    writer_->OnStored([writer = writer_.get(), delivery = delivery_.get(), released = released_] {
+        if (writer->AllStored() && released->exchange(false)) delivery->Poke();
+    });
     return true;
 }
 
-void SqliteAnalytics::Add(AnalyticsKind kind, int level) {
-    const AnalyticsEvent event{kind, level, clock_()};
+void SqliteAnalytics::Release() {
+    waiting_ = 0;
+    if (!delivery_ || !writer_) return;
+    released_->store(true);
+    writer_->Flush();
+    // Already all in the table (or stored meanwhile, and poked by the writer): it goes now.
+    if (writer_->AllStored() && released_->exchange(false)) delivery_->Poke();
+}
+
+void SqliteAnalytics::Tick(Steady::time_point now) {
+    if (waiting_ > 0 && now - firstWaiting_ >= kBatchEvery) Release();
+}
+
+void SqliteAnalytics::SendNow() {
+    if (waiting_ > 0) Release();
+}
+
+void SqliteAnalytics::Report(const AnalyticsEvent& reported) {
+    AnalyticsEvent event = reported;
+    if (event.unixSeconds == 0) event.unixSeconds = clock_();
     EventId id;
     for (std::size_t i = 0; i < id.size(); i += 8) {
         const std::uint64_t bits = ids_();
         for (std::size_t b = 0; b < 8; ++b) id[i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
     }
     if (!writer_) {
-        unsaved_.push_back({EventIdText(id), event, false});
+        unsaved_.push_back(
+            {EventIdText(id), event, client_.session, client_.version, client_.platform, false});
         return;
     }
     writer_->ReportProblems();
     writer_->Write(id, event);
+    if (waiting_++ == 0) firstWaiting_ = Steady::now();
+    if (waiting_ >= kBatchEvents) Release();
 }
 
 void SqliteAnalytics::Sync() {
@@ -78,18 +102,35 @@ std::vector<QueuedEvent> SqliteAnalytics::Queue() const {
 
 std::vector<QueuedEvent> SqliteAnalytics::ReadStored(sqlite3* db) {
     std::vector<QueuedEvent> out;
-    // A file from before delivery (opened read-only, so not brought up to date) has no ids.
-    SqliteStatement select(db, "SELECT time, name, level, uid, delivered FROM events ORDER BY id");
+    // A file from an older version (opened read-only, so not brought up to date) lacks the later
+    // columns: before delivery it had no ids, before sessions no scene, run or values.
+    SqliteStatement select(
+        db,
+        "SELECT time, name, level, uid, delivered, scene, session, version, platform, data "
+        "FROM events ORDER BY id");
     if (!select.Ready())
-        select = SqliteStatement(db, "SELECT time, name, level, '', NULL FROM events ORDER BY id");
+        select = SqliteStatement(
+            db, "SELECT time, name, level, uid, delivered, NULL, '', '', '', '' FROM events ORDER BY id");
+    if (!select.Ready())
+        select = SqliteStatement(
+            db, "SELECT time, name, level, '', NULL, NULL, '', '', '', '' FROM events ORDER BY id");
+    const auto fits = [](std::int64_t v) {
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    };
     while (select.Step() == SQLITE_ROW) {
-        const auto kind = AnalyticsKindFromName(select.Text(1));
         const std::int64_t level = select.Int(2);
-        if (!kind || level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
-            continue;
-        out.push_back({std::string(select.Text(3)),
-                       {*kind, static_cast<int>(level), select.Int(0)},
-                       select.ColumnType(4) != SQLITE_NULL});
+        const std::int64_t scene = select.ColumnType(5) == SQLITE_NULL ? -1 : select.Int(5);
+        if (select.Text(1).empty() || !fits(level) || !fits(scene)) continue;
+        QueuedEvent e;
+        e.id = std::string(select.Text(3));
+        e.event =
+            AnalyticsEvent(select.Text(1), static_cast<int>(level), static_cast<int>(scene), select.Int(0));
+        e.event.SetData(select.Text(9));
+        e.session = std::string(select.Text(6));
+        e.version = std::string(select.Text(7));
+        e.platform = std::string(select.Text(8));
+        e.delivered = select.ColumnType(4) != SQLITE_NULL;
+        out.push_back(std::move(e));
     }
     return out;
 }

@@ -3,6 +3,11 @@
 // an id of its own: the queue that AnalyticsDelivery drains to an endpoint. Reporting never waits
 // on the disk (see EventWriter): an event survives the game being killed once the report returns.
 // When the file cannot be written, events are kept in memory for the run.
+//
+// Delivering, events go in batches (see Analytics): the frame's Tick sends one once kBatchEvery
+// has passed since the oldest event waiting, a report sends one at kBatchEvents, and SendNow at
+// once (pause, quit). Events an earlier run left undelivered go at the start.
+#include <atomic>
 #include <memory>
 #include <random>
 
@@ -15,13 +20,14 @@ namespace rs {
 
 class SqliteAnalytics : public Analytics {
   public:
+    // Each event is kept with `client`'s session, version and platform.
     explicit SqliteAnalytics(std::shared_ptr<ProgressDatabase> db, Clock clock = WallClockSeconds,
-                             StoreWriter::Threading threading = StoreWriter::DefaultThreading());
+                             StoreWriter::Threading threading = StoreWriter::DefaultThreading(),
+                             AnalyticsClient client = {});
     // Stores what is waiting, gives delivery a short while (see AnalyticsDelivery), and stops.
     ~SqliteAnalytics() override;
 
-    void LevelStarted(int level) override { Add(AnalyticsKind::LevelStarted, level); }
-    void LevelCompleted(int level) override { Add(AnalyticsKind::LevelCompleted, level); }
+    void Report(const AnalyticsEvent& event) override;
     // Stored events (oldest first), followed by those not stored yet.
     std::vector<AnalyticsEvent> Events() const override;
     // The same, each with its id and whether the endpoint acknowledged it.
@@ -39,13 +45,22 @@ class SqliteAnalytics : public Analytics {
     AnalyticsDelivery* Delivery() const { return delivery_.get(); }
     // Waits until every event reported so far is in the file and on the disk (quit, tests).
     bool SyncNow() override;
+    void Tick(Steady::time_point now) override;
+    void SendNow() override;
+    const AnalyticsClient& Client() const { return client_; }
 
   private:
-    void Add(AnalyticsKind kind, int level);
+    // The events waiting go to the endpoint: what is stored now, and the rest once it is stored.
+    void Release();
 
     std::shared_ptr<ProgressDatabase> db_;
     Clock clock_;
+    AnalyticsClient client_;
     std::mt19937_64 ids_;
+    // Reported since the last batch left, and when the oldest of them was.
+    std::size_t waiting_ = 0;
+    Steady::time_point firstWaiting_{};
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<EventWriter> writer_;
     std::unique_ptr<AnalyticsDelivery> delivery_;
     std::vector<QueuedEvent> unsaved_;  // when the file cannot be written

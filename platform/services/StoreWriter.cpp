@@ -233,6 +233,11 @@ std::vector<StoreWriter::Record> StoreWriter::Unstored() const {
     return out;
 }
 
+bool StoreWriter::AllStored() const {
+    std::lock_guard lock(mutex_);
+    return refused_.empty() && storing_.empty() && queue_.empty();
+}
+
 std::size_t StoreWriter::Refused() const {
     std::lock_guard lock(mutex_);
     return refused_.size();

@@ -106,6 +106,8 @@ class StoreWriter {
     std::vector<Record> Unstored() const;
     // Records the store refused and that are not stored yet.
     std::size_t Refused() const;
+    // Whether every record written so far is in the store (none refused, storing or queued).
+    bool AllStored() const;
     // Caller's thread: says on stderr what the writer met, once for each change.
     void ReportProblems();
     // Called (on the writer's thread, without its lock) each time records went into the store.

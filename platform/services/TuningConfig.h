@@ -15,6 +15,9 @@ class TuningConfig {
     // A scene is about to wake: the one moment new values may take effect, so that a running
     // scene never sees its values change. Frame thread; never waits.
     virtual void SceneLoading() {}
+    // The local tuning file changed (a designer saved it): it is read again at once, so that the
+    // next scene load reads its values. A service's answer still wins over it.
+    virtual void RereadLocalFile() {}
 };
 
 }  // namespace rs

@@ -2,6 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ClosestName.h"
+#include "platform/io/JsonFile.h"
 
 namespace rs {
 namespace {
@@ -10,6 +14,8 @@ std::map<std::string, TuningDeclaration, std::less<>>& Table() {
     static std::map<std::string, TuningDeclaration, std::less<>> table;
     return table;
 }
+
+TuningSchema::DocumentCheck gDocumentCheck = nullptr;
 
 }  // namespace
 
@@ -33,6 +39,31 @@ std::vector<std::string> TuningSchema::Keys() {
     keys.reserve(Table().size());
     for (const auto& entry : Table()) keys.push_back(entry.first);
     return keys;
+}
+
+void TuningSchema::SetDocumentCheck(DocumentCheck check) {
+    gDocumentCheck = check;
+}
+
+std::vector<std::string> TuningSchema::Typos(const nlohmann::json& values) {
+    std::vector<std::string> lines;
+    if (Table().empty() || !values.is_object()) return lines;
+    const std::vector<std::string> known = Keys();
+    for (const auto& [key, value] : values.items()) {
+        const std::optional<TuningDeclaration> declared = Find(key);
+        if (!declared) {
+            lines.push_back(key + ": not a tuning key" + DidYouMean(key, known));
+            continue;
+        }
+        if (declared->kind != TuningKind::Document || !gDocumentCheck) continue;
+        nlohmann::json document = value;
+        std::string error;
+        if (value.is_string() && !JsonFile::Parse(value.get_ref<const std::string&>(), document, error))
+            continue;
+        if (!document.is_object()) continue;  // a document that is no object is said where it is read
+        for (std::string& line : gDocumentCheck(key, document)) lines.push_back(key + ": " + line);
+    }
+    return lines;
 }
 
 }  // namespace rs

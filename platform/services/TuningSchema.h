@@ -4,6 +4,7 @@
 // would stop the runner or send it to infinity), and a key declared a document (a JSON object of
 // its own) may be given as a JSON object as well as a string. Keys nobody declared are used as
 // they come. The game declares its keys once, at start-up; the engine names none of them.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,17 @@ class TuningSchema {
     static bool IsDocument(std::string_view key);
     // Every declared key, sorted.
     static std::vector<std::string> Keys();
+
+    // What the game checks of a document's members (its record's field names). One line per
+    // member the record does not have: "miniGamePower: not a member of GameSpecs (did you mean
+    // 'miniGamePowers'?)".
+    using DocumentCheck = std::vector<std::string> (*)(std::string_view key, const nlohmann::json& document);
+    static void SetDocumentCheck(DocumentCheck check);
+    // The misspellings in a set of tuning values, one line each: a key nobody declared, named with
+    // the closest declared one ("'StartFireRat' is not a tuning key (did you mean
+    // 'StartFireRate'?)"), and members a declared document does not have (a document given as a
+    // JSON object, or as the text of one). Nothing while no key is declared.
+    static std::vector<std::string> Typos(const nlohmann::json& values);
 };
 
 }  // namespace rs

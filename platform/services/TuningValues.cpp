@@ -8,9 +8,16 @@
 
 namespace rs {
 
-void TuningValues::Assign(nlohmann::json object) {
+void TuningValues::Assign(nlohmann::json object, std::string_view source) {
     values_ = object.is_object() ? std::move(object) : nlohmann::json::object();
     reported_.clear();
+    for (const std::string& typo : TuningSchema::Typos(values_)) {
+        std::string said = std::string(source) + ": " + typo;
+        if (typosSaid_.count(said)) continue;
+        Log::Warn("tuning: %.*s: %s; it is ignored", static_cast<int>(source.size()), source.data(),
+                  typo.c_str());
+        typosSaid_.insert(std::move(said));
+    }
 }
 
 void TuningValues::Set(std::string_view key, nlohmann::json value) {

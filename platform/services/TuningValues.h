@@ -13,8 +13,11 @@ namespace rs {
 
 class TuningValues {
   public:
-    // Replaces every value; anything but a JSON object leaves no values.
-    void Assign(nlohmann::json object);
+    // Replaces every value; anything but a JSON object leaves no values. Misspelt keys and document
+    // members (TuningSchema::Typos) are said, each once for this set of values, naming `source`
+    // (where the values came from: a file, a service) and the closest known name. They are
+    // ignored, as any key nobody reads.
+    void Assign(nlohmann::json object, std::string_view source = {});
     void Set(std::string_view key, nlohmann::json value);
     void Clear();
     bool Empty() const { return values_.empty(); }
@@ -31,6 +34,7 @@ class TuningValues {
 
     nlohmann::json values_ = nlohmann::json::object();
     mutable std::set<std::string, std::less<>> reported_;
+    std::set<std::string, std::less<>> typosSaid_;  // "source: line", said once each
 };
 
 }  // namespace rs

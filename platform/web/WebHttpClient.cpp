@@ -32,7 +32,8 @@ static_assert(static_cast<int>(HttpAnswer::Outcome::Answered) == 0 &&
 
 // clang-format off
 EM_JS(void, RsFetchStart, (int id, const char* method, const char* url, const char* body, int bodyLength,
-                           const char* contentType, int timeoutMs, int maxBytes), {
+                           const char* contentType, const char* headers, int gzip, int timeoutMs,
+                           int maxBytes), {
     const fetches = Module.runshotFetches || (Module.runshotFetches = {});
     const controller = new AbortController();
     const state = { controller: controller, why: 3 };
@@ -40,9 +41,23 @@ EM_JS(void, RsFetchStart, (int id, const char* method, const char* url, const ch
     const timer = setTimeout(function() { state.why = 1; controller.abort(); }, timeoutMs);
     const init = { method: UTF8ToString(method), signal: controller.signal, redirect: "manual",
                    credentials: "omit", cache: "no-store", headers: { "Accept": "application/json" } };
+    // The caller's own headers, one "name: value" a line.
+    UTF8ToString(headers).split("\n").forEach(function(line) {
+        const colon = line.indexOf(": ");
+        if (colon > 0) init.headers[line.substring(0, colon)] = line.substring(colon + 2);
+    });
+    let sent = Promise.resolve();
     if (bodyLength > 0) {
-        init.body = HEAPU8.slice(body, body + bodyLength);
+        const bytes = HEAPU8.slice(body, body + bodyLength);
         init.headers["Content-Type"] = UTF8ToString(contentType);
+        if (gzip) {
+            // The browser's own gzip; the answer waits until the body is compressed.
+            init.headers["Content-Encoding"] = "gzip";
+            const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream("gzip"));
+            sent = new Response(stream).arrayBuffer().then(function(b) { init.body = new Uint8Array(b); });
+        } else {
+            init.body = bytes;
+        }
     }
     const finish = function(outcome, status, bytes, error) {
         clearTimeout(timer);
@@ -58,7 +73,8 @@ EM_JS(void, RsFetchStart, (int id, const char* method, const char* url, const ch
         _free(data);
         _free(errorText);
     };
-    fetch(UTF8ToString(url), init).then(async function(response) {
+    const address = UTF8ToString(url);
+    sent.then(function() { return fetch(address, init); }).then(async function(response) {
         if (response.type === "opaqueredirect") { finish(0, 300, null, ""); return; }
         const declared = Number(response.headers.get("Content-Length") || 0);
         if (declared > maxBytes) {
@@ -127,6 +143,10 @@ HttpAnswer HttpClient::Post(std::string, std::string) {
     return NoWaiting();
 }
 
+HttpAnswer HttpClient::Post(HttpRequest) {
+    return NoWaiting();
+}
+
 void HttpClient::Cancel() {
     cancelled_ = true;
     auto& pending = Pending();
@@ -140,8 +160,7 @@ void HttpClient::Cancel() {
     }
 }
 
-void HttpClient::Start(std::string method, std::string body, std::string contentType,
-                       std::function<void(HttpAnswer)> done) {
+void HttpClient::Start(std::string method, HttpRequest request, std::function<void(HttpAnswer)> done) {
     if (cancelled_) {
         HttpAnswer answer;
         answer.outcome = HttpAnswer::Outcome::Cancelled;
@@ -152,8 +171,11 @@ void HttpClient::Start(std::string method, std::string body, std::string content
     const int id = gNextFetch++;
     Pending()[id] = PendingFetch{this, std::move(done)};
     const std::string address = url_.ToString();
-    RsFetchStart(id, method.c_str(), address.c_str(), body.data(), static_cast<int>(body.size()),
-                 contentType.c_str(), static_cast<int>(options_.timeout.count()),
+    std::string headers;
+    for (const auto& [name, value] : request.headers) headers += name + ": " + value + "\n";
+    RsFetchStart(id, method.c_str(), address.c_str(), request.body.data(),
+                 static_cast<int>(request.body.size()), request.contentType.c_str(), headers.c_str(),
+                 request.gzip ? 1 : 0, static_cast<int>(options_.timeout.count()),
                  static_cast<int>(options_.maxAnswerBytes));
 }
 

@@ -145,7 +145,7 @@ TEST(CommandTruthTest, ValidateChecksTheShippedTuningDocuments) {
          "tuning/GameSpecs.json: collectableMiniGameAddAmoount: missing"},
         {R"({"minigamePowers": [], "_collectableCountPowerNeeded": [], "_collectablePowerPowerNeeded": [],
             "collectableLayerPowers": [], "collectableMiniGameAddAmoount": [], "miniGamePowers": []})",
-         "tuning/GameSpecs.json: minigamePowers: not a member of GameSpecs"},
+         "tuning/GameSpecs.json: minigamePowers: not a member of GameSpecs (did you mean 'miniGamePowers'?)"},
         {"[1, 2]", "tuning/GameSpecs.json: expected a JSON object"},
     };
     const std::string shipped = test::TempFolder::Read(assets / "tuning/GameSpecs.json");
@@ -155,6 +155,13 @@ TEST(CommandTruthTest, ValidateChecksTheShippedTuningDocuments) {
         const auto r = RunShot("validate", env);
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        if (std::string(c.said).find("did you mean") == std::string::npos) continue;
+        // The game says a misspelt member as it starts, too.
+        const auto data = test::FreshDataDir("typo-start");
+        const auto started = RunShot("--data-dir " + data.string() + " simulate --seconds 0.2", env);
+        EXPECT_NE(started.output.find("tuning: " + std::string(c.said) + "; it is ignored"),
+                  std::string::npos)
+            << started.output;
     }
     std::ofstream(assets / "tuning/GameSpecs.json") << shipped;
     std::ofstream(assets / "tuning/VarilPowers.json") << R"({"varilPowers": [1, "two"]})";

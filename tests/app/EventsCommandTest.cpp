@@ -30,9 +30,10 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
     test::TempFolder dir;
     {
         std::int64_t now = k20261223T070102;
-        SqliteAnalytics events(ProgressDatabase::OpenIn(dir.path()), [&] { return now++; });
+        SqliteAnalytics events(ProgressDatabase::OpenIn(dir.path()), [&] { return now++; },
+                               StoreWriter::DefaultThreading(), {"", std::string(32, 'e'), "1.0.0", "linux"});
         events.LevelStarted(1);
-        events.LevelCompleted(1);
+        events.Report(AnalyticsEvent(kLevelCompleted, 1, 1).With("row", 3));
         events.LevelStarted(2);
     }
     int rc = -1;
@@ -42,13 +43,13 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
     }
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events", &rc),
               "2026-12-23T07:01:02Z level_started 1 delivered\n"
-              "2026-12-23T07:01:03Z level_completed 1 pending\n"
+              "2026-12-23T07:01:03Z level_completed 1 scene 1 {\"row\":3} pending\n"
               "2026-12-23T07:01:04Z level_started 2 pending\n");
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events --last 1", &rc),
               "2026-12-23T07:01:04Z level_started 2 pending\n");
     EXPECT_EQ(RunShot("--data-dir " + dir.path().string() + " events --pending", &rc),
-              "2026-12-23T07:01:03Z level_completed 1 pending\n"
+              "2026-12-23T07:01:03Z level_completed 1 scene 1 {\"row\":3} pending\n"
               "2026-12-23T07:01:04Z level_started 2 pending\n");
 
     const json listed =
@@ -59,6 +60,12 @@ TEST(EventsCommandTest, PrintsTheStoredEventsNewestLast) {
     EXPECT_EQ(listed["events"][1]["time"], k20261223T070102 + 2);
     EXPECT_EQ(listed["events"][1]["delivered"], false);
     EXPECT_EQ(listed["events"][1]["id"].get<std::string>().size(), 32u);
+    EXPECT_EQ(listed["events"][1]["scene"], nullptr);
+    EXPECT_EQ(listed["events"][0]["scene"], 1);
+    EXPECT_EQ(listed["events"][0]["data"], json({{"row", 3}}));
+    EXPECT_EQ(listed["events"][0]["session"], std::string(32, 'e'));
+    EXPECT_EQ(listed["events"][0]["version"], "1.0.0");
+    EXPECT_EQ(listed["events"][0]["platform"], "linux");
     EXPECT_EQ(listed["waitingInJournal"], false);
 
     // A tuning file that is not there is an unusable option; a data folder that cannot be one has

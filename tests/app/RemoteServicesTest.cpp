@@ -33,13 +33,14 @@ TEST(RemoteServicesTest, TheServiceOptionsTakeOnlyHttpAddresses) {
 
 TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollowLater) {
     std::mutex mutex;
-    std::vector<std::string> got;  // "kind level", in the order received
+    std::vector<std::string> got;  // "kind level" of the level events, in the order received
     test::TestHttpServer server([&](const httplib::Request& req, httplib::Response& res) {
         const json body = json::parse(req.body, nullptr, false);
         std::lock_guard lock(mutex);
         if (body.is_object())
             for (const json& e : body["events"])
-                got.push_back(e["kind"].get<std::string>() + " " + std::to_string(e["level"].get<int>()));
+                if (e["kind"].get<std::string>().starts_with("level_"))
+                    got.push_back(e["kind"].get<std::string>() + " " + std::to_string(e["level"].get<int>()));
         res.set_content("{}", "application/json");
     });
     const auto data = test::FreshDataDir("delivery");
@@ -52,8 +53,13 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
         EXPECT_EQ(got, (std::vector<std::string>{"level_started 1", "level_completed 1"}));
     }
     auto events = test::RunRunshot(dir + " events");
-    EXPECT_NE(events.output.find("level_started 1 delivered"), std::string::npos) << events.output;
-    EXPECT_NE(events.output.find("level_completed 1 delivered"), std::string::npos) << events.output;
+    EXPECT_NE(events.output.find("level_started 1 scene 1 delivered"), std::string::npos) << events.output;
+    EXPECT_NE(events.output.find("level_completed 1 scene 1 {"), std::string::npos) << events.output;
+    EXPECT_EQ(events.output.find("pending"), std::string::npos) << events.output;
+    // The level's own moments, with their values, on the shipped level as the bot plays it.
+    for (const char* moment : {"door_taken 1 scene 1 {\"door\":\"Fire",
+                               "minigame_entered 1 scene 1 delivered", "{\"row\":", ",\"seconds\":"})
+        EXPECT_NE(events.output.find(moment), std::string::npos) << moment << "\n" << events.output;
 
     // The level is played again with the endpoint out of reach: its events wait, and go with the
     // next run that reaches it.
@@ -62,9 +68,11 @@ TEST(RemoteServicesTest, PlayedLevelsReachTheEndpointAndThoseWhileItWasDownFollo
     ASSERT_EQ(test::RunRunshot(dir + " --analytics-url " + down + " simulate --autoplay --seed 3").exitCode,
               0);
     events = test::RunRunshot(dir + " events --pending");
-    EXPECT_EQ(std::count(events.output.begin(), events.output.end(), '\n'), 2) << events.output;
-    EXPECT_NE(events.output.find("level_started 1 pending"), std::string::npos) << events.output;
-    EXPECT_NE(events.output.find("level_completed 1 pending"), std::string::npos) << events.output;
+    EXPECT_EQ(events.output.find("delivered"), std::string::npos) << events.output;
+    // The coins of the first win buy before the second start.
+    EXPECT_NE(events.output.find("purchase 1 scene 1 {\"slot\":"), std::string::npos) << events.output;
+    EXPECT_NE(events.output.find("level_started 1 scene 1 pending"), std::string::npos) << events.output;
+    EXPECT_NE(events.output.find("level_completed 1 scene 1 {"), std::string::npos) << events.output;
     ASSERT_EQ(test::RunRunshot(dir + " --analytics-url " + server.Url("/events") + " simulate --seconds 1")
                   .exitCode,
               0);

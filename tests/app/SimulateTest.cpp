@@ -62,6 +62,39 @@ TEST(SimulateTest, TheAutoplayerPlaysLevelsInOrder) {
         << "the first gun stores 1; each bullet-power purchase on a start screen adds 0.5";
 }
 
+// The table of an autoplayed run goes to a file a spreadsheet opens (CSV), or to JSON, holding what
+// the state says of each level.
+TEST(SimulateTest, TheLevelTableIsWrittenAsCsvOrAsJson) {
+    const auto data = FreshDataDir("table");
+    const std::string csv = (data / "levels.csv").string(), js = (data / "levels.json").string();
+    const json s = Simulate(data, "--autoplay --levels 2 --seed 7 --table-out " + csv);
+    const std::string text = test::TempFolder::Read(csv);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_EQ(
+        lines[0],
+        "level,scene,seconds,shots,coinsEarned,coins,bought,doorsTaken,cylinders,finaleRow,highScore,phase");
+    const json& first = s["levels"][0];
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "1,1,%g,%d,%g,%g,%d,%d,%d,%d,%d,won",
+                  first["seconds"].get<double>(), first["shots"].get<int>(),
+                  first["coinsEarned"].get<double>(), first["coins"].get<double>(),
+                  first["bought"].get<int>(), first["doorsTaken"].get<int>(), first["cylinders"].get<int>(),
+                  first["finaleRow"].get<int>(), first["highScore"].get<int>());
+    EXPECT_EQ(lines[1], expected);
+
+    const auto again = FreshDataDir("table-json");
+    const json t = Simulate(again, "--autoplay --levels 2 --seed 7 --table-out " + js);
+    EXPECT_EQ(json::parse(test::TempFolder::Read(js)), t["levels"]);
+    EXPECT_EQ(t["levels"], s["levels"]) << "the same seed plays the same levels";
+    EXPECT_NE(RunRunshot("--data-dir " + data.string() + " simulate --seconds 1 --table-out " +
+                         (data / "no" / "t.csv").string())
+                  .exitCode,
+              0);
+}
+
 TEST(SimulateTest, StoredProgressIsWhereTheGameGoesOn) {
     const auto data = FreshDataDir("resume");
     const json s =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/AppLifecycle.h"
+#include "platform/core/Engine.h"
 #include "platform/services/MemoryAnalytics.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/Services.h"
@@ -82,7 +83,8 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
             ++waits;
             return true;
         }
-        int syncs = 0, waits = 0;
+        void SendNow() override { ++sends; }
+        int syncs = 0, waits = 0, sends = 0;
     };
     auto prefs = std::make_unique<Prefs>();
     auto events = std::make_unique<Events>();
@@ -95,12 +97,13 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
         AppEvent event;
         int syncs, waits;  // of the stored progress, so far
         bool soundPaused;
+        int sends;  // of the events waiting for their batch
     } steps[] = {
-        {AppEvent::FocusLost, 1, 0, true},   {AppEvent::FocusGained, 1, 0, false},
-        {AppEvent::FocusLost, 2, 0, true},   {AppEvent::Background, 2, 1, true},
-        {AppEvent::FocusGained, 2, 1, true},  // still in the background
-        {AppEvent::Foreground, 2, 1, false}, {AppEvent::LowMemory, 3, 1, false},
-        {AppEvent::Back, 3, 1, false},       {AppEvent::Terminating, 3, 2, false},
+        {AppEvent::FocusLost, 1, 0, true, 1},   {AppEvent::FocusGained, 1, 0, false, 1},
+        {AppEvent::FocusLost, 2, 0, true, 2},   {AppEvent::Background, 2, 1, true, 3},
+        {AppEvent::FocusGained, 2, 1, true, 3},  // still in the background
+        {AppEvent::Foreground, 2, 1, false, 3}, {AppEvent::LowMemory, 3, 1, false, 3},
+        {AppEvent::Back, 3, 1, false, 3},       {AppEvent::Terminating, 3, 2, false, 4},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(AppEventName(s.event));
@@ -110,7 +113,24 @@ TEST_F(AppLifecycleTest, TheServicesSaveAndPauseTheSoundAsTheAppGoesAndComesBack
         EXPECT_EQ(ev.syncs, s.syncs) << "the events are saved whenever the progress is";
         EXPECT_EQ(ev.waits, s.waits);
         EXPECT_EQ(Services::Sound().Paused(), s.soundPaused);
+        EXPECT_EQ(ev.sends, s.sends) << "a pause and a quit send what waits";
     }
+}
+
+TEST_F(AppLifecycleTest, TheEventsBatchTimerRunsOnTheFrames) {
+    struct Events : MemoryAnalytics {
+        void Tick(Steady::time_point now) override { ticks.push_back(now); }
+        std::vector<Steady::time_point> ticks;
+    };
+    auto events = std::make_unique<Events>();
+    Events& ev = *events;
+    Services::Install(nullptr, nullptr, std::move(events), nullptr);
+    Engine engine;
+    Services::FollowSceneLoads(engine);
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    ASSERT_EQ(ev.ticks.size(), 2u);
+    EXPECT_LE(ev.ticks[0], ev.ticks[1]);
 }
 
 }  // namespace

@@ -119,6 +119,11 @@ TEST_F(GameManagerTest, StartWinAndASecondWin) {
     EXPECT_EQ(gm().Phase(), GamePhase::Won);
     const auto events = Services::Events().Events();
     ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Kind(), "level_started");
+    EXPECT_EQ(events[1].Kind(), "level_completed");
+    EXPECT_EQ(events[1].level, 4);
+    EXPECT_EQ(events[1].scene, 1);
+    EXPECT_EQ(events[1].Data(), R"({"row":-1,"coins":0,"seconds":0})") << "once, with no finale row";
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Success), 1u);
     EXPECT_FALSE(gm().inGameCanvas->ActiveSelf());
     StepSeconds(0.9);

@@ -6,8 +6,11 @@
 
 #include "game/level/TuningKeys.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/services/FileTuningConfig.h"
 #include "platform/services/MemoryTuningConfig.h"
 #include "platform/services/Services.h"
+#include "services/TempFolder.h"
 
 namespace rs {
 namespace {
@@ -54,6 +57,38 @@ TEST(TuningKeysTest, TheTableIsWhatTheTuningClientGoesBy) {
     EXPECT_EQ(Tuning::Float(TuningKeys::RateUpgradeIncAmount), 0.02f);
     EXPECT_EQ(Tuning::FloatWhileWaking(TuningKeys::StartFireRate), 1.0f);
     Services::InstallInMemory();
+}
+
+// A misspelt key, or a misspelt member of a document, would be ignored without a word: each is
+// said once, naming the file and the closest name there is, and changes nothing.
+TEST(TuningKeysTest, MisspeltKeysAndMembersOfTheFileAreSaidOnceWithTheNameMeant) {
+    Log::Clear();
+    test::TempFolder dir;
+    dir.Write("tuning.json", R"({
+        "StartFireRat": 2, "speed": 6, "Sensitivity": 7, "Zzzzzzz": 1,
+        "GameSpecs": {"miniGamePower": [1], "collectableLayerPowers": [2]},
+        "VarilPowers": "{\"varilPower\": [3]}"
+    })");
+    FileTuningConfig tuning(dir / "tuning.json");
+    const std::string file = (dir / "tuning.json").string();
+    const struct {
+        std::string said;
+    } cases[] = {
+        {file + ": StartFireRat: not a tuning key (did you mean 'StartFireRate'?); it is ignored"},
+        {file + ": speed: not a tuning key (did you mean 'Speed'?)"},
+        {file + ": Zzzzzzz: not a tuning key; it is ignored"},
+        {file + ": GameSpecs: miniGamePower: not a member of GameSpecs (did you mean 'miniGamePowers'?)"},
+        {file + ": VarilPowers: varilPower: not a member of FinalVarilPowers (did you mean 'varilPowers'?)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Log::CountContaining(c.said), 1u) << c.said << "\n" << Log::Last();
+    EXPECT_EQ(Log::CountContaining("Sensitivity"), 0u);
+    EXPECT_EQ(Log::CountContaining("collectableLayerPowers"), 0u);
+    EXPECT_EQ(tuning.GetFloat("StartFireRate", 1.0f), 1.0f) << "the misspelt key changes nothing";
+    EXPECT_EQ(tuning.GetFloat("Speed", 4.0f), 4.0f);
+    // Read again unchanged, nothing is said again.
+    const std::size_t said = Log::Count();
+    tuning.Refresh();
+    EXPECT_EQ(Log::Count(), said);
 }
 
 }  // namespace

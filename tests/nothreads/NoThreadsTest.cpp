@@ -25,12 +25,12 @@ TEST(NoThreadsTest, TheStoresWriteInlineAndStartNoThread) {
     {
         auto db = ProgressDatabase::OpenIn(dir.path());
         SqlitePrefsStore prefs(db, StoreWriter::Threading::Thread);  // asked for, and not there
-        auto events = EventWriter::Start(*db, StoreWriter::Threading::Thread);
+        auto events = EventWriter::Start(*db, {}, StoreWriter::Threading::Thread);
         ASSERT_TRUE(prefs.Durable());
         ASSERT_TRUE(events);
         EXPECT_EQ(events->Mode(), StoreWriter::Threading::Inline);
         prefs.SetInt("Level", 4);
-        events->Write(EventId{1}, AnalyticsEvent{AnalyticsKind::LevelStarted, 4, 9});
+        events->Write(EventId{1}, AnalyticsEvent(kLevelStarted, 4, -1, 9));
         EXPECT_TRUE(prefs.SyncNow());
         EXPECT_TRUE(events->FlushNow());
         EXPECT_EQ(Threads(), before);

@@ -106,6 +106,7 @@ TEST_F(AnalyticsDeliveryTest, BatchesGoOnceEachOldestFirstAndAreMarkedDelivered)
     test::TestHttpServer server([&](const auto& req, auto& res) { endpoint.Serve(req, res); });
     auto events = OpenDelivering(server.Address("/events"));
     for (int level = 1; level <= 5; ++level) events->LevelStarted(level);
+    events->SendNow();
     ASSERT_TRUE(events->Delivery()->WaitForDelivered(5, kPatience));
 
     const std::vector<QueuedEvent> queue = events->Queue();
@@ -116,9 +117,10 @@ TEST_F(AnalyticsDeliveryTest, BatchesGoOnceEachOldestFirstAndAreMarkedDelivered)
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 5u);  // ids of their own
     const std::vector<nlohmann::json> batches = endpoint.Accepted();
     for (const auto& batch : batches) EXPECT_LE(batch["events"].size(), 2u);
-    EXPECT_EQ(
-        batches[0]["events"][0],
-        (nlohmann::json{{"id", queue[0].id}, {"kind", "level_started"}, {"level", 1}, {"time", 1798009262}}));
+    EXPECT_EQ(batches[0]["events"][0]["id"], queue[0].id);
+    EXPECT_EQ(batches[0]["events"][0]["kind"], "level_started");
+    EXPECT_EQ(batches[0]["events"][0]["level"], 1);
+    EXPECT_EQ(batches[0]["events"][0]["time"], 1798009262);
     EXPECT_EQ(batches[0]["client"]["game"], "runshot");
     EXPECT_TRUE(batches[0]["client"]["sent"].is_number_integer());
     EXPECT_EQ(endpoint.ContentTypes(), std::set<std::string>{"application/json"});
@@ -127,9 +129,62 @@ TEST_F(AnalyticsDeliveryTest, BatchesGoOnceEachOldestFirstAndAreMarkedDelivered)
     events.reset();
     events = OpenDelivering(server.Address("/events"));
     events->LevelCompleted(5);
+    events->SendNow();
     ASSERT_TRUE(events->Delivery()->WaitForDelivered(1, kPatience));
     events.reset();
     EXPECT_EQ(endpoint.AcceptedIds().size(), 6u);
+}
+
+TEST_F(AnalyticsDeliveryTest, ABatchWaitsForItsTimeOrItsSizeAndCarriesTheRunAndTheKey) {
+    std::mutex mutex;
+    std::vector<nlohmann::json> batches;
+    std::set<std::string> encodings, keys;
+    test::TestHttpServer server([&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        batches.push_back(nlohmann::json::parse(req.body, nullptr, false));
+        encodings.insert(req.get_header_value("Content-Encoding"));
+        keys.insert(req.get_header_value("Authorization"));
+        res.set_content("{}", "application/json");
+    });
+    const AnalyticsClient run{std::string(32, 'a'), std::string(32, 'b'), "1.2.3", "linux"};
+    auto events = std::make_unique<SqliteAnalytics>(
+        ProgressDatabase::OpenIn(dir.path()), [this] { return now++; }, StoreWriter::DefaultThreading(), run);
+    AnalyticsDelivery::Options options = Quick();
+    options.batchSize = Analytics::kBatchEvents;
+    options.install = run.install;
+    options.key = "key-7f3e";
+    ASSERT_TRUE(events->StartDelivery(server.Address("/events"), options));
+
+    const auto reported = Analytics::Steady::now();
+    events->LevelStarted(2, 5);
+    events->Report(AnalyticsEvent("purchase", 2, 5).With("slot", 1).With("price", 50).With("level", 0));
+    events->Tick(reported + Analytics::kBatchEvery - std::chrono::seconds(1));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(server.Requests(), 0) << "sent before its time";
+    events->Tick(reported + Analytics::kBatchEvery + std::chrono::milliseconds(100));
+    ASSERT_TRUE(events->Delivery()->WaitForDelivered(2, kPatience));
+
+    // A full batch goes at once, without waiting for its time.
+    for (std::size_t i = 0; i < Analytics::kBatchEvents; ++i) events->LevelStarted(3, 6);
+    ASSERT_TRUE(events->Delivery()->WaitForDelivered(2 + Analytics::kBatchEvents, kPatience));
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0]["client"]["install"], run.install);
+    const nlohmann::json& bought = batches[0]["events"][1];
+    EXPECT_EQ(bought["kind"], "purchase");
+    EXPECT_EQ(bought["level"], 2);
+    EXPECT_EQ(bought["scene"], 5);
+    EXPECT_EQ(bought["install"], run.install);
+    EXPECT_EQ(bought["session"], run.session);
+    EXPECT_EQ(bought["version"], "1.2.3");
+    EXPECT_EQ(bought["platform"], "linux");
+    EXPECT_EQ(bought["data"], (nlohmann::json{{"slot", 1}, {"price", 50}, {"level", 0}}));
+    EXPECT_EQ(batches[0]["events"][0]["data"], nlohmann::json::object());
+    EXPECT_EQ(batches[1]["events"].size(), Analytics::kBatchEvents);
+    EXPECT_EQ(encodings, std::set<std::string>{"gzip"});
+    EXPECT_EQ(keys, std::set<std::string>{"Bearer key-7f3e"});
+    EXPECT_EQ(Log::CountContaining("key-7f3e"), 0u);
 }
 
 TEST_F(AnalyticsDeliveryTest, FailuresAreTriedAgainAndNoLaterBatchGoesFirst) {
@@ -147,6 +202,7 @@ TEST_F(AnalyticsDeliveryTest, FailuresAreTriedAgainAndNoLaterBatchGoesFirst) {
     options.timeout = milliseconds(200);
     auto events = OpenDelivering(server.Address("/events"), options);
     for (int level = 1; level <= 5; ++level) events->LevelCompleted(level);
+    events->SendNow();
     ASSERT_TRUE(events->Delivery()->WaitForDelivered(5, kPatience));
     const std::vector<std::string> ids = Ids(events->Queue());
 
@@ -173,6 +229,7 @@ TEST_F(AnalyticsDeliveryTest, EventsWaitThroughARestartWhileTheEndpointIsDown) {
         auto events = OpenDelivering(Nowhere());
         events->LevelStarted(1);
         events->LevelCompleted(1);
+        events->SendNow();
         ASSERT_TRUE(events->Delivery()->WaitForAttempts(2, kPatience));
         EXPECT_EQ(events->Delivery()->Delivered(), 0u);
         ids = Ids(events->Queue());
@@ -196,6 +253,7 @@ TEST_F(AnalyticsDeliveryTest, QuittingWithAnEndpointThatNeverAnswersIsNotHeldUp)
     options.quitWait = milliseconds(50);
     auto events = OpenDelivering(server.Address("/events"), options);
     events->LevelStarted(3);
+    events->SendNow();
     ASSERT_TRUE(server.WaitForRequests(1));
     events.reset();
     EXPECT_EQ(server.Waiting(), 1);  // gone while the request was still unanswered
@@ -222,7 +280,7 @@ TEST_F(AnalyticsDeliveryTest, AFileFromBeforeDeliveryKeepsItsEventsAndSendsThem)
     ASSERT_TRUE(events->Delivery()->WaitForDelivered(2, kPatience));
     const std::vector<QueuedEvent> queue = events->Queue();
     ASSERT_EQ(queue.size(), 2u);
-    EXPECT_EQ(queue[0].event, (AnalyticsEvent{AnalyticsKind::LevelStarted, 1, 100}));
+    EXPECT_EQ(queue[0].event, (AnalyticsEvent(kLevelStarted, 1, -1, 100)));
     EXPECT_EQ(queue[0].id.size(), 32u);
     EXPECT_NE(queue[0].id, queue[1].id);
     EXPECT_EQ(endpoint.AcceptedIds(), Ids(queue));

@@ -51,7 +51,10 @@ TEST_F(FileTuningConfigTest, ValuesOfTheFileAnswerAndDocumentsMayBeObjects) {
               R"({"collectableMiniGameAddAmoount":[0.5],"miniGamePowers":[10,20]})");
     EXPECT_EQ(tuning.GetString("UpgradePrices", "{}"), R"({"ratePrices": [10, 20]})");
     EXPECT_EQ(tuning.GetFloat("Sensitivity", 5.0f), 5.0f);  // absent keys keep their default
-    EXPECT_EQ(Log::Count(), 0u);
+    // Nothing is said but, where a game declared its keys, which keys are none of them.
+    EXPECT_EQ(Log::Count(), Log::CountContaining("not a tuning key")) << testing::PrintToString(Log::Lines());
+    EXPECT_EQ(Log::CountContaining("Whole: not a tuning key"), 1u);
+    EXPECT_EQ(Log::CountContaining("Label: not a tuning key"), 1u);
 }
 
 TEST_F(FileTuningConfigTest, AWrongTypedValueAnswersTheDefaultAndLogsOncePerKey) {
@@ -79,7 +82,7 @@ TEST_F(FileTuningConfigTest, AWrongTypedValueAnswersTheDefaultAndLogsOncePerKey)
                 EXPECT_EQ(tuning.GetString(c.key, "dflt"), "dflt");
             }
         }
-        EXPECT_EQ(Log::CountContaining(std::string("'") + c.key + "'"), 1u);
+        EXPECT_EQ(Log::CountContaining(std::string("'") + c.key + "' holds"), 1u);
     }
 }
 

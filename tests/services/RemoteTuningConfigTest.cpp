@@ -81,7 +81,8 @@ TEST_F(RemoteTuningConfigTest, AGoodAnswerIsKeptAndTakesEffectAtTheNextSceneLoad
     dir.Write("tuning.json", R"({"Speed": 3, "Sensitivity": 7})");
     std::optional<test::TestHttpServer> service;
     service.emplace([](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"Speed": 6.5, "GameSpecs": {"miniGamePowers": [1]}})", "application/json");
+        res.set_content(R"({"Speed": 6.5, "Sped": 9, "GameSpecs": {"miniGamePowers": [1]}})",
+                        "application/json");
     });
     test::TestHttpServer& server = *service;
     server.Hold();  // the first scene wakes before the answer
@@ -104,6 +105,9 @@ TEST_F(RemoteTuningConfigTest, AGoodAnswerIsKeptAndTakesEffectAtTheNextSceneLoad
     EXPECT_EQ(tuning.GetFloat("StartFireRange", 20.0f), 20.0f);  // ... then the caller's default
     EXPECT_EQ(tuning.GetString("GameSpecs", "shipped"), R"({"miniGamePowers":[1]})");
     EXPECT_TRUE(Log::Contains("new values from '" + server.Url("/tuning") + "'"));
+    // A misspelt key of the answer is said once, when the answer takes effect.
+    EXPECT_EQ(Log::CountContaining("tuning: " + server.Url("/tuning") + ": Sped: not a tuning key"), 1u)
+        << testing::PrintToString(Log::Lines());
 
     // Kept whole, beside nothing half-written.
     std::vector<std::string> files;

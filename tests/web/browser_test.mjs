@@ -12,7 +12,7 @@
 import { accessSync, constants, readFileSync, writeFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { delimiter, join, resolve } from "node:path";
-import { gzipSync } from "node:zlib";
+import { gunzipSync, gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { PAGE_FILES, servePage } from "../../tools/web/serve.mjs";
 
@@ -98,12 +98,12 @@ async function open(page, url) {
 
 // A tuning service and an analytics endpoint as a page needs them: they allow the page's origin.
 function startServices() {
-  const seen = { tuningAsks: 0, batches: [] };
+  const seen = { tuningAsks: 0, batches: [], encodings: new Set() };
   const server = createServer((request, response) => {
     const cors = {
       "Access-Control-Allow-Origin": request.headers.origin || "*",
       "Access-Control-Allow-Methods": "GET, POST",
-      "Access-Control-Allow-Headers": "Content-Type",
+      "Access-Control-Allow-Headers": "Content-Type, Content-Encoding, Authorization",
     };
     const path = new URL(request.url, "http://services").pathname;
     if (request.method === "OPTIONS") {
@@ -114,10 +114,13 @@ function startServices() {
       response.writeHead(200, { ...cors, "Content-Type": "application/json" });
       response.end(JSON.stringify({ StartFireRange: 33 }));
     } else if (request.method === "POST" && path === "/events") {
-      let body = "";
-      request.on("data", (piece) => (body += piece));
+      const pieces = [];
+      request.on("data", (piece) => pieces.push(piece));
       request.on("end", () => {
-        seen.batches.push(JSON.parse(body));
+        const encoding = request.headers["content-encoding"] || "none";
+        seen.encodings.add(encoding);
+        const body = Buffer.concat(pieces);
+        seen.batches.push(JSON.parse(encoding === "gzip" ? gunzipSync(body).toString() : body.toString()));
         response.writeHead(200, { ...cors, "Content-Type": "application/json" });
         response.end("{}");
       });
@@ -285,6 +288,11 @@ try {
   const started = () => services.seen.batches.some((b) => (b.events || []).some((e) => e.kind === "level_started"));
   check(await until(started, 15), "the level start is delivered to the analytics endpoint",
         `${services.seen.batches.length} batches: ${JSON.stringify(services.seen.batches).slice(0, 300)}`);
+  const sentEvents = services.seen.batches.flatMap((b) => b.events || []);
+  check([...services.seen.encodings].join() === "gzip", "the batches go compressed by the browser",
+        [...services.seen.encodings].join());
+  check(sentEvents.every((e) => e.platform === "web" && /^[0-9a-f]{32}$/.test(e.install) && e.scene !== undefined),
+        "the page's events carry the install, the platform and the scene", JSON.stringify(sentEvents[0]));
   await saved(page);
   await open(page, online);
   s = await state(page);

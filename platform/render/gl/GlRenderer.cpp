@@ -213,6 +213,7 @@ void GlRenderer::Draw(Scene& scene, Vec2 windowPixels) {
     const Mat4 ortho = glm::orthoLH_NO(0.0f, windowPixels.x, 0.0f, windowPixels.y, -1.0f, 1.0f);
     DrawSprites(list_.screenSprites, ortho, false);
     glBindVertexArray(0);
+    if (overlay_) overlay_(list_.projection * list_.view, windowPixels);
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);

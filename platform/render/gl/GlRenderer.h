@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class GlRenderer : public Renderer {
     int OffscreenSamples() const { return offSamples_; }
 
     void Draw(Scene& scene, Vec2 windowPixels) override;
+    // Drawn after the scene and its screens, into the same target (a debug view): given the
+    // camera's view-projection and the target's size in pixels. Null: nothing.
+    using Overlay = std::function<void(const Mat4& viewProjection, Vec2 pixels)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
     RenderStats Stats() const override { return stats_; }
     // Writes the last frame drawn offscreen as a PNG. false (logged) on failure.
     bool SavePng(const std::string& path);
@@ -58,6 +63,7 @@ class GlRenderer : public Renderer {
 
     DrawList list_;
     RenderStats stats_;
+    Overlay overlay_;
     GlMeshes meshes_;
     GlFont font_;
     unsigned meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;

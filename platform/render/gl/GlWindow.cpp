@@ -122,6 +122,7 @@ bool GlWindow::PumpEvents() {
     };
     while (SDL_PollEvent(&e)) {
         if (AppEvent app; AppEventOf(e, app)) AppLifecycle::Post(app);
+        if (filter_ && e.type != SDL_QUIT && filter_(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Math.h"
 #include "platform/render/FramePacer.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace rs {
 
@@ -39,6 +42,13 @@ class GlWindow {
     bool VsyncOn() const { return vsync_; }
     // Controllers plugged in or pulled out are passed to `device` (null: to nobody).
     void ForwardControllersTo(SdlRumbleDevice* device) { rumble_ = device; }
+    // Every event goes to `filter` first (a debug view over the game); one it answers true for is
+    // its own and does not reach the game. Null: none.
+    using EventFilter = std::function<bool(const SDL_Event&)>;
+    void FilterEventsWith(EventFilter filter) { filter_ = std::move(filter); }
+    // For what draws into the same window (the debug view's own renderer).
+    SDL_Window* Handle() const { return window_; }
+    void* Context() const { return context_; }
 
   private:
     SDL_Window* window_ = nullptr;
@@ -47,6 +57,7 @@ class GlWindow {
     bool vsync_ = false;
     bool paced_ = true;
     SdlRumbleDevice* rumble_ = nullptr;
+    EventFilter filter_;
     FramePacer pacer_;
 };
 

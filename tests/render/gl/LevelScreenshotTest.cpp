@@ -153,6 +153,33 @@ TEST_F(LevelScreenshotTest, LevelOneShowsTheTrackTheRunnerItsGunAndTheTopBarInIt
     }
 }
 
+// With --dev the development overlay draws over the level: its panel in the top left corner, and
+// the outlines of the colliders; without --dev the option is refused.
+TEST_F(LevelScreenshotTest, TheDevelopmentOverlayDrawsOverTheLevelOnlyWithDev) {
+    const std::string plain = Out("plain.png"), over = Out("overlay.png");
+    // The runner running, its collider in view below the panel.
+    const std::string args = "--scene 1 --frames 240 --samples 0 --width 720 --height 1280 --autoplay";
+    ASSERT_TRUE(Screenshot(args, plain).is_object());
+    const auto r = test::RunRunshot("--dev screenshot " + args + " --overlay --out '" + over + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Png a(plain), b(over);
+    ASSERT_TRUE(a.Loaded() && b.Loaded());
+    // The panel: dark, half see-through, over the sky and the start screen.
+    const int darkA = a.Count(12, 12, 300, 300, Dark), darkB = b.Count(12, 12, 300, 300, Dark);
+    EXPECT_GT(darkB, 40000) << "most of the corner is the panel";
+    EXPECT_GT(darkB, darkA * 3);
+    // The outlines: the overlay's light blue of solid colliders (the runner's), a colour of nothing
+    // on level 1 below the panel.
+    const auto solidBlue = [](const Rgb& c) { return c.b > 235 && c.g > 190 && c.b - c.r > 60; };
+    EXPECT_GT(b.Count(0, 880, b.Width(), b.Height(), solidBlue),
+              a.Count(0, 880, a.Width(), a.Height(), solidBlue) + 100);
+
+    const auto refused =
+        test::RunRunshot("screenshot --scene 1 --frames 1 --overlay --out '" + Out("no.png") + "'", true);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("needs --dev"), std::string::npos) << refused.output;
+}
+
 TEST_F(LevelScreenshotTest, TheSceneAskedForIsTheSceneDrawn) {
     // On fresh progress the game manager would go on to level 1; the screenshot shows scene 2.
     const nlohmann::json summary = Screenshot("--scene 2 --frames 2 --samples 0", Out("scene2.png"));
