@@ -19,13 +19,26 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// A run of blocks taken from the heap in one piece and not carved yet: its first block's header
+// holds where the run ends and the run carved next. Blocks are carved off its front as they are
+// handed out, so making spare blocks touches none of their memory (a big run's pages stay
+// untouched until play uses them).
+struct Run {
+    Run* next;
+    char* end;
+};
+static_assert(sizeof(Run) <= kHeader);
+
 struct SizeClass {
     FreeBlock* free = nullptr;
-    std::size_t freeCount = 0;  // blocks on the free list
+    std::size_t freeCount = 0;  // blocks ready: on the free list and in runs not carved yet
     std::size_t inUse = 0;      // handed out now
     std::size_t peak = 0;       // the most handed out at once since the last top-up
     std::size_t base = 0;       // handed out at the last top-up
     std::size_t growth = 0;     // the most a scene took beyond what it held at its top-up
+    char* fresh = nullptr;      // the next block to carve of the run being carved
+    char* freshEnd = nullptr;   // where that run ends
+    Run* runs = nullptr;        // runs waiting to be carved
 };
 
 // Larger classes, 2 KiB to 256 KiB in powers of two, for the arrays that grow with a level (the
@@ -36,6 +49,7 @@ constexpr std::size_t kLargeClasses = 8;
 
 std::array<SizeClass, kClasses + kLargeClasses> gClasses;
 std::size_t gInUse = 0;
+std::size_t gHeapRequests = 0;
 
 // A heap block keeps the address malloc gave just before its payload; a recycled one keeps the
 // address of its class there, which no heap block can have.
@@ -56,6 +70,7 @@ void CarveLarge(std::size_t index) {
     const std::size_t payload = kSmallest << index;
     char* block = static_cast<char*>(std::aligned_alloc(kStep, kHeader + payload));
     if (!block) return;
+    ++gHeapRequests;
     char* at = block + kHeader;
     reinterpret_cast<SizeClass**>(at)[-1] = &gClasses[kClasses + index];
     auto* f = reinterpret_cast<FreeBlock*>(at);
@@ -65,18 +80,49 @@ void CarveLarge(std::size_t index) {
     ++c.freeCount;
 }
 
-void Carve(std::size_t index) {
-    const std::size_t block = kHeader + (index + 1) * kStep;
-    char* slab = static_cast<char*>(std::aligned_alloc(kStep, kSlabBytes));
-    if (!slab) return;
-    for (std::size_t at = 0; at + block <= kSlabBytes; at += block) {
-        char* payload = slab + at + kHeader;
-        reinterpret_cast<SizeClass**>(payload)[-1] = &gClasses[index];
-        auto* f = reinterpret_cast<FreeBlock*>(payload);
-        f->next = gClasses[index].free;
-        gClasses[index].free = f;
-        ++gClasses[index].freeCount;
+std::size_t BlockBytes(std::size_t index) {
+    return kHeader + (index + 1) * kStep;
+}
+
+// Takes a run of at least `count` blocks (and at least a slab's worth) for a small class.
+void Carve(std::size_t index, std::size_t count) {
+    const std::size_t block = BlockBytes(index);
+    const std::size_t blocks = std::max(count, kSlabBytes / block);
+    char* run = static_cast<char*>(std::aligned_alloc(kStep, blocks * block));
+    if (!run) return;
+    ++gHeapRequests;
+    SizeClass& c = gClasses[index];
+    auto* r = reinterpret_cast<Run*>(run);
+    r->next = c.runs;
+    r->end = run + blocks * block;
+    c.runs = r;
+    c.freeCount += blocks;
+}
+
+// The next block of a small class that has none on its free list: carved off a run.
+FreeBlock* CarveOne(std::size_t index) {
+    SizeClass& c = gClasses[index];
+    if (c.fresh == c.freshEnd) {
+        if (!c.runs) Carve(index, 1);
+        Run* r = c.runs;
+        if (!r) return nullptr;
+        c.runs = r->next;
+        c.fresh = reinterpret_cast<char*>(r);
+        c.freshEnd = r->end;
     }
+    char* payload = c.fresh + kHeader;
+    c.fresh += BlockBytes(index);
+    reinterpret_cast<SizeClass**>(payload)[-1] = &c;
+    return reinterpret_cast<FreeBlock*>(payload);
+}
+
+// Writes a byte in each page of [from, to) that starts inside it (the page `from` lies in has been
+// written already: a run's or a block's header), so that the system gives the pages now.
+void TouchPages(char* from, char* to) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
+    for (auto at = first; at < reinterpret_cast<std::uintptr_t>(to); at += kPage)
+        *reinterpret_cast<volatile char*>(at) = 0;
 }
 
 void* FromHeap(std::size_t size, std::size_t alignment) {
@@ -95,19 +141,26 @@ void* RecycledBlocks::Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
     if (alignment > kStep) return FromHeap(size, alignment);
     std::size_t index = 0;
+    FreeBlock* f = nullptr;
     if (size <= kClasses * kStep) {
         index = (size - 1) / kStep;
-        if (!gClasses[index].free) Carve(index);
+        SizeClass& c = gClasses[index];
+        if (c.free) {
+            f = c.free;
+            c.free = f->next;
+        } else if (!(f = CarveOne(index))) {
+            return FromHeap(size, alignment);
+        }
     } else {
         const std::size_t large = LargeClass(size);
         if (large == kLargeClasses) return FromHeap(size, alignment);
         index = kClasses + large;
         if (!gClasses[index].free) CarveLarge(large);
+        f = gClasses[index].free;
+        if (!f) return FromHeap(size, alignment);
+        gClasses[index].free = f->next;
     }
     SizeClass& c = gClasses[index];
-    FreeBlock* f = c.free;
-    if (!f) return FromHeap(size, alignment);
-    c.free = f->next;
     --c.freeCount;
     if (++c.inUse > c.peak) c.peak = c.inUse;
     ++gInUse;
@@ -130,7 +183,7 @@ void RecycledBlocks::Free(void* block) {
     --gInUse;
 }
 
-void RecycledBlocks::TopUp() {
+void RecycledBlocks::TopUp(bool touchPages) {
     // Each size keeps spare what a scene has taken in play at most so far (beyond what it held
     // after its first frame), and at least a slab of a small size (a size first used in play, a
     // component a level adds for the first time, takes one then). Of the large sizes (growing
@@ -153,20 +206,38 @@ void RecycledBlocks::TopUp() {
         } else {
             wanted = std::max(wanted, i - kClasses == above ? std::size_t{3} : std::size_t{0});
         }
-        while (c.freeCount < wanted) {
+        if (i < kClasses && c.freeCount < wanted) Carve(i, wanted - c.freeCount);
+        while (i >= kClasses && c.freeCount < wanted) {
             const std::size_t before = c.freeCount;
-            if (i < kClasses)
-                Carve(i);
-            else
-                CarveLarge(i - kClasses);
+            CarveLarge(i - kClasses);
             if (c.freeCount == before) break;  // the heap said no
         }
         c.base = c.peak = c.inUse;
+        if (!touchPages) continue;
+        if (i < kClasses) {
+            TouchPages(c.fresh, c.freshEnd);
+            for (Run* r = c.runs; r; r = r->next) TouchPages(reinterpret_cast<char*>(r), r->end);
+        } else {
+            for (FreeBlock* f = c.free; f; f = f->next)
+                TouchPages(reinterpret_cast<char*>(f),
+                           reinterpret_cast<char*>(f) + (kSmallest << (i - kClasses)));
+        }
     }
 }
 
 std::size_t RecycledBlocks::InUse() {
     return gInUse;
+}
+
+std::size_t RecycledBlocks::Spare(std::size_t size) {
+    if (size == 0) size = 1;
+    if (size <= kClasses * kStep) return gClasses[(size - 1) / kStep].freeCount;
+    const std::size_t large = LargeClass(size);
+    return large == kLargeClasses ? 0 : gClasses[kClasses + large].freeCount;
+}
+
+std::size_t RecycledBlocks::HeapRequests() {
+    return gHeapRequests;
 }
 
 }  // namespace rs

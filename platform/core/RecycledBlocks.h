@@ -18,9 +18,17 @@ void* Allocate(std::size_t size, std::size_t alignment = 16);
 // block's address stored just before the payload).
 void Free(void* block);
 std::size_t InUse();  // recycled blocks handed out and not yet given back
-// Carves more blocks now for every size used so far whose free blocks run low, so that the
-// frames that follow (a level in play) take none from the heap. Called as a scene loads.
-void TopUp();
+// Blocks of a size that can be handed out without asking the heap (0 for a size that is not
+// recycled).
+std::size_t Spare(std::size_t size);
+std::size_t HeapRequests();  // times the recycled blocks have taken memory from the heap
+// Takes more blocks now for every size used so far whose free blocks run low, so that the
+// frames that follow (a level in play) take none from the heap. Called as a scene loads and after
+// its first frame. Cheap whatever it takes: a small size's blocks are carved one by one as they are
+// handed out, so their memory is not touched here, unless `touchPages` asks to touch every spare
+// block's pages now (for a load, which may take the time the system needs to give them, so that
+// the first frame after it takes no page fault on them).
+void TopUp(bool touchPages = false);
 }  // namespace RecycledBlocks
 
 // A standard allocator over recycled blocks, for the engine's small containers that grow in play
