@@ -71,8 +71,9 @@ bool Engine::LoadSceneNow(int index) {
     for (auto& hook : sceneHooks_) hook(s);
     s.UnblockWaking();
     s.WakeAll();
-    RecycledBlocks::TopUp();  // most of the spare blocks are made here, in the load
-    topUpDue_ = true;         // and again after the first frame, for what that took
+    s.MakeRoomForFirstFrame();
+    RecycledBlocks::TopUp(true);  // most of the spare blocks are made here, in the load
+    topUpDue_ = true;             // and again after the first frame, for what that took
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Printf("scene %d '%s' loaded: %zu objects in %.1f ms", index, entry->name.c_str(),

@@ -116,11 +116,12 @@ FreeBlock* CarveOne(std::size_t index) {
     return reinterpret_cast<FreeBlock*>(payload);
 }
 
-// Writes a byte in each page of [from, to) that starts inside it (the page `from` lies in has been
-// written already: a run's or a block's header), so that the system gives the pages now.
+// Writes a byte in each page that starts inside [from + kHeader, to): the first kHeader bytes hold
+// a run's or a free block's links, and the page they lie in has been written already. So the
+// system gives the pages now.
 void TouchPages(char* from, char* to) {
     constexpr std::uintptr_t kPage = 4096;
-    const auto first = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
+    const auto first = (reinterpret_cast<std::uintptr_t>(from) + kHeader + kPage - 1) & ~(kPage - 1);
     for (auto at = first; at < reinterpret_cast<std::uintptr_t>(to); at += kPage)
         *reinterpret_cast<volatile char*>(at) = 0;
 }

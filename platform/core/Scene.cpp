@@ -302,6 +302,10 @@ void Scene::MakeRoomForPlay() {
     for (auto& m : modules_) m->MakeRoomForPlay();
 }
 
+void Scene::MakeRoomForFirstFrame() {
+    for (auto& m : modules_) m->MakeRoomForFirstFrame();
+}
+
 void Scene::RunPausedFrame() {
     ForEachModule([&](SceneModule& m) { m.WhilePaused(); });
 }

@@ -107,6 +107,7 @@ class Scene {
     void Sweep();                   // end of frame: removes destroyed objects and components
     // After the first frame: room in the scene's lists, and its modules', for what play adds.
     void MakeRoomForPlay();
+    void MakeRoomForFirstFrame();  // as the scene loads: each module's room for the first frame
 
     // A paused scene's frames run none of steps 2 to 7: no first frames, no physics step, no
     // per-frame or after-movement call, no routine or tween advance; frame time reads 0. Input is

@@ -20,6 +20,9 @@ class SceneModule {
     // After the scene's first frame (its pools filled, its rows laid out): room in the module's
     // lists for what play adds, so that no later frame grows one.
     virtual void MakeRoomForPlay() {}
+    // As the scene loads, after its objects woke: room for what the first frame fills (a pool's
+    // records), so that the first frame and the room made after it grow nothing in the common case.
+    virtual void MakeRoomForFirstFrame() {}
 };
 
 }  // namespace rs

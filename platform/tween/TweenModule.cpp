@@ -60,6 +60,10 @@ void TweenModule::MakeRoomForPlay() {
     while (free_.size() < kPageSize) Grow();
 }
 
+void TweenModule::MakeRoomForFirstFrame() {
+    while (free_.size() < 2 * kPageSize) Grow();
+}
+
 void TweenModule::Grow() {
     const auto base = static_cast<std::uint32_t>(Capacity());
     pages_.emplace_back(std::make_unique<Tween[]>(kPageSize));

@@ -55,7 +55,8 @@ class TweenModule : public SceneModule {
     void Advance(float dt) override;
     void OnObjectDestroyed(Object& object) override;
     void OnSceneTeardown() override;
-    void MakeRoomForPlay() override;  // a page of records spare beyond those running
+    void MakeRoomForPlay() override;        // a page of records spare beyond those running
+    void MakeRoomForFirstFrame() override;  // a page for the first frame and a page spare
 
     // The module behind a handle if it still exists (serials are never reused).
     static TweenModule* Live(const TweenModule* module, std::uint32_t serial);

@@ -86,36 +86,48 @@ TEST(RecycledBlocksTest, BlocksOfEverySizeStayApartAndComeBack) {
 
 // A level's pattern: a top-up as it loads, its first frame takes a lot, a top-up after it. Then
 // play may take what the first frame took and half as much again with no heap request, each block
-// its own.
+// its own, whether the top-up touched the spare blocks' pages or left them to play. Many blocks,
+// small and large, are given back first, so that the free lists and the runs waiting to be carved
+// lie across many pages (a page touched must never be a block's links).
 TEST(RecycledBlocksTest, ATopUpKeepsRoomForWhatTheFirstFrameTook) {
-    for (std::size_t size : {48u, 720u}) {
-        RecycledBlocks::TopUp();
+    struct Case {
+        std::size_t size, firstFrame;
+        bool touchPages;
+    };
+    const Case cases[] = {{48, 2000, false}, {48, 2000, true},  {720, 2000, false},
+                          {720, 2000, true}, {3000, 300, true}, {9000, 40, true}};
+    for (const Case& c : cases) {
+        std::vector<void*> before;
+        for (std::size_t n = 0; n < 500; ++n)
+            before.push_back(RecycledBlocks::Allocate(16 + (n * 97) % 6000));
+        for (void* p : before) RecycledBlocks::Free(p);
+        RecycledBlocks::TopUp(c.touchPages);
         std::vector<Taken> firstFrame;
-        for (std::size_t n = 0; n < 2000; ++n) firstFrame.push_back(Take(size, 16, n));
-        RecycledBlocks::TopUp();
-        const std::size_t spare = RecycledBlocks::Spare(size);
-        EXPECT_GE(spare, 3000u) << size;
+        for (std::size_t n = 0; n < c.firstFrame; ++n) firstFrame.push_back(Take(c.size, 16, n));
+        RecycledBlocks::TopUp(c.touchPages);
+        const std::size_t spare = RecycledBlocks::Spare(c.size);
+        EXPECT_GE(spare, c.firstFrame + c.firstFrame / 2) << c.size;
 
         const std::size_t requests = RecycledBlocks::HeapRequests();
         std::vector<Taken> play;
         for (std::size_t n = 0; n < spare; ++n) {
-            play.push_back(Take(size, 16, n + 11));
+            play.push_back(Take(c.size, 16, n + 11));
             Fill(play.back());
         }
-        EXPECT_EQ(RecycledBlocks::HeapRequests(), requests) << size << ": play asked the heap";
-        EXPECT_EQ(RecycledBlocks::Spare(size), 0u) << size;
+        EXPECT_EQ(RecycledBlocks::HeapRequests(), requests) << c.size << ": play asked the heap";
+        EXPECT_EQ(RecycledBlocks::Spare(c.size), 0u) << c.size;
         for (Taken& t : firstFrame) Fill(t);
         ExpectIntact(play);
         ExpectIntact(firstFrame);
 
         // Past the spare blocks, the next one asks the heap and is still a block of its own.
-        play.push_back(Take(size, 16, 5));
+        play.push_back(Take(c.size, 16, 5));
         Fill(play.back());
         EXPECT_GT(RecycledBlocks::HeapRequests(), requests);
         ExpectIntact(play);
         for (const Taken& t : play) RecycledBlocks::Free(t.at);
         for (const Taken& t : firstFrame) RecycledBlocks::Free(t.at);
-        EXPECT_GE(RecycledBlocks::Spare(size), spare + 2000);
+        EXPECT_GE(RecycledBlocks::Spare(c.size), spare + c.firstFrame);
     }
 }
 
