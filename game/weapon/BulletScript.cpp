@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "game/level/LevelContext.h"
 #include "game/level/LevelFlow.h"
@@ -63,10 +64,24 @@ void BulletScript::ColorTip(MeshRenderer& renderer, const char* which) {
     renderer.GetMaterial(1).color = flow->TipColors()[static_cast<std::size_t>(index)].color;
 }
 
+const std::string& BulletScript::PowerText() {
+    // The last power written, kept for the next bullet: a gate hit sets one power on every bullet
+    // of its column. Frame thread only; a power's text fits inside the string (no heap block).
+    static float lastPower = 0.0f;
+    static bool written = false;
+    static std::string lastText;
+    if (!written || std::memcmp(&lastPower, &bulletPower, sizeof bulletPower) != 0) {
+        FormatPower(bulletPower, lastText);
+        lastPower = bulletPower;
+        written = true;
+    }
+    text_.assign(lastText);
+    return text_;
+}
+
 void BulletScript::SetBullet() {
     if (Text3D* text = object().GetComponentInChildren<Text3D>()) {
-        FormatPower(bulletPower, text_);
-        text->SetText(text_);
+        text->SetText(PowerText());
         text->color = Colors::Green;
         TextColor(*text, Colors::White, 0.1f).SetDelay(0.2f);
     }
@@ -158,8 +173,7 @@ void BulletScript::Deactivate(bool showPower, bool particledHit) {
             const float dy = Random::Range(1.0f, 1.5f);
             Tweens::Move(t, Vec3(p.x - r + dx, p.y + dy, p.z - 1.0f), 0.3f);
             if (Text3D* text = texter->GetComponent<Text3D>()) {
-                FormatPower(bulletPower, text_);
-                text->SetText(text_);
+                text->SetText(PowerText());
                 text->color = Colors::White;
                 TextColor(*text, Colors::Clear, 0.2f).SetDelay(0.5f);
             } else {

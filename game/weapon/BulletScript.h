@@ -47,6 +47,7 @@ class BulletScript : public Behaviour {
   private:
     void ColorTip(MeshRenderer& renderer, const char* which);
     void Spend();
+    const std::string& PowerText();  // the power as the bullet's text shows it
     std::string text_;
     TweenHandle shrink_;  // the shrink past the range, started over each frame
 };
