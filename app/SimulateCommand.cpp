@@ -36,6 +36,7 @@ struct SimulateArgs {
     long long seed = -1;
     std::string replayFile;
     std::string tableOut;  // the per-level table, as CSV (JSON for a .json name)
+    std::string player = "bot";
 };
 
 // A finite number no larger than `largest`, the whole text (not inf, not nan).
@@ -130,6 +131,8 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     if (script.scene >= 0 ? !engine.LoadSceneNow(script.scene) : !setup.StartFirstScene()) return 1;
     if (replay) o.frames = script.frames;
     o.stop = [&setup] { return setup.LoadFailed(); };
+    BotSteeringNamed(args.player, o.steering);
+    if (args.seed >= 0) o.botSeed = static_cast<std::uint64_t>(args.seed);
     Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
@@ -190,7 +193,14 @@ const AppCommandRegistration kSimulate{AppCommand{
                            "--data-dir is given")
                 ->check(CLI::ExistingFile)
                 ->excludes(script);
-        sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next")->excludes(replay);
+        CLI::Option* autoplay =
+            sub.add_flag("--autoplay", o.autoplay, "Play by itself: start, steer, next")->excludes(replay);
+        sub.add_option("--player", args->player,
+                       "With --autoplay: how it steers: 'bot' (toward what it sees, the default), 'idle' "
+                       "(never touches the screen) or 'wander' (drags to random places, blind to the "
+                       "track); every one shops and taps alike")
+            ->check(CLI::IsMember({"bot", "idle", "wander"}))
+            ->needs(autoplay);
         CLI::Option* levels =
             sub.add_option("--levels", o.levels,
                            "With --autoplay: levels to play in a row, 1 to 10000, going on to the next after "

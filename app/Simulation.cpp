@@ -19,7 +19,10 @@
 namespace rs {
 
 Simulation::Simulation(Engine& engine, SimulationOptions options, std::vector<ScriptEvent> script)
-    : engine_(engine), options_(std::move(options)), script_(std::move(script)), bot_(engine) {}
+    : engine_(engine),
+      options_(std::move(options)),
+      script_(std::move(script)),
+      bot_(engine, options_.steering, options_.botSeed) {}
 
 bool Simulation::Tap(const std::string& action) {
     Scene* s = engine_.ActiveScene();

@@ -20,6 +20,10 @@ struct SimulationOptions {
     long frames = -1;       // >= 0: exactly this many frames (a replay), whatever else happens
     std::string scriptFile;
     bool autoplay = false;
+    // With autoplay: how the bot steers (it shops and taps alike in every style), and the seed of
+    // a wanderer's own random numbers.
+    BotSteering steering = BotSteering::Senses;
+    std::uint64_t botSeed = 1;
     int levels = 1;
     // With autoplay: after the last level asked, go on to the next as a player would (the run ends
     // on its start screen); otherwise the run ends a second after the last win.

@@ -18,7 +18,21 @@ constexpr float kEdge = 0.08f;           // a finger this near the screen's edge
 constexpr float kBesideSeconds = 0.15f;  // a target beside the runner counts where it will be this soon
 }  // namespace
 
-PlayerBot::PlayerBot(Engine& engine) : engine_(engine) {
+bool BotSteeringNamed(const std::string& name, BotSteering& out) {
+    if (name == "bot") {
+        out = BotSteering::Senses;
+    } else if (name == "idle") {
+        out = BotSteering::Idle;
+    } else if (name == "wander") {
+        out = BotSteering::Wander;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+PlayerBot::PlayerBot(Engine& engine, BotSteering steering, std::uint64_t seed)
+    : engine_(engine), steering_(steering), random_(seed) {
     targets_.reserve(64);
     lanes_.reserve(32);
 }
@@ -51,6 +65,7 @@ void PlayerBot::Refresh() {
         shop_ = scene->FindObjectOfType<UpgradeManager>(true);
     }
     pointerDown_ = false;
+    wanderUntil_ = -1;
     hadPhase_ = false;
     shopping_ = true;
     boughtLast_ = false;
@@ -134,8 +149,10 @@ BotAction PlayerBot::Act(double time, bool goOn) {
     // On the start screen and after a win the finger is off; the control is tapped after a pause
     // (and again after another, should a tap do nothing).
     if (phase == GamePhase::Running) {
-        if (const PlayerMovement* runner = level->runner.get()) return Steer(*runner, ChooseLane(*runner));
-        return Lift();
+        const PlayerMovement* runner = level->runner.get();
+        if (!runner || steering_ == BotSteering::Idle) return Lift();
+        return Steer(*runner,
+                     steering_ == BotSteering::Wander ? WanderTarget(*runner, time) : ChooseLane(*runner));
     }
     BotAction a = Lift();
     const double startDelay = boughtLast_ ? kBuyDelay : kStartDelay;
@@ -147,6 +164,25 @@ BotAction PlayerBot::Act(double time, bool goOn) {
         phaseSince_ = time;
     }
     return a;
+}
+
+float PlayerBot::NextRandom() {
+    // splitmix64: the wanderer's own sequence, so the game's random numbers are the same in every style.
+    std::uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+float PlayerBot::WanderTarget(const PlayerMovement& runner, double time) {
+    if (time >= wanderUntil_) {
+        const float lo = std::min(runner.xClamp.x, runner.xClamp.y);
+        const float hi = std::max(runner.xClamp.x, runner.xClamp.y);
+        wanderX_ = lo + (hi - lo) * NextRandom();
+        wanderUntil_ = time + kWanderShortest + (kWanderLongest - kWanderShortest) * NextRandom();
+    }
+    return wanderX_;
 }
 
 const char* PlayerBot::StartScreenTap() {

@@ -6,6 +6,7 @@
 // its finger and taps to the input. Deterministic: the same scene and frames give the same moves.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/level/BotSense.h"
@@ -16,6 +17,16 @@ namespace rs {
 class Engine;
 class PlayerMovement;
 class UpgradeManager;
+
+// How the bot steers while a level runs. It shops and taps the same way in every style, so a
+// table of the styles shows what steering is worth.
+enum class BotSteering {
+    Senses,  // toward the best lane of what the senses report (the player bot proper)
+    Idle,    // never touches the screen: the runner keeps the middle lane
+    Wander,  // drags to a random place every second or two, blind to the track
+};
+// "bot", "idle", "wander"; false for another name.
+bool BotSteeringNamed(const std::string& name, BotSteering& out);
 
 // What the bot does this frame.
 struct BotAction {
@@ -37,7 +48,12 @@ class PlayerBot {
     static constexpr float kMaxWorldStep = 0.06f;
     static constexpr float kMaxViewportStep = 0.03f;
 
-    explicit PlayerBot(Engine& engine);
+    // Seconds a wanderer keeps a place before it picks the next, at most.
+    static constexpr double kWanderShortest = 0.8;
+    static constexpr double kWanderLongest = 2.4;
+
+    // `seed` feeds the wanderer's own random numbers (never the game's).
+    explicit PlayerBot(Engine& engine, BotSteering steering = BotSteering::Senses, std::uint64_t seed = 1);
 
     // The bot's move for the frame about to run, at `time` seconds into the run. `goOn`: whether
     // to tap the next control once the level is won.
@@ -55,6 +71,10 @@ class PlayerBot {
     const char* StartScreenTap();
     BotAction Steer(const PlayerMovement& runner, float targetX);
     BotAction Lift();
+    // The wanderer's place for now: a fresh random x across the clamp every little while.
+    float WanderTarget(const PlayerMovement& runner, double time);
+    // A number in [0, 1) from the bot's own generator.
+    float NextRandom();
 
     Engine& engine_;
     std::vector<std::unique_ptr<BotSense>> senses_;
@@ -71,6 +91,10 @@ class PlayerBot {
     bool shopping_ = true;
     bool boughtLast_ = false;
     float coinsBeforeBuy_ = 0;
+    BotSteering steering_;
+    std::uint64_t random_;
+    double wanderUntil_ = -1;
+    float wanderX_ = 0;
 };
 
 }  // namespace rs

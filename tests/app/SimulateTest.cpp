@@ -95,6 +95,28 @@ TEST(SimulateTest, TheLevelTableIsWrittenAsCsvOrAsJson) {
               0);
 }
 
+TEST(SimulateTest, TheAutoplayerSteersAsAskedAndPlaysAlikeOtherwise) {
+    // The idle player never touches the screen: the runner keeps the middle it started in. The
+    // wanderer drags blind, on its own random numbers: another seed, another run. Each wins the
+    // level on its own start and next taps.
+    const auto idleData = FreshDataDir("idle"), oneData = FreshDataDir("wander1"),
+               twoData = FreshDataDir("wander2");
+    const json idle = Simulate(idleData, "--autoplay --player idle --seed 1");
+    ASSERT_EQ(idle["levels"].size(), 1u);
+    EXPECT_EQ(idle["levels"][0]["phase"], "won");
+    EXPECT_EQ(idle["player"]["x"], 0.0);
+    const json one = Simulate(oneData, "--autoplay --player wander --seed 1");
+    const json two = Simulate(twoData, "--autoplay --player wander --seed 2");
+    EXPECT_EQ(one["levels"][0]["phase"], "won");
+    EXPECT_EQ(two["levels"][0]["phase"], "won");
+    EXPECT_NE(one["player"]["x"], idle["player"]["x"]);
+    EXPECT_NE(one["player"], two["player"]);
+    const auto data = FreshDataDir("noplayer");
+    EXPECT_NE(RunRunshot("--data-dir " + data.string() + " simulate --player idle").exitCode, 0)
+        << "a player style steers the autoplayer only";
+    EXPECT_NE(RunRunshot("--data-dir " + data.string() + " simulate --autoplay --player fly").exitCode, 0);
+}
+
 TEST(SimulateTest, StoredProgressIsWhereTheGameGoesOn) {
     const auto data = FreshDataDir("resume");
     const json s =
