@@ -136,7 +136,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     s["gates"] = scene ? GatesSummary(*scene) : nlohmann::json::array();
     if (scene) {
         s["blocks"] = BlocksSummary(*scene);
-        s["miniGame"] = MiniGameSummary(*scene);
+        // All of them in z order; "miniGame" stays the first, as readers of one mini game expect.
+        nlohmann::json games = MiniGamesSummary(*scene);
+        s["miniGame"] = games.empty() ? nlohmann::json(nullptr) : games.front();
+        s["miniGames"] = std::move(games);
     }
     AddFinaleState(scene, s);
     return s;

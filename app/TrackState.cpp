@@ -1,6 +1,8 @@
 #include "app/TrackState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/minigame/MiniGameMain.h"
 #include "game/track/CollectablePosition.h"
@@ -31,24 +33,34 @@ nlohmann::json BlocksSummary(const Scene& scene) {
     return blocks;
 }
 
-nlohmann::json MiniGameSummary(const Scene& scene) {
-    const MiniGameMain* m = scene.FindObjectOfType<MiniGameMain>(true);
-    if (!m) return nullptr;
+namespace {
+nlohmann::json OneMiniGame(const MiniGameMain& m) {
     nlohmann::json cases = nlohmann::json::array();
-    const int shown = std::min(m->currentLevelNumber, static_cast<int>(m->bulletCases.size()));
+    const int shown = std::min(m.currentLevelNumber, static_cast<int>(m.bulletCases.size()));
     for (int i = 0; i < shown; ++i) {
         nlohmann::json ring = nlohmann::json::array();
-        if (const BulletCase* c = m->bulletCases[static_cast<std::size_t>(i)])
+        if (const BulletCase* c = m.bulletCases[static_cast<std::size_t>(i)])
             for (const Object* bullet : c->bulletsInside)
                 if (const BulletScript* s = bullet ? bullet->GetComponent<BulletScript>() : nullptr)
                     ring.push_back(Round(s->bulletPower));
         cases.push_back(std::move(ring));
     }
-    return {{"z", Round(m->transform().Position().z)},
-            {"currentPower", Round(m->currentPower)},
-            {"currentLevelNumber", m->currentLevelNumber},
+    return {{"z", Round(m.transform().Position().z)},
+            {"currentPower", Round(m.currentPower)},
+            {"currentLevelNumber", m.currentLevelNumber},
             {"cases", std::move(cases)},
-            {"entered", m->Entered()}};
+            {"entered", m.Entered()}};
+}
+}  // namespace
+
+nlohmann::json MiniGamesSummary(const Scene& scene) {
+    std::vector<MiniGameMain*> games = scene.FindObjectsOfType<MiniGameMain>(true);
+    std::stable_sort(games.begin(), games.end(), [](const MiniGameMain* a, const MiniGameMain* b) {
+        return a->transform().Position().z < b->transform().Position().z;
+    });
+    nlohmann::json all = nlohmann::json::array();
+    for (const MiniGameMain* m : games) all.push_back(OneMiniGame(*m));
+    return all;
 }
 
 }  // namespace rs

@@ -8,7 +8,7 @@ class Scene;
 
 // One entry per layered block, in scene order.
 nlohmann::json BlocksSummary(const Scene& scene);
-// The scene's (first) mini game, or null when it has none.
-nlohmann::json MiniGameSummary(const Scene& scene);
+// Every mini game of the scene, nearest the start first (by z); empty when it has none.
+nlohmann::json MiniGamesSummary(const Scene& scene);
 
 }  // namespace rs

@@ -50,12 +50,24 @@ TEST(MiniGameSimulateTest, ShootingTheBlockFillsTheMiniGameAndEnteringItAddsCyli
     EXPECT_GT(shotInto, 0.0) << "the bot powered the cases before it took them";
 }
 
+TEST(MiniGameSimulateTest, EveryMiniGameOfALevelIsReportedInTheOrderTheRunnerMeetsThem) {
+    // Level 7 has two; "miniGame" is the first of them.
+    const auto data = test::FreshDataDir("two-minigames");
+    const json s = Simulate(data, "--seconds 1 --set-int Level=7 --set-int LevelPref=7");
+    ASSERT_EQ(s["scene"], 7);
+    const json& games = s["miniGames"];
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_LT(games[0]["z"].get<double>(), games[1]["z"].get<double>());
+    EXPECT_EQ(s["miniGame"], games[0]);
+}
+
 TEST(MiniGameSimulateTest, ALevelWithoutAMiniGameSaysSo) {
     // Every shipped level has one: a level of the tests' own without.
     const test::FixtureAssets assets({"route"});
     const auto data = test::FreshDataDir("no-minigame");
     const json s = Simulate(data, "--seconds 1 --set-int Level=2");
     EXPECT_TRUE(s["miniGame"].is_null());
+    EXPECT_TRUE(s["miniGames"].empty());
     EXPECT_TRUE(s["blocks"].empty());
 }
 
