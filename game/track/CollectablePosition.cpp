@@ -1,5 +1,6 @@
 #include "game/track/CollectablePosition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,8 +99,12 @@ void CollectablePosition::SetCollectableLength() {
 }
 
 void CollectablePosition::SetPowerText() {
+    // What is left to break: the standing layers' powers. A broken layer keeps what a hit took
+    // beyond it as negative power, but that is never passed on, so it is not subtracted here.
     float sum = 0;
-    for (const CollectableLayer& l : collectableLayers) sum += l.power;
+    for (std::size_t i = static_cast<std::size_t>(std::max(currentLayerNumber, 0));
+         i < collectableLayers.size(); ++i)
+        sum += std::max(collectableLayers[i].power, 0.0f);
     if (!powerText) return;
     if (sum != std::floor(sum)) {
         FormatOneDecimal(sum, text_);

@@ -115,10 +115,12 @@ TEST_F(CollectablePositionTest, AHitWearsTheCurrentLayerAndWhatIsLeftOverIsLost)
         bool finished;
     };
     const Case cases[] = {
+        // The label shows what is left to break: the standing layers, never below 0.
         {{5, 5}, {5}, "5", 1, 0, false},            // equal to the power: it breaks
-        {{5, 5}, {7}, "3", 1, -2, false},           // the 2 beyond is not passed on
-        {{5}, {7}, "-2", 1, -2, true},              // a block of one layer is used up by it
-        {{0, 4}, {0.5f}, "3.5", 1, -0.5f, false},   // a layer of power 0 breaks at the first hit
+        {{5, 5}, {7}, "5", 1, -2, false},           // the 2 beyond is not passed on
+        {{1, 2, 2, 2}, {13}, "6", 1, -12, false},   // nor subtracted from the layers that stand
+        {{5}, {7}, "0", 1, -2, true},               // a block of one layer is used up by it
+        {{0, 4}, {0.5f}, "4", 1, -0.5f, false},     // a layer of power 0 breaks at the first hit
         {{10, 3}, {0.5f}, "12.5", 0, 9.5f, false},  // one decimal only when there is a fraction
     };
     for (const Case& c : cases) {
