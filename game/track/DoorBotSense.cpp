@@ -17,6 +17,7 @@ namespace {
 constexpr float kRunnerHalfWidth = 0.45f;  // as the bot's lanes count it
 constexpr float kInside = 0.1f;            // a wanted door is gone through with this much room
 constexpr float kClear = 0.15f;            // and an unwanted one kept clear by this much
+constexpr float kSpare = 0.01f;            // where the track leaves less, this much
 
 float MeanBulletPower(const ShootingScript& gun) {
     float sum = 0;
@@ -102,8 +103,14 @@ void DoorBotSense::Report(const BotView& view, std::vector<BotTarget>& out) cons
         if (f.box) half = 0.5f * std::abs(f.box->size.x * o.transform().LossyScale().x);
         // A wanted door counts only for lanes where the runner passes it alone; an unwanted one
         // for every lane where the runner would touch it.
-        const float reported =
+        float reported =
             worth > 0.0f ? std::max(0.0f, half - 2.0f * kRunnerHalfWidth - kInside) : half + kClear;
+        // The room kept from an unwanted door is to spare, never more than the runner's reach
+        // leaves on its wider side: a door across the middle is passed by at the clamp.
+        if (worth < 0.0f && runner) {
+            const float room = std::max(p.x - runner->xClamp.x, runner->xClamp.y - p.x) - kRunnerHalfWidth;
+            reported = std::max(half, std::min(reported, room - kSpare));
+        }
         out.push_back({p, reported, worth});
     }
 }

@@ -6,6 +6,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/track/DoorBotSense.h"
 #include "game/track/GateBotSense.h"
+#include "platform/physics/BoxCollider.h"
 #include "track/TrackFixture.h"
 
 namespace rs {
@@ -105,6 +106,23 @@ TEST_F(TrackBotSensesTest, TheBotLinesUpWithTheBetterDoorOfAPair) {
         const float chosen = c.goesLeft ? -1.75f : 1.75f;
         EXPECT_LT(std::abs(lane - chosen), 1.95f) << "lane " << lane;
         EXPECT_GE(std::abs(lane + chosen), 1.95f) << "lane " << lane;
+    }
+}
+
+TEST_F(TrackBotSensesTest, TheBotGoesRoundABadDoorWhereverItStands) {
+    // A door of -30 leaves the fire rate at its floor for the rest of the level. The door is 3.4 m
+    // wide (1.7 m either side) and the runner 0.45 m: from a door in the middle, the runner at the
+    // clamp (2.2 m) passes it by. The bot's room to spare must not hide that lane.
+    for (const float doorX : {0.0f, 0.6f, -1.75f}) {
+        SCOPED_TRACE(testing::Message() << "door at x " << doorX);
+        Fresh();
+        SingleDoorScript& door = Door({doorX, 0, 12}, DoorType::FireRate, -30, 0);
+        door.object().GetComponent<BoxCollider>()->size.x = 3.4f;  // as the shipped door
+        PlayerMovement& runner = Movement();
+        Begin();
+        PlayerBot bot(engine);
+        const float lane = bot.ChooseLane(runner);
+        EXPECT_GE(std::abs(lane - doorX), 1.7f + 0.45f) << "lane " << lane << " touches the door";
     }
 }
 
