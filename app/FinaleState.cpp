@@ -33,7 +33,7 @@ nlohmann::json Rows(const FinishManager& finish) {
 nlohmann::json FinaleRowReached(const Scene* scene) {
     const LevelContext* level = LevelContext::Find(scene);
     const FinishManager* finish = level ? level->finish.get() : nullptr;
-    const int row = finish ? finish->StoppedRow() : -1;
+    const int row = finish ? finish->ReachedRow() : -1;
     return row >= 0 ? nlohmann::json(row) : nlohmann::json(nullptr);
 }
 

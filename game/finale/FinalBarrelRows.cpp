@@ -70,7 +70,10 @@ void FinalBarrelRows::LayOutRows() {
             v->SetPower();
         }
     }
-    if (finish) finish->PlaceHighScoreSign();
+    if (finish) {
+        finish->rowSpacing = rowSpacing;
+        finish->PlaceHighScoreSign();
+    }
 }
 
 RS_REGISTER_COMPONENT_AS(FinalBarrelRows, "FinalVarilParent") {

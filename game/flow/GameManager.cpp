@@ -160,8 +160,10 @@ void GameManager::StartGame() {
 void GameManager::WinGame() {
     LevelContext& level = LevelContext::Of(*this);
     if (!level.Running()) return;
-    const FinishManager* finish = level.finish.get();
-    PlayEvents::LevelWon(finish ? finish->StoppedRow() : -1, kProgress.coins.Get() - level.coinsAtStart,
+    // A run that broke every row of the finale counts as the row past the last.
+    FinishManager* finish = level.finish.get();
+    if (finish) finish->LevelWon();
+    PlayEvents::LevelWon(finish ? finish->ReachedRow() : -1, kProgress.coins.Get() - level.coinsAtStart,
                          Time::TimeSinceStart() - level.startedAt);
     Services::Haptic().Success();
     level.sounds.Play(GameSound::Win);

@@ -20,9 +20,10 @@ void WinSummary::Update() {
     const LevelContext& level = LevelContext::Of(*this);
     if (counted_ || level.Phase() != GamePhase::Won) return;
     counted_ = true;
-    // The finale's barrel that stopped the runner, when one did (a win at the hard finish has none).
+    // The finale's row the run reached: the barrel that stopped the runner, or the row past the last
+    // after a full clear (a win at the hard finish with rows standing has none).
     if (finaleRow < 0 && level.finish)
-        if (const int row = level.finish->StoppedRow(); row >= 0) ShowRow(row);
+        if (const int row = level.finish->ReachedRow(); row >= 0) ShowRow(row);
     coinsEarned = kProgress.coins.Get() - level.coinsAtStart;
     ShowCoins(0);
     shown_ = 0;

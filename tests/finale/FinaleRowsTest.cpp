@@ -78,8 +78,8 @@ struct PlaceCase {
 };
 class SignPlaceTest : public FinaleRowsTest, public testing::WithParamInterface<PlaceCase> {};
 
-// Three rows at z 20, 23, 26. The sign keeps its own x and scale; no stored high score hides it; a
-// high score beyond the level's rows leaves it where the level put it.
+// Three rows at z 20, 23, 26. The sign keeps its own x and scale and stands at the row it marks; no
+// stored high score hides it; a high score beyond the level's rows puts it a row past the last.
 TEST_P(SignPlaceTest, HidesWhileNoHighScoreIsStoredAndStandsBesideTheStoredRow) {
     const PlaceCase& c = GetParam();
     Services::Prefs().SetInt("HighScore", c.stored);
@@ -94,8 +94,8 @@ TEST_P(SignPlaceTest, HidesWhileNoHighScoreIsStoredAndStandsBesideTheStoredRow) 
 }
 
 INSTANTIATE_TEST_SUITE_P(FinaleRows, SignPlaceTest,
-                         testing::Values(PlaceCase{0, false, 0, 0}, PlaceCase{2, true, 1, 28},
-                                         PlaceCase{4, true, 1, 0}));
+                         testing::Values(PlaceCase{0, false, 0, 0}, PlaceCase{2, true, 1, 26},
+                                         PlaceCase{1, true, 1, 23}, PlaceCase{4, true, 1, 29}));
 
 struct RecordCase {
     int stored, reached, after;
@@ -104,7 +104,7 @@ struct RecordCase {
 class RecordTest : public FinaleRowsTest, public testing::WithParamInterface<RecordCase> {};
 
 // Row 0 never becomes a record; a row at or below the stored one changes nothing; a higher row is
-// stored, and marked when this level has a barrel of that row.
+// stored and marked at its row, beside the rows (a row past this level's rows a row past the last).
 TEST_P(RecordTest, OnlyARowAboveTheStoredOneIsRecordedAndMarked) {
     const RecordCase& c = GetParam();
     Services::Prefs().SetInt("HighScore", c.stored);
@@ -121,8 +121,8 @@ TEST_P(RecordTest, OnlyARowAboveTheStoredOneIsRecordedAndMarked) {
     EXPECT_EQ(Services::Prefs().GetInt("HighScore"), c.after);
     EXPECT_EQ(finish().highScoreSign->ActiveSelf(), c.signMoves);
     if (c.signMoves) {
-        EXPECT_NEAR(sign().Position().x, 1.5f, 1e-5f) << "beside the runner";
-        EXPECT_NEAR(sign().Position().z, 3.0f * static_cast<float>(c.reached) + 22.0f, 1e-4f);
+        EXPECT_NEAR(sign().Position().x, 3.0f, 1e-5f) << "beside the rows, not inside the runner's barrel";
+        EXPECT_NEAR(sign().Position().z, 3.0f * static_cast<float>(std::min(c.reached, 3)) + 20.0f, 1e-4f);
         EXPECT_NEAR(sign().LocalScale().x, 1.0f, 1e-5f);
     } else {
         EXPECT_EQ(sign().Position(), before);
@@ -132,7 +132,29 @@ TEST_P(RecordTest, OnlyARowAboveTheStoredOneIsRecordedAndMarked) {
 INSTANTIATE_TEST_SUITE_P(FinaleRows, RecordTest,
                          testing::Values(RecordCase{0, 0, 0, false}, RecordCase{0, 2, 2, true},
                                          RecordCase{2, 2, 2, false}, RecordCase{3, 1, 3, false},
-                                         RecordCase{1, 7, 7, false}));
+                                         RecordCase{1, 7, 7, true}));
+
+// Breaking every row and running on to the end wins with the row past the last: a record of
+// three rows here. A win with rows still ahead of the runner records nothing.
+TEST_F(FinaleRowsTest, AFullClearCountsAsTheRowPastTheLast) {
+    for (const bool cleared : {true, false}) {
+        SCOPED_TRACE(cleared ? "past every row" : "rows still ahead");
+        Reload();
+        Services::Prefs().SetInt("HighScore", 2);
+        Rows(3);
+        FinaleLevel();
+        for (std::size_t i = 0; i < finish().barrels.size(); ++i) Hit(RowBarrel(i), 100);
+        Runner().transform().SetPosition({0, 0, cleared ? 30.0f : 10.0f});
+        test::TheLevel().flow->WinGame();
+        StepSeconds(0.4);
+        EXPECT_EQ(finish().StoppedRow(), -1);
+        EXPECT_EQ(finish().ReachedRow(), cleared ? 3 : -1);
+        EXPECT_EQ(Services::Prefs().GetInt("HighScore"), cleared ? 3 : 2);
+        if (cleared) {
+            EXPECT_NEAR(sign().Position().z, 29.0f, 1e-4f) << "a row past the last";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace rs
