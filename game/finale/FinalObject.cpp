@@ -52,6 +52,7 @@ void FinalObject::OnTriggerEnter(Collider& other) {
 }
 
 void FinalObject::BulletHit(Object& bullet) {
+    if (knockedOver_) return;
     BulletScript* b = bullet.GetComponent<BulletScript>();
     if (!b) {
         Log::Printf("barrel '%s': a \"Bullet\" without a bullet behaviour hit it", object().name().c_str());
@@ -119,6 +120,23 @@ void FinalObject::RunnerTouched(Collider& runner) {
     Services::Haptic().Failure();
     StartRoutine(player->Jump());
     player->jumping = true;
+    KnockOver();
+}
+
+void FinalObject::KnockOver() {
+    if (knockedOver_ || broken_) return;
+    knockedOver_ = true;
+    // Rolled aside onto the track, away from the runner, then gone; its prize stays inside.
+    Transform& t = transform();
+    Tweens::LocalRotate(t, {90, 0, 0}, 0.45f).SetEase(Ease::OutBounce);
+    Tweens::Scale(t, Vec3(0.0f), 0.35f).SetDelay(1.15f).SetEase(Ease::InQuad);
+    StartRoutine(StopBlocking());
+}
+
+Routine FinalObject::StopBlocking() {
+    // Not inside the contact that knocked it over: the runner hears of that contact too.
+    co_await NextFrame();
+    if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
 }
 
 Routine FinalObject::Shake() {

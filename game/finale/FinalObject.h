@@ -12,7 +12,9 @@ class Text3D;
 // A barrel: a finale barrel (laid out in rows by FinalBarrelRows) or one standing on the track
 // (`onTrack`). It shows its power; bullets wear it down and at zero it breaks, dropping its
 // money prize ahead of it. The runner touching an unbroken finale barrel wins the level; an
-// unbroken track barrel knocks the runner back instead.
+// unbroken track barrel knocks the runner back instead, and is knocked over by it (rolled aside,
+// its prize kept), as an obstacle is: a runner whose bullets pass beside the barrel its body runs
+// into loses a few metres, never gets stuck behind it.
 class FinalObject : public Behaviour {
   public:
     float power = 0;
@@ -46,11 +48,15 @@ class FinalObject : public Behaviour {
     void BulletHit(Object& bullet);
     void Break();
     void RunnerTouched(Collider& runner);
+    // A track barrel the runner ran into: it tips over, stops blocking and sinks away.
+    void KnockOver();
+    Routine StopBlocking();
     void ShowPower(void (*format)(float, std::string&));
 
     std::string text_;
     bool broken_ = false;
     bool stoppedRunner_ = false;
+    bool knockedOver_ = false;
 };
 
 }  // namespace rs

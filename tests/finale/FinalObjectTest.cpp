@@ -136,7 +136,7 @@ TEST_F(FinalObjectTest, ATrackBarrelKnocksTheRunnerBackOnlyWhenItIsNotHoppingAlr
     Log::Clear();
     while (!Runner().jumping) Step();  // the runner runs into it
     const float touched = Runner().transform().Position().z;
-    EXPECT_EQ(scene().Routines().CountOf(&barrel), 1u) << "the barrel runs the hop";
+    EXPECT_EQ(scene().Routines().CountOf(&barrel), 2u) << "the barrel runs the hop, and its own tipping over";
     EXPECT_EQ(scene().Routines().CountOf(&Runner()), 0u);
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Failure), 1u);
     EXPECT_TRUE(LogHas("HighScore_0"));
@@ -152,16 +152,21 @@ TEST_F(FinalObjectTest, ATrackBarrelKnocksTheRunnerBackOnlyWhenItIsNotHoppingAlr
     EXPECT_TRUE(finish.barrels.empty());
 }
 
-TEST_F(FinalObjectTest, TheRunnerRunningIntoATrackBarrelIsPushedBackUntilItBreaks) {
+TEST_F(FinalObjectTest, ATrackBarrelTheRunnerRunsIntoIsKnockedOverAndStopsBlocking) {
+    // The runner's bullets may pass beside the barrel its body runs into: knocked back once, it
+    // then runs on past the barrel, which rolls aside with its prize unpaid.
     FinaleLevel();
-    FinalObject& barrel = TrackBarrel({0, 0, 4}, 3);
+    FinalObject& barrel = TrackBarrel({0, 0, 4}, 30);
     StepSeconds(1.5);
     EXPECT_LT(Runner().transform().Position().z, 3.0f) << "knocked back";
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Failure), 1u);
-    for (int i = 0; i < 3; ++i) Hit(barrel, 1);
-    EXPECT_TRUE(barrel.Broken());
-    StepSeconds(2);
-    EXPECT_GT(Runner().transform().Position().z, 5.0f) << "through the broken barrel";
+    EXPECT_FALSE(Own(barrel).enabled());
+    StepSeconds(3);
+    EXPECT_GT(Runner().transform().Position().z, 6.0f) << "past the knocked-over barrel";
+    EXPECT_EQ(Services::Haptic().Count(HapticPattern::Failure), 1u) << "knocked back once";
+    EXPECT_FALSE(barrel.Broken());
+    EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 0.0f) << "its prize is not paid";
+    EXPECT_NEAR(barrel.transform().LocalScale().x, 0.0f, 1e-4f) << "gone from the track";
 }
 
 }  // namespace
