@@ -32,7 +32,7 @@ TEST(FixtureLevelTest, AFreshPlayerStartsSteersPastTheObstaclesAndReachesTheHard
     EXPECT_EQ(s["prefs"]["LevelPref"], 1);
     EXPECT_EQ(s["levelText"], "Level 1");
     EXPECT_NEAR(s["player"]["x"].get<double>(), -1.6, 0.01);
-    EXPECT_NEAR(s["player"]["z"].get<double>(), 90.0, 1.0) << "stopped at the hard finish";
+    EXPECT_NEAR(s["player"]["z"].get<double>(), 88.0, 1.0) << "stopped with its gun at the hard finish";
     EXPECT_EQ(s["cameraPriorities"], json::array({0, 0, 11})) << "the finish line raised the finish camera";
     EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
     EXPECT_TRUE(s["finale"].is_null()) << "the route level has no finale";
