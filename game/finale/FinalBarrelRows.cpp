@@ -50,6 +50,9 @@ void FinalBarrelRows::LayOutRows() {
     FinishManager* finish = LevelContext::Of(*this).finish.get();
     if (!finish) Log::Info("the finale has no FinishManager: its barrels record no high score");
     const Vec3 p = transform().Position();
+    FinaleColumns& columns = LevelContext::Of(*this).finaleColumns;
+    columns.Clear();
+    for (int c = 0; c < kColumns; ++c) columns.Add(p.x + columnSpacing * static_cast<float>(c));
     for (int r = 0; static_cast<float>(r) < rowCount; ++r) {
         if (r >= static_cast<int>(barrelPowers.size())) {
             Log::Printf("finale row %d has no power (the barrel powers list has %zu); rows end there", r,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "game/level/FinaleColumns.h"
 #include "game/level/GameSounds.h"
 #include "game/level/GameSpecs.h"
 #include "game/level/Progress.h"
@@ -85,6 +86,9 @@ class LevelContext : public SceneModule {
     // take its very lists on their first frame.
     GameSpecs specs;
     const GameSounds sounds{};
+
+    // The finale's columns, laid out by its row builder on the first frame (none without a finale).
+    FinaleColumns finaleColumns;
 
     LevelRef<LevelFlow> flow;
     LevelRef<ShootingScript> gun;

@@ -61,16 +61,29 @@ void PlayerMovement::SidewaysStep() {
         secondMousePos = Input::PointerViewport();
         const float d = (secondMousePos.x - firstMousePos.x) * sensitivity;
         xPosition = Clamp(xPosition + d, xClamp.x, xClamp.y);
-        const Vec3 p = transform().Position();
-        transform().SetPosition({xPosition, p.y, p.z});
+        if (!inFinale_) {
+            const Vec3 p = transform().Position();
+            transform().SetPosition({xPosition, p.y, p.z});
+            currentZAngle += d * rotateSpeed;
+        }
         firstMousePos = secondMousePos;
-        currentZAngle += d * rotateSpeed;
     } else if (Input::PointerUp()) {
         clicked = false;
     }
+    // In the finale the finger picks a column and the body leans as it glides there.
+    if (inFinale_) currentZAngle += GlideToColumn() * rotateSpeed;
     const float t = Clamp01(Time::DeltaTime() * rotateBackSpeed);
     currentZAngle += (0.0f - currentZAngle) * t;
     if (rotateObject) rotateObject->transform().SetLocalEulerAngles({0, 0, currentZAngle});
+}
+
+float PlayerMovement::GlideToColumn() {
+    const Vec3 p = transform().Position();
+    const float target = LevelContext::Of(*this).finaleColumns.Nearest(xPosition);
+    const float step = kColumnGlideSpeed * Time::DeltaTime();
+    const float x = p.x + Clamp(target - p.x, -step, step);
+    if (x != p.x) transform().SetPosition({x, p.y, p.z});
+    return x - p.x;
 }
 
 Routine PlayerMovement::Jump() {
@@ -91,6 +104,11 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     LevelContext& level = LevelContext::Of(*this);
     if (o.CompareTag(Tags::Finish)) {
         if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCamera(2);
+        // The finale begins: from here the runner keeps to its columns.
+        if (!inFinale_ && level.finaleColumns.count > 0) {
+            inFinale_ = true;
+            if (!clicked) xPosition = transform().Position().x;
+        }
     } else if (o.CompareTag(Tags::Obstacle)) {
         if (!jumping) {
             StartRoutine(Jump());

@@ -30,6 +30,9 @@ class PlayerMovement : public Behaviour {
     float rotateSpeed = 0;
     float rotateBackSpeed = 0;
     float currentZAngle = 0;
+    // Once the finale begins (the "Finish" trigger), the runner glides at this speed (m/s) into the
+    // finale's column nearest where it is steered.
+    static constexpr float kColumnGlideSpeed = 5.0f;
 
     void Awake() override;
     void Update() override;
@@ -39,11 +42,16 @@ class PlayerMovement : public Behaviour {
     void SetMovementValues(int movementState);
     // The knock-back hop; whoever starts it runs it and sets `jumping`.
     Routine Jump();
+    // Whether the finale has begun: the runner keeps to the finale's columns.
+    bool InFinale() const { return inFinale_; }
 
   private:
     void SidewaysStep();
+    // In the finale: a step toward the column nearest the steered x; answers how far it moved.
+    float GlideToColumn();
 
     RunnerHitFeedback* hitFeedback_ = nullptr;  // on the runner, if it has one
+    bool inFinale_ = false;
 };
 
 }  // namespace rs

@@ -177,6 +177,27 @@ TEST_F(PlayerMovementTest, SteeringGoesOnDuringAHop) {
     EXPECT_NEAR(Pos().z, contactZ - 3.0f, 0.1f);
 }
 
+// From the finish line the runner keeps to the finale's columns: it glides into the one nearest
+// where it is, and a drag picks another column instead of a place between two.
+TEST_F(PlayerMovementTest, InTheFinaleTheRunnerKeepsToTheNearestColumn) {
+    LevelContext::Of(player()).finaleColumns = {};
+    for (const float x : {-1.6f, 0.0f, 1.6f}) LevelContext::Of(player()).finaleColumns.Add(x);
+    gm().StartGame();
+    Step();
+    Drag(0.5f, 0.64f, 10);  // 0.7 to the right: between the middle and the right column
+    ASSERT_NEAR(Pos().x, 0.7f, 1e-4f) << "before the finale, anywhere";
+    player().OnTriggerEnter(Obstacle("Finish", {0, 0, 50}));
+    StepSeconds(0.3);
+    EXPECT_TRUE(player().InFinale());
+    EXPECT_NEAR(Pos().x, 0.0f, 1e-4f) << "the nearest column";
+    Drag(0.5f, 0.7f, 10);  // 1 to the right: the steered x is 1, nearest the right column
+    StepSeconds(0.4);
+    EXPECT_NEAR(Pos().x, 1.6f, 1e-4f);
+    Drag(0.5f, 0.45f, 10);  // a little back: still nearest the right column
+    StepSeconds(0.4);
+    EXPECT_NEAR(Pos().x, 1.6f, 1e-4f);
+}
+
 // What a pickup gives is the pickup's own: a coin of 25 pays 25 once, an object merely tagged like a
 // coin pays nothing, and a pickup under another tag pays all the same.
 TEST_F(PlayerMovementTest, APickupPaysWhatItSaysOnceWhateverItsTag) {
