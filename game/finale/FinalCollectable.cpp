@@ -3,6 +3,8 @@
 #include "game/finale/FinalObject.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
+#include "game/player/Pickup.h"
+#include "game/player/PlayerMovement.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
@@ -19,10 +21,16 @@ namespace rs {
 namespace {
 // The blend amount that the hits using up the whole start power add together.
 constexpr float kBlendPerStartPower = 250.0f;
+// The released prizes' hop: seconds and height.
+constexpr float kPrizeHopTime = 0.5f;
+constexpr float kPrizeHopPower = 3.0f;
 }  // namespace
 
 void FinalCollectable::Awake() {
     text_.reserve(16);
+    // The prizes inside are taken only once the collectable is shot down and they are released.
+    for (Object* money : prizes)
+        if (Collider* c = money ? money->GetComponent<Collider>() : nullptr) c->SetEnabled(false);
     powerText = object().GetComponentInChildren<Text3D>();
     startPower = power;
     ShowPower();
@@ -48,7 +56,7 @@ void FinalCollectable::OnTriggerEnter(Collider& other) {
         o.transform().SetLocalScale(Vec3(0.0f));
         BulletHit(o);
     } else if (o.CompareTag(Tags::Player)) {
-        ReleasePrizes();
+        ReleasePrizes(false);
     }
 }
 
@@ -87,7 +95,7 @@ void FinalCollectable::IncreaseBlendShape(float increaseAmount) {
     if (power <= 0.0f) {
         Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
         if (Collider* own = object().GetComponent<Collider>()) own->SetEnabled(false);
-        ReleasePrizes();
+        ReleasePrizes(true);
     }
 }
 
@@ -113,13 +121,35 @@ void FinalCollectable::DriveShape(int shape, float duration) {
         });
 }
 
-void FinalCollectable::ReleasePrizes() {
+void FinalCollectable::ReleasePrizes(bool toRunner) {
+    if (released_) return;
+    released_ = true;
+    PlayerMovement* runner = toRunner ? LevelContext::Of(*this).runner.get() : nullptr;
+    float side = -1.0f;
     for (Object* money : prizes) {
         if (!money) continue;
         Transform& t = money->transform();
         t.SetParent(nullptr, true);
-        Tweens::Jump(t, t.Position(), 3.0f, 1, 0.5f).SetEase(Ease::Linear);
-        Tweens::Rotate(t, t.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), 0.5f, RotateMode::Fast);
+        Tweens::Rotate(t, t.EulerAngles() + Vec3(0.0f, 180.0f, 0.0f), kPrizeHopTime, RotateMode::Fast);
+        if (runner) {
+            // Over to the runner, where it will be as they land, a little apart; taken on landing.
+            const Vec3 r = runner->transform().Position();
+            const float ahead = runner->forwardMovementSpeed * kPrizeHopTime;
+            const Vec3 landing(r.x + 0.25f * side, t.Position().y, r.z + ahead);
+            Pickup* pickup = money->GetComponent<Pickup>();
+            Collider* collider = money->GetComponent<Collider>();
+            Tweens::Jump(t, landing, kPrizeHopPower, 1, kPrizeHopTime)
+                .SetEase(Ease::Linear)
+                .OnComplete([pickup, collider, runner] {
+                    if (pickup && collider) pickup->TakenBy(*runner, *collider);
+                });
+        } else {
+            // Knocked loose, off the side of the track, and gone.
+            const Vec3 landing = t.Position() + Vec3(1.2f * side, -0.6f, 0.8f);
+            Tweens::Jump(t, landing, 1.0f, 1, kPrizeHopTime).SetEase(Ease::Linear);
+            Tweens::Scale(t, Vec3(0.0f), 0.25f).SetDelay(kPrizeHopTime);
+        }
+        side += 1.0f;
     }
 }
 

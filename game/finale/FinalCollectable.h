@@ -11,8 +11,9 @@ class Text3D;
 
 // A finale target that changes shape under fire: each bullet lowers its power by the gun's power
 // stat and drives its mesh through three blend shapes in turn. Used up, it shrinks away and
-// releases the money prizes it holds; the runner touching it releases them too. It never ends the
-// level.
+// releases the money prizes it holds: they hop over to the runner, which takes them. The runner
+// touching a whole one knocks its prizes loose too, but they spill off the track unpaid: only a
+// collectable shot down pays. It never ends the level.
 class FinalCollectable : public Behaviour {
   public:
     static constexpr float kFirstMost = 100.0f;
@@ -46,7 +47,8 @@ class FinalCollectable : public Behaviour {
 
   private:
     void BulletHit(Object& bullet);
-    void ReleasePrizes();
+    // Frees the prizes, once: to the runner, who takes them, or spilled off the track.
+    void ReleasePrizes(bool toRunner);
     void ShowPower();
     // Tweens the shown weight of blend shape `shape` (0, 1, 2) to its stage's target.
     void DriveShape(int shape, float duration);
@@ -54,6 +56,7 @@ class FinalCollectable : public Behaviour {
     float& TargetOf(int shape);
 
     std::string text_;
+    bool released_ = false;
 };
 
 }  // namespace rs

@@ -77,10 +77,12 @@ TEST_F(FinalCollectableTest, AHitLowersThePowerByTheGunsPowerStatNotTheBullets) 
     EXPECT_EQ(gem.Stage(), 3);
 }
 
-TEST_F(FinalCollectableTest, UsedUpItShrinksLosesItsColliderAndReleasesItsPrizes) {
+TEST_F(FinalCollectableTest, ShotDownItShrinksAndItsPrizesHopOverToTheRunnerWhoTakesThem) {
+    Services::Prefs().SetFloat("IncomeMultiplier", 1);
     FinaleLevel();
     FinalCollectable& gem = Collectable({1, 0, 10}, 0);
     EXPECT_EQ(Label(gem), "0");
+    for (Object* m : gem.prizes) EXPECT_FALSE(m->GetComponent<Collider>()->enabled()) << "not taken inside";
     const Vec3 coin = gem.prizes[0]->transform().Position();
     Hit(gem, 1);
     EXPECT_FLOAT_EQ(gem.power, 0.0f) << "no power is taken once it is used up";
@@ -90,22 +92,30 @@ TEST_F(FinalCollectableTest, UsedUpItShrinksLosesItsColliderAndReleasesItsPrizes
     StepSeconds(0.25);
     EXPECT_GT(gem.prizes[0]->transform().Position().y, coin.y + 2.0f) << "the prizes hop up";
     EXPECT_NEAR(gem.transform().LocalScale().x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 0.0f) << "paid as they land";
     StepSeconds(0.35);
-    EXPECT_NEAR(glm::distance(gem.prizes[0]->transform().Position(), coin), 0.0f, 1e-4f)
-        << "and land where they were, for the runner to take";
-    EXPECT_NEAR(gem.prizes[0]->transform().LossyScale().x, 1.0f, 1e-5f);
+    const Vec3 runner = Runner().transform().Position();
+    EXPECT_NEAR(gem.prizes[0]->transform().Position().z, runner.z, 0.5f) << "over at the runner";
+    EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 20.0f) << "both prizes, 10 each";
 }
 
-TEST_F(FinalCollectableTest, TheRunnerTouchingItReleasesThePrizesAndChangesNothingElse) {
+TEST_F(FinalCollectableTest, TheRunnerTouchingAWholeOneSpillsThePrizesUnpaidAndChangesNothingElse) {
+    Services::Prefs().SetFloat("IncomeMultiplier", 1);
     FinaleLevel();
     FinalCollectable& gem = Collectable({0, 0, 10}, 5);
     gem.OnTriggerEnter(RunnerCollider());
     for (Object* m : gem.prizes) EXPECT_EQ(m->transform().Parent(), nullptr);
-    StepSeconds(0.6);
+    StepSeconds(1.0);
+    for (Object* m : gem.prizes) EXPECT_NEAR(m->transform().LocalScale().x, 0.0f, 1e-4f) << "gone";
+    EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 0.0f) << "only a collectable shot down pays";
     EXPECT_FLOAT_EQ(gem.power, 5.0f);
     EXPECT_EQ(gem.Stage(), 0);
     EXPECT_TRUE(gem.object().GetComponent<Collider>()->enabled());
     EXPECT_FLOAT_EQ(gem.transform().LocalScale().x, 1.0f);
+    // Shot down afterwards, it has nothing left to give.
+    Hit(gem, 100);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("Coin"), 0.0f);
 }
 
 TEST_F(FinalCollectableTest, RowPowersGrowByAStepThatGrowsAfterEveryCarpanthRow) {

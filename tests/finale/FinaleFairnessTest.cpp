@@ -1,7 +1,8 @@
 // The shipped finales are fair to where the runner stands: a runner held at any x as the finale
-// begins ends at most one row below the best place, on every shipped level. (A runner between two
-// columns used to stop at row 0: its bullets passed between two barrels while its body touched
-// the front one.)
+// begins (with a gun of four cylinders of power 3) ends at most one row below the best place, on
+// every shipped level. (A runner between two columns used to stop at row 0: its bullets passed
+// between two barrels while its body touched the front one.) And the final collectables pay for
+// being shot down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,50 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "game/finale/FinishManager.h"
-#include "game/flow/GameManager.h"
-#include "game/level/Tags.h"
-#include "game/player/PlayerMovement.h"
-#include "platform/core/Input.h"
+#include "game/finale/FinalCollectable.h"
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneList.h"
-#include "support/ShippedLevel.h"
-#include "support/TheLevel.h"
+#include "support/FinaleRun.h"
 
 namespace rs {
 namespace {
 
-// The gun every run brings to the finale: four cylinders of bullets of power 3, at the base rate.
-constexpr int kCylinders = 4;
-constexpr float kBulletPower = 3.0f;
-// Where the runner is put and held: this far before the finish line, at each x across the track.
-constexpr float kBeforeFinish = 12.0f;
+// The runner is held at each x across the track, in steps.
 constexpr float kFirstX = -2.2f, kLastX = 2.2f, kStepX = 0.1f;
-
-// The finale row a runner put at `x`, 12 m before the finish line, reaches when nothing touches the
-// screen from then on (the row past the last for a full clear; -1 when the level was not won).
-int RowFrom(int scene, float x) {
-    test::ShippedLevel level;
-    Services::Prefs().SetFloat("StartPower", kBulletPower);
-    if (!level.Open(scene)) return -2;
-    GameManager* manager = test::TheManagerOrNull();
-    if (!manager) return -2;
-    manager->StartGame();
-    for (int i = 1; i < kCylinders; ++i) {
-        Input::FeedKey('G');
-        level.StepSeconds(0.2);
-    }
-    float finish = 0;
-    for (const auto& o : level.scene().Objects())
-        if (o->CompareTag(Tags::Finish)) finish = o->transform().Position().z;
-    PlayerMovement* runner = test::TheLevel().runner.get();
-    if (!runner) return -2;
-    runner->transform().SetPosition({x, 0, finish - kBeforeFinish});
-    for (int frame = 0; frame < 60 * 120 && test::TheLevel().Phase() == GamePhase::Running; ++frame)
-        level.Step();
-    const FinishManager* finish_ = test::TheLevel().finish.get();
-    return test::TheLevel().Phase() == GamePhase::Won && finish_ ? finish_->ReachedRow() : -1;
-}
 
 class FinaleFairnessTest : public testing::TestWithParam<int> {};
 
@@ -62,13 +29,30 @@ TEST_P(FinaleFairnessTest, NoPlaceAcrossTheTrackEndsMoreThanOneRowBelowTheBest) 
     for (int i = 0;; ++i) {
         const float x = kFirstX + kStepX * static_cast<float>(i);
         if (x > kLastX + 1e-3f) break;
-        rows.push_back({x, RowFrom(scene, x)});
+        rows.push_back({x, test::PlayFinaleFrom(scene, x).row});
         ASSERT_GE(rows.back().second, 0) << "the level is won from x " << x;
     }
     int best = 0;
     for (const auto& [x, row] : rows) best = std::max(best, row);
     EXPECT_GE(best, 2) << "a gun that goes some way, so that a row lost shows";
-    for (const auto& [x, row] : rows) EXPECT_GE(row, best - 1) << "held at x " << x << " (best row " << best << ")";
+    for (const auto& [x, row] : rows)
+        EXPECT_GE(row, best - 1) << "held at x " << x << " (best row " << best << ")";
+}
+
+// Level 6's collectables, shot down, pay more than the same run through collectables that no
+// gun can break (whose coins used to be taken all the same by running into them).
+TEST(FinaleCollectablesTest, ShootingThemDownPaysMoreThanRunningThroughThem) {
+    constexpr int kLevel6 = 6;
+    const test::FinaleRun shot = test::PlayFinaleFrom(kLevel6, 0.0f);
+    const test::FinaleRun whole = test::PlayFinaleFrom(kLevel6, 0.0f, {}, [](Scene& scene) {
+        for (FinalCollectable* gem : scene.FindObjectsOfType<FinalCollectable>()) {
+            gem->power = 1e6f;
+            gem->SetPower();
+        }
+    });
+    ASSERT_GE(shot.row, 0);
+    ASSERT_GE(whole.row, 0);
+    EXPECT_GE(shot.coins, whole.coins + 30.0f) << "at least one collectable's three coins";
 }
 
 std::vector<int> ShippedLevelScenes() {
