@@ -26,13 +26,13 @@ namespace rs {
 namespace {
 constexpr float kFiredScale = 0.2f;
 constexpr float kGoneScale = 1e-6f;  // smaller than this, a shrinking bullet is nothing
+}  // namespace
 
 TweenHandle TextColor(Text3D& text, Color to, float duration) {
     return Tweens::Color(
         &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
         duration);
 }
-}  // namespace
 
 void BulletScript::Awake() {
     text_.reserve(15);  // within the string itself: a bullet copied in play allocates nothing here

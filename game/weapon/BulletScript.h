@@ -16,6 +16,9 @@ class Rigidbody;
 class Text3D;
 class TrailRenderer;
 
+// Tweens a 3D text's colour (a bullet's number flashing, a cylinder's label).
+TweenHandle TextColor(Text3D& text, Color to, float duration);
+
 // Every bullet of the game: fired ones, those standing in cylinders, cases and gates, and the mini
 // game's display copies. Shows its power as a number and as the colour of its tip; a fired bullet
 // flies until it passes its range or a target ends it.

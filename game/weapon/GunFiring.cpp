@@ -20,12 +20,6 @@ void CompleteAndKill(Transform& t) {
     Tweens::Complete(&t);
     Tweens::Kill(&t);
 }
-
-TweenHandle TextColor(Text3D& text, Color to, float duration) {
-    return Tweens::Color(
-        &text, &text.object(), [&text] { return text.color; }, [&text](Color c) { text.SetColor(c); }, to,
-        duration);
-}
 }  // namespace
 
 void GunFiring::Ready() {
@@ -168,6 +162,7 @@ Routine GunFiring::RotateToNext() {
                 text->color = Colors::Red;
                 TextColor(*text, Colors::White, 0.1f).SetDelay(0.1f);
             }
+            gun_.tip.FlashLabel(idx);
             currentPowers.push_back(script->bulletPower);
         }
 

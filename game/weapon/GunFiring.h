@@ -46,12 +46,13 @@ class GunFiring {
     void Shoot(float shootPower);
     // The firing routine, run on the gun.
     Routine RotateToNext();
+    // The ring index that cylinder slot `slot` fires at step `step` (even slots count up, odd down).
+    int RingIndexFor(int slot, int step) const;
 
   private:
     void ThrowCase();
     Object* SpawnBullet();
     void LaunchBullet(Object& bullet, float shootPower);
-    int RingIndexFor(int slot, int step) const;
 
     ShootingScript& gun_;
 };

@@ -9,6 +9,7 @@
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/SetupReport.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Text3D.h"
 #include "platform/tween/AnimationCurveField.h"
 
 namespace rs {
@@ -43,6 +44,7 @@ void ShootingScript::Update() {
         if (stats.counter < 0.0f) stats.counter = stats.shootInterval;
     }
     if (Input::DevKeyDown(Key::G)) StartRoutine(cylinders.LoadCylinders(kSixPowersOfOne, false, {}));
+    tip.RefreshLabels();
 }
 
 RS_LEVEL_ROLE(ShootingScript, "the gun", ToPlay);
@@ -81,6 +83,7 @@ RS_REGISTER_COMPONENT(ShootingScript) {
         .Field("trivaneTipXPositionByCount", &ShootingScript::tip, &GunTip::tipPositionXByCount)
         .Field("trivaneCylinders", &ShootingScript::tip, &GunTip::shownCylinders)
         .Field("tipObject", &ShootingScript::tip, &GunTip::tipObject)
+        .Field("cylinderLabels", &ShootingScript::tip, &GunTip::cylinderLabels)
         .Field("basePositions", &ShootingScript::cylinders, &GunCylinders::slots)
         .Field("shootPositions", &ShootingScript::tip, &GunTip::shootPositions)
         .Field("caseThrowPosition", &ShootingScript::firing, &GunFiring::caseThrowPosition)

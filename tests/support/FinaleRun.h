@@ -16,8 +16,8 @@
 namespace rs::test {
 
 struct FinaleRun {
-    int row = -1;      // the finale row reached (the row past the last for a full clear); -1: not won
-    float coins = 0;   // coins earned from the moment the runner was put there
+    int row = -1;     // the finale row reached (the row past the last for a full clear); -1: not won
+    float coins = 0;  // coins earned from the moment the runner was put there
 };
 
 struct FinaleGun {
@@ -52,7 +52,8 @@ inline FinaleRun PlayFinaleFrom(int scene, float x, FinaleGun gun = {},
     if (prepare) prepare(level.scene());
     const float coinsBefore = Services::Prefs().GetFloat("Coin");
     runner->transform().SetPosition({x, 0, finish - kBeforeFinish});
-    for (int frame = 0; frame < kMostFrames && TheLevel().Phase() == GamePhase::Running; ++frame) level.Step();
+    for (int frame = 0; frame < kMostFrames && TheLevel().Phase() == GamePhase::Running; ++frame)
+        level.Step();
     level.StepSeconds(1.0);  // prizes still in the air land
     const FinishManager* finale = TheLevel().finish.get();
     if (TheLevel().Phase() == GamePhase::Won && finale) run.row = finale->ReachedRow();

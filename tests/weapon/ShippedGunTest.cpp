@@ -99,6 +99,8 @@ TEST_F(ShippedGunTest, EachShotKicksItsCylinderBackAFewMillimetres) {
     }
 }
 
+// A cylinder's bullets show no number of their own: one label over each cylinder shows the power
+// of its bullet at the firing position, and six of them stand apart with room for "12.5".
 TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
     ShootingScript& gun = SixCylinders();
     const Transform& body = GunBody(gun);
@@ -110,22 +112,35 @@ TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
     struct Ring {
         float x;           // centre across the gun
         float drumRadius;  // of the visible cylinder body
+        const Text3D* label;
         std::vector<const Transform*> bullets;
     };
+    ASSERT_EQ(gun.tip.cylinderLabels.size(), 6u);
     std::vector<Ring> rings;
     for (std::size_t i = 0; i < gun.cylinders.loaded.size(); ++i) {
         const Transform& drum = *gun.tip.shownCylinders[i]->transform().GetChild(0);
-        Ring r{across(gun.cylinders.loaded[i]->transform()).x, 0.5f * drum.LossyScale().x, {}};
-        for (const Object* b : gun.cylinders.loaded[i]->bulletsInside) r.bullets.push_back(&b->transform());
+        Ring r{across(gun.cylinders.loaded[i]->transform()).x,
+               0.5f * drum.LossyScale().x,
+               gun.tip.cylinderLabels[i],
+               {}};
+        for (const Object* b : gun.cylinders.loaded[i]->bulletsInside) {
+            r.bullets.push_back(&b->transform());
+            EXPECT_FALSE(b->GetComponentInChildren<Text3D>()->enabled) << "no number round the ring";
+        }
         rings.push_back(r);
     }
     std::sort(rings.begin(), rings.end(), [](const Ring& a, const Ring& b) { return a.x < b.x; });
-    // A case bullet is a Bullet mesh of radius 0.42; its number is a line of fontSize metres.
-    const Transform& aBullet = *rings[0].bullets[0];
-    const float bulletRadius = 0.42f * aBullet.LossyScale().x;
-    const Text3D& number = *aBullet.object().GetComponentInChildren<Text3D>();
-    const float line = number.fontSize * number.transform().LossyScale().y;
+    // A case bullet is a Bullet mesh of radius 0.42; a label is a line of fontSize metres.
+    const float bulletRadius = 0.42f * rings[0].bullets[0]->LossyScale().x;
+    const float line = rings[0].label->fontSize * rings[0].label->transform().LossyScale().y;
     ASSERT_GT(line, 0.0f);
+    for (const Ring& r : rings) {
+        ASSERT_TRUE(r.label->enabled);
+        EXPECT_EQ(r.label->text, "1");
+        const Vec2 at = across(r.label->transform());
+        EXPECT_NEAR(at.x, r.x, r.drumRadius) << "over its own cylinder";
+        EXPECT_GT(at.y, r.drumRadius) << "above it";
+    }
 
     for (std::size_t i = 1; i < rings.size(); ++i) {
         const Ring& left = rings[i - 1];
@@ -133,20 +148,28 @@ TEST_F(ShippedGunTest, SixCylindersStandApartWithRoomForTheirNumbers) {
         SCOPED_TRACE(testing::Message() << "cylinders " << i - 1 << " and " << i << " from the left");
         EXPECT_GT(right.x - left.x, left.drumRadius + right.drumRadius) << "the drums overlap";
         for (const Transform* a : left.bullets)
-            for (const Transform* b : right.bullets) {
-                const Vec2 pa = across(*a);
-                const Vec2 pb = across(*b);
-                EXPECT_GT(glm::distance(pa, pb), 2 * bulletRadius) << "bullets of the two cylinders touch";
-                // Numbers on one line need room for four characters ("12.5", about two line heights).
-                if (std::abs(pa.y - pb.y) < line) {
-                    EXPECT_GE(pb.x - pa.x, 2.0f * line) << "numbers merge";
-                }
-            }
+            for (const Transform* b : right.bullets)
+                EXPECT_GT(glm::distance(across(*a), across(*b)), 2 * bulletRadius)
+                    << "bullets of the two cylinders touch";
+        // "12.5" is about 2.15 line heights wide: neighbours far enough apart or on lines of their own.
+        const Vec2 l = across(left.label->transform()), r = across(right.label->transform());
+        EXPECT_TRUE(r.x - l.x >= 2.15f * line || std::abs(r.y - l.y) >= line) << "labels merge";
     }
     // Six cylinders, drum edge to drum edge, stay well inside the 7 m track (and the run view).
     const float width = rings.back().x - rings.front().x + rings.front().drumRadius + rings.back().drumRadius;
     EXPECT_LT(width, 4.0f);
-    EXPECT_GT(line, 0.1f) << "numbers large enough to read from the run camera";
+}
+
+TEST_F(ShippedGunTest, TheGunWakesWithItsOneCylinderAndNoSpareOnesInView) {
+    Manager(true);
+    PlaceShipped({"Pooler", "Runner"});
+    Step();
+    const ShootingScript& gun = *test::TheLevel().gun;
+    ASSERT_EQ(gun.cylinders.loaded.size(), 1u);
+    for (std::size_t i = 1; i < gun.tip.shownCylinders.size(); ++i)
+        EXPECT_EQ(gun.tip.shownCylinders[i]->transform().LocalScale(), Vec3(0.0f)) << "spare cylinder " << i;
+    for (std::size_t i = 1; i < gun.tip.cylinderLabels.size(); ++i)
+        EXPECT_FALSE(gun.tip.cylinderLabels[i]->enabled) << "label " << i;
 }
 
 }  // namespace
