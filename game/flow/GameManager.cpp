@@ -22,6 +22,7 @@
 #include "platform/render/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenText.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tweens.h"
@@ -101,6 +102,7 @@ void GameManager::Awake() {
     });
     Time::SetTargetFrameRate(60);
     Input::SetMultiTouchEnabled(false);
+    scene().Module<RenderSettings>().textDistance = startTextDistance;
     RefreshCoinText();
     kProgress.level.ReplaceZero(1);
     if (levelText) {
@@ -145,6 +147,7 @@ void GameManager::StartGame() {
     if (CameraRigManager* cameras = level.cameras.get()) cameras->SetCamera(1);
     PlayEvents::LevelStarted();
     if (startCanvas) startCanvas->SetActive(false);
+    scene().Module<RenderSettings>().textDistance = 0.0f;
     level.coinsAtStart = kProgress.coins.Get();
     level.startedAt = Time::TimeSinceStart();
     if (inGameCanvas) inGameCanvas->SetActive(true);
@@ -328,6 +331,7 @@ RS_REGISTER_COMPONENT(GameManager) {
         .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials)
         .Field("bulletTipColors", &GameManager::bulletTipColors)
         .Field("_defaultGameSpecs", &GameManager::shippedSpecs)
+        .Field("startTextDistance", &GameManager::startTextDistance)
         .Rule([](const GameManager& gm, SetupReport& r) {
             r.Require(gm.startCanvas, "startCanvas", "the level needs a start screen");
             r.Require(gm.inGameCanvas, "inGameCanvas", "the level needs an in-run screen");

@@ -37,6 +37,9 @@ class GameManager : public Behaviour, public LevelFlow {
     std::vector<int> bulletPowerNeededForNewMaterials;
     std::vector<Material> bulletTipColors;
     TextAsset shippedSpecs;
+    // On the start screen, 3D texts farther than this from the camera stay hidden (0: all show):
+    // the labels far down the track would otherwise stand among the title and its controls.
+    float startTextDistance = 0;
 
     void Awake() override;
     void Start() override;

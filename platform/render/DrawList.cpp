@@ -294,8 +294,14 @@ void DrawList::PushText(std::vector<SpriteVertex>& out, const char* text, std::s
 void DrawList::GatherTexts(Scene& scene, const GlyphSource* glyphs) {
     RenderWorld* w = scene.FindModule<RenderWorld>();
     if (!w) return;
+    const RenderSettings* settings = scene.FindModule<RenderSettings>();
+    const float limit = settings ? settings->textDistance : 0.0f;
     for (const Text3D* t : w->texts.items) {
         if (t->IsRemoved() || !t->enabled || t->text.empty() || !t->object().ActiveInHierarchy()) continue;
+        if (limit > 0.0f) {
+            const Vec3 d = t->transform().Position() - cameraPosition;
+            if (glm::dot(d, d) > limit * limit) continue;
+        }
         const Vec3 scale = t->transform().LossyScale();
         const float size = t->fontSize * std::abs(scale.y);
         if (size <= 1e-5f) continue;

@@ -24,6 +24,8 @@ class RenderSettings : public SceneModule {
     float fogEnd = 150;
     float groundHeight = 0;
     float shadowStrength = 0.35f;
+    // 3D texts farther than this from the camera are not drawn (0: every one is).
+    float textDistance = 0;
 
     // Takes the material as the sky; a material that is not a sky gradient is used as one anyway.
     void SetSky(const Material& m);

@@ -14,6 +14,8 @@
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/Button.h"
 #include "platform/render/Image.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenText.h"
 #include "platform/tween/Tweens.h"
 #include "support/ShippedLevel.h"
@@ -38,6 +40,20 @@ class InRunScreensTest : public ::testing::Test {
 
     test::ShippedLevel level;
 };
+
+TEST_F(InRunScreensTest, TheStartScreenHidesTheLabelsFarDownTheTrackUntilTheLevelStarts) {
+    // Level 1's first door (45 m ahead) showed its label among the title and its controls.
+    ASSERT_TRUE(level.Open(1));
+    NullRenderer renderer;
+    renderer.Draw(level.scene(), {540, 960});
+    const int waiting = renderer.Stats().texts;
+    EXPECT_GT(level.scene().Module<RenderSettings>().textDistance, 0.0f);
+    test::TheManager().StartGame();
+    level.Step();
+    EXPECT_EQ(level.scene().Module<RenderSettings>().textDistance, 0.0f);
+    renderer.Draw(level.scene(), {540, 960});
+    EXPECT_GT(renderer.Stats().texts, waiting + 2) << "the doors' kinds and amounts, at least";
+}
 
 TEST_F(InRunScreensTest, TheProgressBarFillsFromTheStartToTheFinishLine) {
     Start();

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Text3D.h"
 #include "support/SceneFixture.h"
 
@@ -65,6 +66,21 @@ TEST_F(RendererComponentsTest, ManyRenderersOfOneMeshShareOneDraw) {
     EXPECT_EQ(s.texts, 1);
     // Sky, box tops, box sides, shadows, world sprites.
     EXPECT_EQ(s.drawCalls, 5);
+}
+
+TEST_F(RendererComponentsTest, TextsBeyondTheTextDistanceAreNotDrawn) {
+    // Without a camera the view is from (0, 6, -8): one label 10 m away, one 60 m away.
+    MakeWith<Text3D>("near").text = "1";
+    auto& far = MakeWith<Text3D>("far");
+    far.text = "+3";
+    far.transform().SetPosition({0, 2, 50});
+    Step();
+    NullRenderer renderer;
+    for (const float distance : {0.0f, 30.0f, 100.0f}) {
+        scene().Module<RenderSettings>().textDistance = distance;
+        renderer.Draw(scene(), {540, 960});
+        EXPECT_EQ(renderer.Stats().texts, distance == 30.0f ? 1 : 2) << "distance " << distance;
+    }
 }
 
 }  // namespace
