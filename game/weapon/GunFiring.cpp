@@ -75,9 +75,10 @@ void GunFiring::ThrowCase() {
     body->AddTorque(Vec3(0.0f, 0.0f, caseThrowForce.x));
 }
 
-void GunFiring::LaunchBullet(Object& bullet, float shootPower) {
+void GunFiring::LaunchBullet(Object& bullet, float shootPower, bool showsPower) {
     BulletScript& script = *bullet.GetComponent<BulletScript>();
     script.ActivateBullet(shootPower);
+    if (Text3D* number = bullet.GetComponentInChildren<Text3D>()) number->enabled = showsPower;
     script.zMax = gun_.stats.currentRange + gun_.transform().Position().z;
     bullet.transform().SetPosition(shootPosition->Position());
     ++shotsFired;
@@ -107,7 +108,9 @@ void GunFiring::Shoot(float shootPower) {
         if (i == 0) ThrowCase();
         for (ParticleSystem* p : muzzleParticles)
             if (p) p->Play();
-        LaunchBullet(*bullet, shootPower);
+        // The pair leaves side by side with one power: one number for both, not two on top of each
+        // other at the muzzle.
+        LaunchBullet(*bullet, shootPower, i == 0);
         const float side = i == 0 ? -1.0f : 1.0f;
         bullet->transform().SetEulerAngles(Vec3(0.0f, 3.0f * side, 0.0f));
         if (Rigidbody* body = bullet->GetComponent<Rigidbody>())

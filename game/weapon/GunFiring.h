@@ -52,7 +52,8 @@ class GunFiring {
   private:
     void ThrowCase();
     Object* SpawnBullet();
-    void LaunchBullet(Object& bullet, float shootPower);
+    // Activates a pooled bullet for the shot at the muzzle; `showsPower`: whether its number shows.
+    void LaunchBullet(Object& bullet, float shootPower, bool showsPower = true);
 
     ShootingScript& gun_;
 };

@@ -137,9 +137,16 @@ TEST_F(ShootingScriptTest, TheSpreadShotTakesTwoBulletsAndOneCase) {
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Light), 2u);
     EXPECT_FLOAT_EQ(PowerOf(bullets[0]), 3.0f);
     EXPECT_FLOAT_EQ(PowerOf(bullets[1]), 3.0f);
+    // Side by side at the muzzle, the pair shows its one power once.
+    EXPECT_TRUE(bullets[0]->GetComponentInChildren<Text3D>()->enabled);
+    EXPECT_FALSE(bullets[1]->GetComponentInChildren<Text3D>()->enabled);
     Step(3);
     EXPECT_LT(bullets[0]->GetComponent<Rigidbody>()->Velocity().x, 0.0f) << "the first goes left";
     EXPECT_GT(bullets[1]->GetComponent<Rigidbody>()->Velocity().x, 0.0f) << "the second right";
+    // The same pooled bullet fired on its own shows its number again.
+    gun.stats.spreadShotUnlocked = false;
+    for (std::size_t i = 0; i < bullets.size(); ++i) gun.firing.Shoot(1);  // round the pool to it
+    EXPECT_TRUE(bullets[1]->GetComponentInChildren<Text3D>()->enabled);
 }
 
 TEST_F(ShootingScriptTest, NoShotWhileTheLevelIsNotRunning) {
