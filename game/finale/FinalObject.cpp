@@ -80,6 +80,7 @@ void FinalObject::Break() {
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
     const LevelContext& level = LevelContext::Of(*this);
     level.sounds.Play(GameSound::BarrelBroken);
+    level.Shake(CameraShake::BarrelBroken);
     if (prizeObject) {
         Transform& prize = prizeObject->transform();
         Tweens::Kill(&prize);

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
+#include "platform/render/CameraRig.h"
 
 namespace rs {
 
@@ -30,6 +31,11 @@ const char* PhaseName(GamePhase phase) {
 
 LevelContext& LevelContext::Of(const Component& component) {
     return Of(component.object().scene());
+}
+
+void LevelContext::Shake(CameraShake kind) const {
+    const CameraShakeSize size = SizeOf(kind);
+    scene_.Module<CameraRig>().Shake(size.amplitude, size.duration);
 }
 
 Object* LevelContext::Spawn(std::string_view tag, const Vec3& position, const Quat& rotation) const {

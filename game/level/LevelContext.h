@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "game/level/CameraShakes.h"
 #include "game/level/FinaleColumns.h"
 #include "game/level/GameSounds.h"
 #include "game/level/GameSpecs.h"
@@ -96,6 +97,9 @@ class LevelContext : public SceneModule {
     LevelRef<FinishManager> finish;
     LevelRef<CameraRigManager> cameras;
     LevelRef<ObjectPooler> pool;
+
+    // Shakes the view (the main camera about where the camera rig puts it).
+    void Shake(CameraShake kind) const;
 
     // The oldest copy of the pool tag, active, at the place; nullptr (and a log line) without a
     // pool or a copy of the tag.

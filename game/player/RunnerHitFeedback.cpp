@@ -30,7 +30,9 @@ void RunnerHitFeedback::Play() {
             .SetEase(Ease::InQuad);
     }
     if (particles) particles->Play();
-    LevelContext::Of(*this).sounds.Play(GameSound::Bump);
+    const LevelContext& level = LevelContext::Of(*this);
+    level.sounds.Play(GameSound::Bump);
+    level.Shake(CameraShake::KnockBack);
 }
 
 RS_REGISTER_COMPONENT(RunnerHitFeedback) {

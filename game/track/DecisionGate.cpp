@@ -255,7 +255,9 @@ void DecisionGate::OnTriggerEnter(Collider& other) {
         bullet->transform().SetParent(nullptr, true);
     }
     Tweens::Scale(transform(), Vec3(0.0f), 0.2f);
-    LevelContext::Of(*this).sounds.Play(GameSound::GateTaken);
+    const LevelContext& level = LevelContext::Of(*this);
+    level.sounds.Play(GameSound::GateTaken);
+    level.Shake(CameraShake::GatePassed);
     PlayEvents::GateTaken(currentCountLevel, currentPowerLevel);
     if (ShootingScript* gun = other.object().GetComponentInParent<ShootingScript>()) {
         StartRoutine(gun->cylinders.TakeGateBullets(bulletsInside));

@@ -1,5 +1,7 @@
 #include "platform/render/CameraRig.h"
 
+#include <cmath>
+
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -76,11 +78,36 @@ void CameraRig::Place(Camera& camera, VirtualCamera* next, float dt) {
             blending_ = false;
             from_ = nullptr;
         }
-        return;
+    } else {
+        t.SetPosition(toPos);
+        t.SetRotation(toRot);
+        cam->fieldOfView = live_->fieldOfView;
     }
-    t.SetPosition(toPos);
-    t.SetRotation(toRot);
-    cam->fieldOfView = live_->fieldOfView;
+    ApplyShake(t, dt);
+}
+
+void CameraRig::Shake(float amplitude, float duration) {
+    if (!(amplitude > 0.0f) || !(duration > 0.0f)) return;
+    const float left =
+        shakeClock_ < shakeDuration_ ? shakeAmplitude_ * (1.0f - shakeClock_ / shakeDuration_) : 0.0f;
+    if (amplitude < left) return;  // the running shake is the stronger
+    shakeAmplitude_ = amplitude;
+    shakeDuration_ = duration;
+    shakeClock_ = 0;
+}
+
+void CameraRig::ApplyShake(Transform& t, float dt) {
+    shakeOffset_ = Vec3(0.0f);
+    if (shakeClock_ >= shakeDuration_) return;
+    shakeClock_ += dt;
+    const float fade = 1.0f - Clamp01(shakeClock_ / shakeDuration_);
+    if (fade <= 0.0f) return;
+    // Two sines of unrelated frequencies across and up the view: a jolt, the same on every run.
+    const float a = shakeAmplitude_ * fade * fade;
+    const float across = a * std::sin(shakeClock_ * 71.0f);
+    const float up = 0.6f * a * std::sin(shakeClock_ * 53.0f + 1.3f);
+    shakeOffset_ = t.Right() * across + t.Up() * up;
+    t.SetPosition(t.Position() + shakeOffset_);
 }
 
 }  // namespace rs

@@ -6,6 +6,7 @@ namespace rs {
 
 class Camera;
 class Scene;
+class Transform;
 class VirtualCamera;
 
 // Moves the main camera to the live virtual camera, the active one with the highest priority
@@ -24,6 +25,15 @@ class CameraRig : public SceneModule {
     VirtualCamera* Live() const { return live_; }
     bool IsBlending() const { return blending_; }
 
+    // Shakes the main camera about where the rig puts it: `amplitude` metres across and up at
+    // first, fading to nothing over `duration` seconds. A shake during another keeps the stronger
+    // of the two (they never add up); the camera ends exactly where the rig puts it.
+    void Shake(float amplitude, float duration);
+    // How far the shake moves the camera this frame (zero when none runs).
+    Vec3 ShakeOffset() const { return shakeOffset_; }
+    // Whether a shake is under way.
+    bool Shaking() const { return shakeClock_ < shakeDuration_; }
+
     void AfterLateUpdate(float dt) override;
     void OnObjectDestroyed(Object& object) override;
 
@@ -32,6 +42,8 @@ class CameraRig : public SceneModule {
     void Place(Camera& camera, VirtualCamera* next, float dt);
     // The point a camera's placement moves with: its follow target, else the world origin.
     static Vec3 Anchor(const VirtualCamera& v);
+    // Adds this frame's shake to the camera the rig has just placed.
+    void ApplyShake(Transform& t, float dt);
 
     Scene& scene_;
     VirtualCamera* live_ = nullptr;
@@ -42,6 +54,8 @@ class CameraRig : public SceneModule {
     Vec3 fromOffset_{0, 0, 0};       // the start of the blend relative to the new camera's anchor
     Quat fromRotation_{1, 0, 0, 0};
     float fromFov_ = 60;
+    float shakeAmplitude_ = 0, shakeDuration_ = 0, shakeClock_ = 0;
+    Vec3 shakeOffset_{0, 0, 0};
 };
 
 }  // namespace rs

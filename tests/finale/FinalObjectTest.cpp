@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/finale/FinalObject.h"
+#include "platform/render/CameraRig.h"
 #include "support/FinaleFixture.h"
 #include "support/TheLevel.h"
 
@@ -78,6 +79,7 @@ TEST_F(FinalObjectTest, ABrokenBarrelShrinksBurstsAndDropsItsPrizeAheadWhereTheR
     Step();
     Object& prize = *barrel.prizeObject;
     Hit(barrel, 2);
+    EXPECT_TRUE(scene().Module<CameraRig>().Shaking()) << "the view jolts";
     EXPECT_EQ(prize.transform().Parent(), nullptr) << "the prize leaves the shrinking barrel";
     EXPECT_EQ(barrel.prizeLanding->Parent(), nullptr);
     StepSeconds(0.6);

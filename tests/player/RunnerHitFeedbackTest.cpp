@@ -1,6 +1,6 @@
 // The shipped runner running into the shipped obstacle of level 1: as the knock-back starts, its body
-// shakes, its colours flash and come back exactly, particles fly, the bump sounds and the phone
-// gives one medium pulse; all of it once.
+// shakes, its colours flash and come back exactly, particles fly, the bump sounds, the view jolts
+// and the phone gives one medium pulse; all of it once.
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
@@ -8,6 +8,7 @@
 #include "game/player/Obstacle.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RunnerHitFeedback.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/ShippedLevel.h"
@@ -43,10 +44,12 @@ TEST(RunnerHitFeedbackTest, AKnockBackShakesFlashesBurstsSoundsAndPulsesOnce) {
     EXPECT_GT(feedback->particles->AliveCount(), 0u);
     level.Step(3);
     EXPECT_GT(glm::length(Vec3(torso.GetMaterial(0).color) - Vec3(own)), 0.1f) << "the flash shows";
+    EXPECT_GT(glm::length(level.scene().Module<CameraRig>().ShakeOffset()), 0.01f) << "the view jolts";
     EXPECT_GT(glm::length(feedback->body->LocalPosition()), 0.02f) << "the body shakes";
     level.StepSeconds(1.5);
     EXPECT_EQ(torso.GetMaterial(0).color, own) << "back to its own colour, exactly";
     EXPECT_LT(glm::length(feedback->body->LocalPosition()), 1e-4f) << "and to its place";
+    EXPECT_FALSE(level.scene().Module<CameraRig>().Shaking()) << "the jolt is over";
     EXPECT_EQ(feedback->plays, 1) << "one knock-back, one show";
     EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), 1u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/VirtualCamera.h"
@@ -32,6 +34,27 @@ TEST_F(CameraRigTest, HighestPriorityIsLiveAndTakenAtOnceFirst) {
     EXPECT_EQ(scene().Module<CameraRig>().Live(), &high);
     EXPECT_FALSE(scene().Module<CameraRig>().IsBlending());
     EXPECT_NEAR(glm::distance(cam.transform().Position(), Vec3(0, 10, -5)), 0.0f, 1e-4f);
+}
+
+TEST_F(CameraRigTest, AShakeJoltsTheCameraAboutItsPlaceAndFadesToExactlyThere) {
+    Camera& cam = MainCamera();
+    Virtual("live", {0, 5, -8}, 11);
+    Step();
+    CameraRig& rig = scene().Module<CameraRig>();
+    rig.Shake(0.3f, 0.4f);
+    float furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        Step();
+        const float off = glm::distance(cam.transform().Position(), Vec3(0, 5, -8));
+        furthest = std::max(furthest, off);
+        EXPECT_LE(off, 0.3f + 1e-4f);
+        EXPECT_NEAR(off, glm::length(rig.ShakeOffset()), 1e-4f);
+    }
+    EXPECT_GT(furthest, 0.1f) << "a jolt that shows";
+    rig.Shake(0.05f, 1.0f);  // weaker than what is left of the first: ignored
+    StepSeconds(0.3);
+    EXPECT_EQ(cam.transform().Position(), Vec3(0, 5, -8)) << "back exactly where the rig puts it";
+    EXPECT_EQ(rig.ShakeOffset(), Vec3(0.0f));
 }
 
 TEST_F(CameraRigTest, ChangeOfLiveCameraBlendsOverPointEightSeconds) {

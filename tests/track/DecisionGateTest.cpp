@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Time.h"
+#include "platform/render/CameraRig.h"
 #include "support/TheLevel.h"
 #include "track/TrackFixture.h"
 
@@ -173,6 +174,7 @@ TEST_F(DesicionGateTest, TheRunnerTakesTheBulletsIntoTheGunAndLaterHitsChangeNot
     const Transform* holder = g.startBulletPosition->Parent();
     RunTo(0, 10);
     EXPECT_TRUE(g.taken);
+    EXPECT_TRUE(scene().Module<CameraRig>().Shaking()) << "the view jolts";
     EXPECT_FALSE(g.object().GetComponent<Collider>()->enabled());
     EXPECT_EQ(g.startBulletPosition->Parent(), nullptr);
     EXPECT_EQ(holder->ChildCount(), 3u) << "only the slots are left on the gate";
