@@ -295,9 +295,17 @@ Routine GameManager::CoinReward(Vec3 where, float price) {
             }
         },
         balance, 0.2f)
-        .OnComplete([this] { RefreshCoinText(); });
+        .OnComplete([this] {
+            RefreshCoinText();
+            PunchCoinCounter();
+        });
     co_await Wait(1.0f);
     if (popup) FadePopup(*popup);
+}
+
+void GameManager::PunchCoinCounter() {
+    Transform* counter = coinCounter ? coinCounter : (coinText ? &coinText->transform() : nullptr);
+    if (counter) Tweens::PunchScale(*counter, Vec3(kCoinPunch), 0.3f, 6, 0.5f);
 }
 
 Routine GameManager::PowerReward(Vec3 where, float price) {
@@ -326,6 +334,7 @@ RS_REGISTER_COMPONENT(GameManager) {
         .Field("failCanvas", &GameManager::failCanvas)
         .Field("coinText", &GameManager::coinText)
         .Field("levelText", &GameManager::levelText)
+        .Field("coinCounter", &GameManager::coinCounter)
         .Field("conveyorSpeed", &GameManager::conveyorSpeed)
         .Field("coveyorPosition", &GameManager::conveyorLine)
         .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials)

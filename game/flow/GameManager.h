@@ -32,6 +32,8 @@ class GameManager : public Behaviour, public LevelFlow {
     Object* failCanvas = nullptr;
     ScreenText* coinText = nullptr;
     ScreenText* levelText = nullptr;
+    // Punched when coins land on it (a coin count-up ends); without one, the coin text is.
+    Transform* coinCounter = nullptr;
     float conveyorSpeed = 0;
     Transform* conveyorLine = nullptr;
     std::vector<int> bulletPowerNeededForNewMaterials;
@@ -57,6 +59,9 @@ class GameManager : public Behaviour, public LevelFlow {
     void PayCoins(const Vec3& at, float price, Behaviour& runner) override;
     Routine BringUp(Object* screen);
     Routine CoinReward(Vec3 where, float price);
+    // The coin counter's punch as coins land on it: its scale swells by this share and settles.
+    static constexpr float kCoinPunch = 0.18f;
+    void PunchCoinCounter();
     Routine PowerReward(Vec3 where, float price);
 
     GamePhase Phase() const;

@@ -65,8 +65,10 @@ TEST_F(RewardPopupTest, TheMoneyPopupPaysAtOnceShowsTheRewardRisesAndFades) {
     StepSeconds(0.15);
     EXPECT_EQ(gm().coinText->text, "20");
     EXPECT_NEAR(popup.transform().LocalScale().x, 0.8f, 1e-4f);
+    StepSeconds(0.05);  // the coins have landed: the counter takes a punch
+    EXPECT_GT(std::abs(gm().coinText->transform().LocalScale().x - 1.0f), 0.02f);
 
-    StepSeconds(0.65);  // 0.9 s: still whole, on its way up
+    StepSeconds(0.6);  // 0.9 s: still whole, on its way up
     EXPECT_EQ(text.color, Colors::Green);
     EXPECT_GT(popup.transform().LocalPosition().y, OnScreen(at).y + 150.0f);
     StepSeconds(0.45);  // 1.35 s: faded out and shrunk away
@@ -74,6 +76,7 @@ TEST_F(RewardPopupTest, TheMoneyPopupPaysAtOnceShowsTheRewardRisesAndFades) {
     EXPECT_NEAR(popup.transform().LocalScale().x, 0.0f, 1e-4f);
     StepSeconds(0.1);
     EXPECT_NEAR(popup.transform().LocalPosition().y, OnScreen(at).y + 300.0f, 0.01f) << "risen 300 units";
+    EXPECT_NEAR(gm().coinText->transform().LocalScale().x, 1.0f, 1e-4f) << "the counter has settled";
 }
 
 TEST_F(RewardPopupTest, APopupHandedOutAgainWhileFadingStartsFresh) {
