@@ -17,7 +17,9 @@ struct ToneLayer {
     float startHz = 440.0f;
     float endHz = 440.0f;
     float attack = 0.002f;  // seconds rising from silence
-    float decay = 0.0f;     // after the attack the level falls by e every `decay` seconds (0: holds)
+    // After the attack the level falls by e every `decay` seconds, reaching silence at the layer's
+    // end (0: holds, then fades in the last few milliseconds).
+    float decay = 0.0f;
     float gain = 1.0f;
     // A low-pass filter (12 dB per octave) whose cut-off glides from start to end (0: open) and a
     // fixed high-pass (6 dB per octave; 0: none).

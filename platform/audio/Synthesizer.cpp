@@ -57,6 +57,8 @@ void RenderLayer(const ToneLayer& layer, std::size_t index, int rate, std::vecto
     float lower = 0.0f;
     float slow = 0.0f;  // the high-pass subtracts this slow part
     const float highPole = layer.highpassHz > 0.0f ? PoleFor(layer.highpassHz, rate) : 0.0f;
+    const double decaying = static_cast<double>(layer.length) - layer.attack;
+    const double floor = layer.decay > 0.0f && decaying > 0.0 ? std::exp(-decaying / layer.decay) : 0.0;
     for (std::size_t j = 0; j < count && first + j < out.size(); ++j) {
         const double t = static_cast<double>(j) / rate;
         const double u = static_cast<double>(j) / static_cast<double>(count);
@@ -86,7 +88,10 @@ void RenderLayer(const ToneLayer& layer, std::size_t index, int rate, std::vecto
         if (t < layer.attack) {
             env = t / layer.attack;
         } else if (layer.decay > 0.0f) {
-            env = std::exp(-(t - layer.attack) / layer.decay);
+            // The decay is lowered by what it would still be at the layer's end and stretched
+            // back to full at the attack: it rings out to silence as the layer ends, whatever its
+            // length, instead of being cut off part-way down.
+            env = (std::exp(-(t - layer.attack) / layer.decay) - floor) / (1.0 - floor);
         }
         const std::size_t left = count - j - 1;  // 0 at the layer's last sample
         if (left < fade) env *= static_cast<double>(left) / static_cast<double>(fade);

@@ -1,6 +1,8 @@
 #pragma once
-// Renders sound recipes into clips. Every layer ends with a short fade, so no sound clicks; noise
-// comes from a fixed seed per layer, so a recipe always renders to the same samples.
+// Renders sound recipes into clips. A decaying layer rings out to silence by its end (its decay is
+// lowered by what would be left of it there), and every layer ends with a short fade, so no sound
+// is cut off or clicks; noise comes from a fixed seed per layer, so a recipe always renders to the
+// same samples.
 #include <string>
 
 #include "platform/audio/AudioClip.h"

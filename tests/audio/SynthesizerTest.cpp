@@ -75,6 +75,26 @@ TEST(SynthesizerTest, GlidesFiltersDecayAndStartTimesShapeTheSound) {
     EXPECT_GT(loudest(14500, 16800), 0.4f) << "the late layer sounds from 0.3 s";
 }
 
+TEST(SynthesizerTest, ADecayingLayerRingsOutToSilenceByItsEndWhateverItsLength) {
+    // A bell of 0.2 s decay in 0.6 s would still ring at e^-3 = 5 % as the layer ends: it is brought
+    // down to nothing over the layer instead of being cut off there.
+    for (const float length : {0.15f, 0.6f, 2.0f}) {
+        SCOPED_TRACE(length);
+        ToneLayer bell = Layer(Wave::Sine, 800.0f, length);
+        bell.decay = 0.2f;
+        const AudioClip clip = Synthesizer::Render({{bell}, 0.5f}, kRate);
+        const std::size_t n = clip.samples.size();
+        const auto fade = static_cast<std::size_t>(Synthesizer::kEndFade * kRate);
+        float tail = 0.0f, head = 0.0f;
+        // The level just before the last few milliseconds' anti-click fade: where a cut-off shows.
+        for (std::size_t i = n - 2 * fade; i < n - fade; ++i)
+            tail = std::fmax(tail, std::fabs(clip.samples[i]));
+        for (std::size_t i = 0; i < n / 20; ++i) head = std::fmax(head, std::fabs(clip.samples[i]));
+        EXPECT_LT(tail, 0.04f * head) << "nearly silent before its last milliseconds";
+        EXPECT_NEAR(head, 0.5f, 0.01f) << "and it still starts at full";
+    }
+}
+
 TEST(SynthesizerTest, ARecipeWithAFaultRendersNothingAndSaysWhy) {
     struct Case {
         const char* fault;
