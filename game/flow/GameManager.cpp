@@ -88,6 +88,8 @@ void GameManager::Awake() {
     Button::Bind(startCanvas, "start", [this] { StartGame(); });
     Button::Bind(winCanvas, "next", [this] { NextLevel(); });
     Button::Bind(failCanvas, "retry", [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
+    // Every control of the game's screens answers a tap.
+    Button::OnEveryPress([](const Button&) { GameSounds{}.Play(GameSound::Tap); });
     const std::string text = Tuning::Document(TuningKeys::GameSpecs, shippedSpecs.text);
     GameSpecs& specs = LevelContext::Of(*this).specs;
     RecordResult read = ReadPlainRecord(text, specs);

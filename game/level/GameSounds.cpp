@@ -13,7 +13,7 @@ namespace {
 
 // Note pitches in Hz.
 constexpr float kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kB5 = 987.77f;
-constexpr float kC6 = 1046.50f, kE6 = 1318.51f, kG6 = 1567.98f;
+constexpr float kC6 = 1046.50f, kD6 = 1174.66f, kE6 = 1318.51f, kG6 = 1567.98f;
 constexpr float kBellPartial = 2.76f;  // the first overtone of a small bell, above its note
 
 ToneLayer Tone(Wave wave, float start, float length, float fromHz, float toHz, float decay, float gain) {
@@ -128,6 +128,51 @@ SoundRecipe BumpRecipe() {
             0.45f};
 }
 
+// A purchase: a "ch" of bright noise and a short square G5, then a ringing D6 with its octave, a
+// till's "ka-ching". 320 ms.
+SoundRecipe PurchaseRecipe() {
+    return {{Filtered(Tone(Wave::Noise, 0, 0.04f, 0, 0, 0.01f, 0.6f), 0, 0, 3000),
+             Filtered(Tone(Wave::Square, 0, 0.08f, kG5, kG5, 0.03f, 0.35f), 4000, 2000),
+             Tone(Wave::Sine, 0.06f, 0.26f, kD6, kD6, 0.08f, 1.0f),
+             Tone(Wave::Sine, 0.06f, 0.26f, 2 * kD6, 2 * kD6, 0.05f, 0.25f)},
+            0.45f};
+}
+
+// A button tap: a soft sine pop falling from 900 to 600 Hz with a touch of dull noise. 60 ms.
+SoundRecipe TapRecipe() {
+    return {{Tone(Wave::Sine, 0, 0.06f, 900, 600, 0.015f, 1.0f),
+             Filtered(Tone(Wave::Noise, 0, 0.015f, 0, 0, 0.004f, 0.25f), 3000, 1500)},
+            0.35f};
+}
+
+// A padlock springing open: a metallic clack (high-passed noise and a falling square), then a
+// ping rising from 1600 to 2400 Hz with a bell's overtone. 300 ms.
+SoundRecipe PadlockRecipe() {
+    return {{Filtered(Tone(Wave::Noise, 0, 0.03f, 0, 0, 0.008f, 0.9f), 0, 0, 2000),
+             Filtered(Tone(Wave::Square, 0, 0.05f, 2200, 1800, 0.012f, 0.3f), 5000, 3000),
+             Tone(Wave::Sine, 0.05f, 0.25f, 1600, 2400, 0.07f, 0.7f),
+             Tone(Wave::Sine, 0.05f, 0.12f, 1600 * kBellPartial, 2400 * kBellPartial, 0.03f, 0.15f)},
+            0.45f};
+}
+
+// A mini game piece landing in the collector: a bubbly blip, a sine sweeping up from 420 to
+// 1100 Hz with a triangle above it. 110 ms.
+SoundRecipe PieceRecipe() {
+    return {{Tone(Wave::Sine, 0, 0.11f, 420, 1100, 0.04f, 1.0f),
+             Tone(Wave::Triangle, 0, 0.08f, 840, 2200, 0.03f, 0.3f)},
+            0.4f};
+}
+
+// A new cylinder locking into the gun: a low mechanical clunk (noise and a square under a closing
+// low-pass), then a saw charging up from 220 to 660 Hz and a small ding. 450 ms.
+SoundRecipe NewCylinderRecipe() {
+    return {{Filtered(Tone(Wave::Noise, 0, 0.1f, 1500, 300, 0.03f, 0.8f), 2000, 400),
+             Filtered(Tone(Wave::Square, 0, 0.12f, 110, 70, 0.04f, 0.5f), 800, 400),
+             Rising(Filtered(Tone(Wave::Saw, 0.08f, 0.37f, 220, 660, 0.12f, 0.35f), 3000, 3000), 0.1f),
+             Tone(Wave::Triangle, 0.3f, 0.15f, kE6, kE6, 0.05f, 0.3f)},
+            0.5f};
+}
+
 const std::array<GameSounds::Cue, kGameSoundCount>& Cues() {
     static const std::array<GameSounds::Cue, kGameSoundCount> cues{{
         {"shot", 0.55f, 0.06f, ShotRecipe()},
@@ -138,6 +183,11 @@ const std::array<GameSounds::Cue, kGameSoundCount>& Cues() {
         {"barrel", 0.85f, 0.05f, BarrelRecipe()},
         {"win", 0.9f, 0.0f, WinRecipe()},
         {"bump", 0.85f, 0.04f, BumpRecipe()},
+        {"purchase", 0.8f, 0.0f, PurchaseRecipe()},
+        {"tap", 0.4f, 0.03f, TapRecipe()},
+        {"padlock", 0.75f, 0.0f, PadlockRecipe()},
+        {"piece", 0.5f, 0.08f, PieceRecipe()},
+        {"cylinder", 0.8f, 0.0f, NewCylinderRecipe()},
     }};
     return cues;
 }

@@ -12,8 +12,22 @@
 
 namespace rs {
 
-enum class GameSound { Shot, Hit, Coin, DoorTaken, GateTaken, BarrelBroken, Win, Bump };
-inline constexpr int kGameSoundCount = 8;
+enum class GameSound {
+    Shot,
+    Hit,
+    Coin,
+    DoorTaken,
+    GateTaken,
+    BarrelBroken,
+    Win,
+    Bump,
+    Purchase,
+    Tap,
+    PadlockOpened,
+    PieceCollected,
+    NewCylinder,
+};
+inline constexpr int kGameSoundCount = 13;
 
 class GameSounds {
   public:

@@ -1,5 +1,6 @@
 #include "game/minigame/CollectablePieceCollector.h"
 
+#include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
 #include "game/minigame/MiniGameMain.h"
 #include "game/minigame/SingleCollectablePiece.h"
@@ -35,6 +36,7 @@ void CollectablePieceCollector::OnTriggerEnter(Collider& other) {
     Transform& t = piece.transform();
     if (collectPositions[at]) Tweens::Jump(t, collectPositions[at]->Position(), 0.1f, 1, 0.3f);
     Tweens::Scale(t, Vec3(0.0f), 0.5f).SetDelay(0.2f);
+    LevelContext::Of(*this).sounds.Play(GameSound::PieceCollected);
     if (miniGame_) {
         miniGame_->AddPower(travelling ? travelling->addAmount : 0.0f);
     } else {

@@ -167,6 +167,7 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
     Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName, level + 1);
     PlayEvents::Purchase(upgradeNum, price, level);
     Services::Prefs().Sync();  // a flush point: the purchase is safe from a power cut
+    context.sounds.Play(GameSound::Purchase);
     if (LevelFlow* flow = context.flow.get()) flow->RefreshCoinText();
     const UpgradeClass& u = upgrades[static_cast<std::size_t>(upgradeNum)];
     if (u.upgradeImage) StartRoutine(ShakeMainBar(&u.upgradeImage->object()));

@@ -141,6 +141,7 @@ void SingleDoorScript::LockHit() {
         if (lockText) lockText->object().SetActive(false);
         if (lockCanvas) Tweens::Scale(*lockCanvas, Vec3(0.0f), 0.2f);
         locked = false;
+        LevelContext::Of(*this).sounds.Play(GameSound::PadlockOpened);
         SetDoorProperties();
     }
 }

@@ -1,5 +1,6 @@
 #include "game/weapon/GunCylinders.h"
 
+#include "game/level/LevelContext.h"
 #include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
@@ -24,6 +25,12 @@ void CompleteAndKill(Transform& t) {
 // as solid boxes; the rest stand above the view and shrink away.
 constexpr std::size_t kMostSolidDrops = 24;
 }  // namespace
+
+void GunCylinders::Joined() {
+    // The one the gun wakes with (on the start screen) comes in silently.
+    const LevelContext& level = LevelContext::Of(gun_);
+    if (level.Running()) level.sounds.Play(GameSound::NewCylinder);
+}
 
 void GunCylinders::SetAllBulletPowers(float startPower) {
     for (BulletCase* cylinder : loaded) {
@@ -58,6 +65,7 @@ Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame
                     }
                 }
                 loaded.push_back(cylinder);
+                Joined();
                 const std::size_t slot = loaded.size() - 1;
                 if (slot < slots.size() && slots[slot]) {
                     const Transform& s = *slots[slot];
@@ -97,6 +105,7 @@ Routine GunCylinders::LoadCylinders(std::vector<float> powers, bool fromMiniGame
                 Log::Printf("case taken in without a base position %zu", slot);
             }
             loaded.push_back(incoming);
+            Joined();
             gun_.tip.FitToCylinders();
         }
         co_await Wait(Time::DeltaTime() + 0.5f);

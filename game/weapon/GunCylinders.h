@@ -34,6 +34,9 @@ class GunCylinders {
     void SetAllBulletPowers(float power);
 
   private:
+    // A cylinder has joined the gun: it sounds, once the level runs.
+    void Joined();
+
     ShootingScript& gun_;
 };
 

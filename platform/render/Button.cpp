@@ -1,5 +1,7 @@
 #include "platform/render/Button.h"
 
+#include <utility>
+
 #include "platform/core/Log.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/render/RenderWorld.h"
@@ -15,8 +17,20 @@ void Button::OnAttached() {
     listed_ = true;
 }
 
+namespace {
+std::function<void(const Button&)>& EveryPress() {
+    static std::function<void(const Button&)> hook;
+    return hook;
+}
+}  // namespace
+
+void Button::OnEveryPress(std::function<void(const Button&)> hook) {
+    EveryPress() = std::move(hook);
+}
+
 void Button::Press() {
     ++presses_;
+    if (EveryPress()) EveryPress()(*this);
     if (onClick) {
         onClick();
         return;

@@ -29,6 +29,8 @@ class Button : public Component {
     static Button* FindIn(const Object* root, std::string_view action);
     // Attaches `onClick` to every button with that action on `root` or below it; answers how many.
     static int Bind(const Object* root, std::string_view action, const std::function<void()>& onClick);
+    // Runs as every button is pressed, before its own click (a tap's sound); empty: nothing.
+    static void OnEveryPress(std::function<void(const Button&)> hook);
 
     void OnAttached() override;
 

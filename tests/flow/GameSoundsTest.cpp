@@ -10,6 +10,7 @@
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/Synthesizer.h"
 #include "platform/core/Random.h"
+#include "platform/render/Button.h"
 #include "support/GameFixture.h"
 #include "support/GunFixture.h"
 #include "support/TheLevel.h"
@@ -67,6 +68,13 @@ TEST(GameSoundsTest, TheShippedEffectsAreShortSoftCleanAndEachItsOwn) {
             << "one effect alone never reaches the limiter";
         EXPECT_LT(std::fabs(clip.samples.front()) + std::fabs(clip.samples.back()), 1e-3f)
             << "starts and ends in silence: no click";
+        // Rings out, never cut off: the sound is all but silent before its last milliseconds'
+        // anti-click fade (the door, gate and win effects used to stop there at 5 to 6 %).
+        const auto fade = static_cast<std::size_t>(Synthesizer::kEndFade * kRate);
+        float tail = 0.0f;
+        for (std::size_t j = clip.samples.size() - 2 * fade; j < clip.samples.size() - fade; ++j)
+            tail = std::max(tail, std::fabs(clip.samples[j]));
+        EXPECT_LT(tail, 0.03f * clip.Peak()) << "decays to silence";
         EXPECT_LE(cue.pitchJitter, 0.1f) << "a small variation, not another sound";
         all.push_back(CharacterOf(clip));
     }
@@ -165,6 +173,10 @@ TEST_F(FlowSoundsTest, CoinsAndTheWinSound) {
     gm().StartRoutine(gm().CoinReward(Vec3(0.0f), 5.0f));
     EXPECT_EQ(Played(GameSound::Coin), 1u);
     gm().WinGame();  // not running yet: no win
+    Button press;    // any control of the game's screens
+    press.onClick = [] {};
+    press.Press();
+    EXPECT_EQ(Played(GameSound::Tap), 1u) << "a tap answers every control";
     gm().StartGame();
     gm().WinGame();
     gm().WinGame();

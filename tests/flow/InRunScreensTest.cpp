@@ -10,6 +10,7 @@
 #include "game/flow/LevelProgressBar.h"
 #include "game/flow/PauseControl.h"
 #include "game/flow/WinSummary.h"
+#include "game/level/GameSounds.h"
 #include "game/player/PlayerMovement.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/render/Button.h"
@@ -48,6 +49,8 @@ TEST_F(InRunScreensTest, TheStartScreenHidesTheLabelsFarDownTheTrackUntilTheLeve
     renderer.Draw(level.scene(), {540, 960});
     const int waiting = renderer.Stats().texts;
     EXPECT_GT(level.scene().Module<RenderSettings>().textDistance, 0.0f);
+    EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::NewCylinder)), 0u)
+        << "the cylinder the gun wakes with comes in silently";
     test::TheManager().StartGame();
     level.Step();
     EXPECT_EQ(level.scene().Module<RenderSettings>().textDistance, 0.0f);

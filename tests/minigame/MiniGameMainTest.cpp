@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/GameSounds.h"
 #include "game/level/Tags.h"
 #include "game/minigame/CollectablePieceCollector.h"
 #include "game/minigame/MiniGameCaseParent.h"
@@ -172,6 +173,8 @@ TEST_F(MiniGameMainTest, APieceRidesTheConveyorIntoTheCollectorAndCountsOnce) {
     StepSeconds(1.0);
     collector_->OnTriggerEnter(collider);
     EXPECT_FLOAT_EQ(mg.currentPower, 7.0f);
+    EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::PieceCollected)), 1u)
+        << "one landing, one blip";
     // It lands on a spot and shrinks away.
     EXPECT_NEAR(piece.transform().LocalScale().x, 0.0f, 1e-6f);
 }

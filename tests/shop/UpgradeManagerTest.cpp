@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/level/GameSounds.h"
 #include "game/shop/UpgradeManager.h"
 #include "platform/io/SceneValidator.h"
 #include "platform/io/SetupReport.h"
@@ -113,6 +114,8 @@ TEST_F(UpgradeManagerTest, APurchaseUpgradesTheGunOrTheIncomeTakesTheCoinsAndCou
         Button::FindByAction(scene(), UpgradeManager::BuyAction(c.slot))->Press();
         EXPECT_FLOAT_EQ(Coins(), c.coinsAfter);
         EXPECT_EQ(Services::Prefs().GetInt(c.countKey), 1);
+        EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::Purchase)),
+                  static_cast<std::size_t>(c.slot + 1));
         EXPECT_EQ(LevelText(shop, c.slot), "lvl 2");
         EXPECT_EQ(test::TheManagerOrNull()->coinText->text, std::to_string(static_cast<int>(c.coinsAfter)));
     }
@@ -135,6 +138,7 @@ TEST_F(UpgradeManagerTest, TooFewCoinsRefuseThePurchaseAndTheBalanceCanReachExac
     EXPECT_EQ(Services::Prefs().GetInt("PowerLevel"), 0);
     EXPECT_FLOAT_EQ(Services::Prefs().GetFloat("StartPower"), 1.0f);
     EXPECT_EQ(shop.upgrades[0].upgradeImage->transform().LocalScale(), Vec3(1.0f)) << "no shake";
+    EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::Purchase)), 0u) << "and no till";
 
     Services::Prefs().SetFloat("Coin", 40);
     shop.PurchaseUpgrade(3);

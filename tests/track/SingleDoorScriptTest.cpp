@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/GameSounds.h"
 #include "support/TheLevel.h"
 #include "track/TrackFixture.h"
 
@@ -95,6 +96,7 @@ TEST_F(SingleDoorScriptTest, ALockOfThreeOpensOnTheThirdBulletWhateverItsPower) 
     for (const std::vector<float>& powers : {std::vector<float>{1, 1, 1}, std::vector<float>{5, 0.5f, 20}}) {
         SCOPED_TRACE(testing::PrintToString(powers));
         Fresh();
+        Services::Sound().ClearRecord();
         SingleDoorScript& d = Door({0, 0, 8}, DoorType::FireRate, 2, 3, 4);
         Begin();
         const std::vector<int> loose = {2, 3, 4};  // pieces below k x 4/3 after k hits
@@ -102,6 +104,9 @@ TEST_F(SingleDoorScriptTest, ALockOfThreeOpensOnTheThirdBulletWhateverItsPower) 
             const auto medium = Services::Haptic().Count(HapticPattern::Medium);
             Shoot(powers[k]);
             EXPECT_EQ(Services::Haptic().Count(HapticPattern::Medium), medium + 1) << "hit " << k + 1;
+            EXPECT_EQ(Services::Sound().Count(static_cast<int>(GameSound::PadlockOpened)),
+                      k + 1 == powers.size() ? 1u : 0u)
+                << "the padlock springs open on the last hit only";
             EXPECT_FLOAT_EQ(d.amount, 2.0f) << "a locked door keeps its amount";
             EXPECT_EQ(LoosePieces(d), loose[k]) << "after hit " << k + 1;
             EXPECT_NEAR(d.lockTriangle->LocalPosition().x, -0.6f + 0.5f * static_cast<float>(k + 1), 1e-5f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/level/GameSounds.h"
 #include "game/weapon/TurningCircle.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -127,9 +128,12 @@ TEST_F(GunCylindersTest, StopShootingDelaysACycleByOneFrameOnly) {
 
 TEST_F(GunCylindersTest, LoadingFitsTheGunsShapeToTheCylinders) {
     ShootingScript& gun = Level();
+    const auto sounded = [] { return Services::Sound().Count(static_cast<int>(GameSound::NewCylinder)); };
+    const std::size_t before = sounded();
     LoadCylinder(gun);
     LoadCylinder(gun);
     ASSERT_EQ(gun.cylinders.loaded.size(), 3u);
+    EXPECT_EQ(sounded(), before + 2) << "each new one locks in with a sound";
     const Transform& third = gun.cylinders.loaded[2]->transform();
     EXPECT_EQ(third.Parent(), gun.cylinders.slots[2]->Parent());
     EXPECT_EQ(third.LocalPosition(), gun.cylinders.slots[2]->LocalPosition());
