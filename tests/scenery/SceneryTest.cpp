@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/flow/GameManager.h"
 #include "game/minigame/CollectablePieceCollector.h"
+#include "game/scenery/PropRow.h"
 #include "game/scenery/SinglePlatform.h"
 #include "game/scenery/SkyboxManager.h"
 #include "game/scenery/TextureMover.h"
@@ -157,6 +161,85 @@ TEST(ShippedSceneryTest, TheConveyorRunsWhereTheBlockPartsRide) {
         EXPECT_GT(bin.z, from);
         EXPECT_LT(bin.z, to);
     }
+}
+
+TEST_F(SceneryTest, APropRowLaysItsPropsOutBesideTheTrackTheSameWayEveryTime) {
+    auto layOut = [&](int seed) {
+        Reload();
+        Object& palmRoot = scene().CreateTemplateObject("Palm");
+        scene().CreateTemplateObject("Trunk", &palmRoot.transform()).AddComponent<MeshRenderer>();
+        ObjectTemplate& palm = scene().AddTemplate("Palm", palmRoot);
+        auto& row = MakeWith<PropRow>("Scenery");
+        row.transform().SetPosition({0, -4, 10});
+        row.props = {palm};
+        row.length = 90;
+        row.spacing = 10;
+        row.sideOffset = 7;
+        row.spread = 3;
+        row.seed = seed;
+        Step();
+        std::vector<Vec3> at;
+        for (std::size_t i = 0; i < row.transform().ChildCount(); ++i)
+            at.push_back(row.transform().GetChild(i)->Position());
+        return at;
+    };
+    const std::vector<Vec3> first = layOut(3);
+    ASSERT_EQ(first.size(), 20u) << "ten places along 90 m, a prop on either side of each";
+    int left = 0;
+    for (const Vec3& p : first) {
+        EXPECT_GE(std::abs(p.x), 7.0f) << "off the track";
+        EXPECT_LE(std::abs(p.x), 10.0f);
+        EXPECT_FLOAT_EQ(p.y, -4.0f) << "standing in the sea";
+        EXPECT_GT(p.z, 10.0f - 3.1f);
+        EXPECT_LT(p.z, 100.0f + 3.1f);
+        left += p.x < 0 ? 1 : 0;
+    }
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(layOut(3), first) << "the same seed lays the same row";
+    EXPECT_NE(layOut(4), first);
+}
+
+// A contact sheet of the levels tells them apart: each has its own track, kerbs, sea and props.
+TEST(ShippedSceneryTest, EveryLevelHasATheme) {
+    struct Theme {
+        Color deck, kerb, sea;
+        std::vector<std::string> props;
+    };
+    std::vector<std::pair<std::string, Theme>> themes;
+    for (const test::LevelLayout& level : test::ShippedLevelLayouts()) {
+        SCOPED_TRACE(level.name);
+        Scene& scene = *level.scene;
+        Theme t;
+        const SinglePlatform* segment = scene.FindObjectOfType<SinglePlatform>(true);
+        ASSERT_NE(segment, nullptr);
+        t.deck = segment->whiteColor;
+        const MeshRenderer* kerb = nullptr;
+        for (const MeshRenderer* r : segment->platformObject->GetComponentsInChildren<MeshRenderer>(true))
+            if (r->object().name() == "KerbLeft") kerb = r;
+        ASSERT_NE(kerb, nullptr);
+        t.kerb = kerb->materials[0].color;
+        for (const SinglePlatform* p : scene.FindObjectsOfType<SinglePlatform>(true))
+            EXPECT_EQ(p->whiteColor, t.deck) << "one deck colour the whole length";
+        const Transform* sea = nullptr;
+        for (const auto& o : scene.Objects())
+            if (o->name() == "Sea") sea = &o->transform();
+        ASSERT_NE(sea, nullptr);
+        t.sea = sea->object().GetComponent<MeshRenderer>()->materials[0].color;
+        const auto rows = scene.FindObjectsOfType<PropRow>(true);
+        ASSERT_FALSE(rows.empty()) << "scenery beside the track";
+        for (const PropRow* row : rows)
+            for (const ObjectTemplate& prop : row->props) t.props.push_back(prop.name);
+        themes.push_back({level.name, t});
+    }
+    for (std::size_t a = 0; a < themes.size(); ++a)
+        for (std::size_t b = a + 1; b < themes.size(); ++b) {
+            const Theme &x = themes[a].second, &y = themes[b].second;
+            SCOPED_TRACE(themes[a].first + " and " + themes[b].first);
+            EXPECT_NE(x.deck, y.deck);
+            EXPECT_NE(x.kerb, y.kerb);
+            EXPECT_NE(x.sea, y.sea);
+            EXPECT_NE(x.props, y.props);
+        }
 }
 
 }  // namespace
