@@ -21,15 +21,16 @@ void PropRow::Awake() {
     state_ = static_cast<std::uint32_t>(seed) * 2654435761u + 0x9E3779B9u;
     if (state_ == 0) state_ = 1;
     if (props.empty() || !(spacing > 0.0f) || !(length > 0.0f)) {
-        Log::Printf("prop row '%s' has no props, spacing or length; it lays out nothing", object().name().c_str());
+        Log::Printf("prop row '%s' has no props, spacing or length; it lays out nothing",
+                    object().name().c_str());
         return;
     }
     const Vec3 start = transform().Position();
     for (float z = 0.0f; z <= length && made_ < kMostProps; z += spacing) {
         for (const float side : {-1.0f, 1.0f}) {
             if (made_ >= kMostProps) break;
-            const ObjectTemplate& kind = props[static_cast<std::size_t>(Next() * static_cast<float>(props.size())) %
-                                               props.size()];
+            const ObjectTemplate& kind =
+                props[static_cast<std::size_t>(Next() * static_cast<float>(props.size())) % props.size()];
             if (!kind) continue;
             const float x = side * (sideOffset + spread * Next());
             const float along = z + (Next() - 0.5f) * 0.6f * spacing;
@@ -57,7 +58,8 @@ RS_REGISTER_COMPONENT(PropRow) {
             r.Require(p.spacing > 0.0f, "spacing", "props need a spacing above 0");
             r.Require(p.length >= 0.0f && p.length / std::max(p.spacing, 1e-3f) * 2.0f <= PropRow::kMostProps,
                       "length",
-                      "at most " + std::to_string(PropRow::kMostProps) + " props: a shorter row or a wider spacing");
+                      "at most " + std::to_string(PropRow::kMostProps) +
+                          " props: a shorter row or a wider spacing");
             r.Require(p.scaleRange.x > 0.0f && p.scaleRange.x <= p.scaleRange.y, "scaleRange",
                       "a size range above 0, smallest first");
             for (const ObjectTemplate& t : p.props) {
