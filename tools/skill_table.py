@@ -6,7 +6,7 @@ Each player shops and taps alike (the player bot's shopping); only the steering 
   wander  drags to a random place every second or two, blind to the track (several seeds)
   bot     the player bot, toward what it sees
 
-    tools/skill_table.py [--levels 9] [--wander-seeds 5] [--runshot build/release/runshot]
+    tools/skill_table.py [--levels 9] [--wander-seeds 5] [--runshot build/release/runshot] [--tuning FILE]
 
 Prints a Markdown table (finale row and coins earned per level, each player) and the averages.
 """
@@ -18,10 +18,11 @@ import sys
 import tempfile
 
 
-def play(runshot, player, levels, seed):
+def play(runshot, player, levels, seed, tuning=None):
     with tempfile.TemporaryDirectory() as data:
+        extra = ["--tuning", tuning] if tuning else []
         out = subprocess.run(
-            [runshot, "--data-dir", data, "simulate", "--autoplay", "--levels", str(levels),
+            [runshot, "--data-dir", data] + extra + ["simulate", "--autoplay", "--levels", str(levels),
              "--seed", str(seed), "--player", player],
             check=True, capture_output=True, text=True).stdout
     rows = json.loads(out)["levels"][:levels]
@@ -38,11 +39,12 @@ def main():
     ap.add_argument("--levels", type=int, default=9)
     ap.add_argument("--wander-seeds", type=int, default=5)
     ap.add_argument("--runshot", default=os.path.join(here, "build", "release", "runshot"))
+    ap.add_argument("--tuning", help="a tuning file (JSON object of key to value) to try, as runshot --tuning")
     a = ap.parse_args()
 
-    idle = play(a.runshot, "idle", a.levels, 1)
-    bot = play(a.runshot, "bot", a.levels, 1)
-    wanders = [play(a.runshot, "wander", a.levels, s) for s in range(1, a.wander_seeds + 1)]
+    idle = play(a.runshot, "idle", a.levels, 1, a.tuning)
+    bot = play(a.runshot, "bot", a.levels, 1, a.tuning)
+    wanders = [play(a.runshot, "wander", a.levels, s, a.tuning) for s in range(1, a.wander_seeds + 1)]
     wander = [(mean([w[i][0] for w in wanders]), mean([w[i][1] for w in wanders])) for i in range(a.levels)]
 
     print("| Level | idle: row, coins | wander (mean of %d): row, coins | bot: row, coins |" % a.wander_seeds)

@@ -35,8 +35,10 @@ TEST(FinaleSimulateTest, AnAutoplayedLevelEndsAtAFinaleBarrelAndStoresItsRow) {
     EXPECT_LE(rows[row - 1][column].get<double>(), 0.0);
     EXPECT_TRUE(s["gun"]["stopShooting"].get<bool>());
 
-    // The next run stops no higher than the stored row: nothing is stored again.
-    const json again = Simulate(data, "simulate --autoplay --seed 3 --set-int HighScore=11");
+    // The next run stops no higher than the stored row: nothing is stored again. With no coins left
+    // to shop with, its gun is the first run's.
+    const json again =
+        Simulate(data, "simulate --autoplay --seed 3 --set-int HighScore=11 --set-float Coin=0");
     EXPECT_EQ(again["prefs"]["HighScore"], 11);
     EXPECT_EQ(again["finale"]["stoppedRow"], row);
 }

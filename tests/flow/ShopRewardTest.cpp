@@ -70,7 +70,7 @@ TEST_F(ShopRewardTest, OnAFreshInstallAPickupPaysTenAndTheBalanceShowsFromTheSta
 }
 
 TEST_F(ShopRewardTest, AClickOnTheIncomeSlotBuysWithoutStartingAndTheNextPickupPaysEleven) {
-    prefs().SetFloat("Coin", 70);  // the shipped first income price
+    prefs().SetFloat("Coin", 80);  // the shipped first income price
     Open(1);
     Step();
     Click(UpgradeManager::BuyAction(UpgradeManager::kIncome));

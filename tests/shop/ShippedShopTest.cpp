@@ -2,6 +2,8 @@
 // and the price document against what the shipped levels pay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -118,34 +120,48 @@ TEST_F(ShippedShopTest, TheFourSlotsAndTheStartScreenFitEveryWindowShapeWithoutC
     }
 }
 
-// Coins a shipped level pays when every pickup is taken (10 each at an income factor of 1).
-int LevelCoins(const std::string& level) {
+// Coins of the track's pickups a runner kept in one lane takes (10 each at an income factor of 1),
+// for each of the three lanes.
+std::vector<int> LaneCoins(const std::string& level) {
     std::ifstream in(AssetPaths::FromEnvironment().root / "scenes" / (level + ".json"));
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    int pickups = 0;
+    std::vector<int> lanes(3, 0);
     std::function<void(const nlohmann::json&)> count = [&](const nlohmann::json& j) {
-        if (j.is_object() && j.value("template", "") == "Money") ++pickups;
+        if (j.is_object() && j.value("template", "") == "Money") {
+            const float x = j["transform"]["position"][0].get<float>();
+            for (int lane = 0; lane < 3; ++lane)
+                if (std::abs(x - 1.6f * static_cast<float>(lane - 1)) < 0.9f)
+                    lanes[static_cast<std::size_t>(lane)] += 10;
+        }
         if (j.is_structured())
             for (const auto& child : j) count(child);
     };
     count(scene);
-    return 10 * pickups;
+    return lanes;
 }
 
 TEST_F(ShippedShopTest, ThePricesStartAtAboutOneLevelsCoinsAndGrow) {
     UpgradePrices prices;
     ASSERT_TRUE(ReadPlainRecord(shop_->defaultUpgradePrices.text, prices).ok);
-    const int firstLevel = LevelCoins("level1");
-    ASSERT_GT(firstLevel, 0);
+    // Whatever lane the player keeps, the first level's pickups pay for the cheapest purchase; a
+    // player who takes every pickup can afford any slot's first.
+    const std::vector<int> lanes = LaneCoins("level1");
+    const int poorest = *std::min_element(lanes.begin(), lanes.end());
+    int firstLevel = 0;
+    for (const int lane : lanes) firstLevel += lane;
+    ASSERT_GT(poorest, 0);
+    int cheapest = 1 << 30;
     for (int slot = 0; slot < UpgradeManager::kSlots; ++slot) {
         const std::vector<int>& list = *prices.ForSlot(slot);
         SCOPED_TRACE(UpgradePrices::NameForSlot(slot));
         ASSERT_GE(list.size(), 8u) << "enough steps that the last price is not reached soon";
+        cheapest = std::min(cheapest, list[0]);
         EXPECT_LE(list[0], firstLevel) << "the first level pays for a first purchase";
-        EXPECT_GE(list[0], firstLevel / 2) << "and it is worth saving for";
+        EXPECT_GE(list[0], poorest / 2) << "and it is worth saving for";
         for (std::size_t k = 1; k < list.size(); ++k) EXPECT_GT(list[k], list[k - 1]) << "entry " << k;
         EXPECT_GE(list.back(), 5 * list[0]) << "later purchases ask for several levels' coins";
     }
+    EXPECT_LE(cheapest, poorest) << "the first level pays for one purchase in any lane";
 }
 
 }  // namespace

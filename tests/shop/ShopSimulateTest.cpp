@@ -36,18 +36,18 @@ TEST(ShopSimulateTest, BuyingEachSlotOnceUpgradesTheGunAtOnceAndTheNextLevelsGun
     for (const char* key : {"PowerLevel", "RateLevel", "RangeLevel", "IncomeLevel", "RateUpgradedAmount",
                             "RangeUpgradedAmount"})
         EXPECT_EQ(prefs[key], 1) << key;
-    EXPECT_EQ(prefs["Coin"], 1000 - 60 - 50 - 50 - 70) << "the shipped first prices";
+    EXPECT_EQ(prefs["Coin"], 1000 - 70 - 50 - 60 - 80) << "the shipped first prices";
     EXPECT_EQ(prefs["StartPower"], 1.5);
     EXPECT_EQ(prefs["IncomeMultiplier"], 1.1);
-    EXPECT_EQ(s["coinText"], "770");
+    EXPECT_EQ(s["coinText"], "740");
     EXPECT_EQ(s["gun"]["fireRate"], 1.02) << "a rate purchase adds 0.02 at once";
     EXPECT_EQ(s["gun"]["currentRange"], 20.25);
     EXPECT_EQ(s["gun"]["cylinders"], json::array({json::array({1.5, 1.5, 1.5, 1.5, 1.5, 1.5})}));
     EXPECT_EQ(s["shop"], json::parse(R"([
-        {"name": "Power", "level": 2, "price": 125, "affordable": true},
+        {"name": "Power", "level": 2, "price": 135, "affordable": true},
         {"name": "Rate", "level": 2, "price": 110, "affordable": true},
-        {"name": "Range", "level": 2, "price": 110, "affordable": true},
-        {"name": "Income", "level": 2, "price": 140, "affordable": true}])"));
+        {"name": "Range", "level": 2, "price": 120, "affordable": true},
+        {"name": "Income", "level": 2, "price": 150, "affordable": true}])"));
 
     // The next level (the N key) builds its gun from what was stored: 0.01 per rate purchase.
     const std::string next = Script(data, "next.json", R"([{"t": 0.2, "key": "N"}])");
@@ -64,7 +64,7 @@ TEST(ShopSimulateTest, ATapOnASlotThePlayerCannotAffordIsARefusedPurchase) {
     const std::string taps = Script(data, "taps.json", R"([
         {"t": 0.2, "tap": "buy:0"}, {"t": 0.3, "tap": "buy:1"}, {"t": 0.4, "tap": "buy:1"}])");
     const json s = Simulate(data, "--set-float Coin=55 --seconds 1 --script " + taps);
-    EXPECT_EQ(s["prefs"]["Coin"], 5) << "power (60) refused, rate (50) bought, the next rate (110) refused";
+    EXPECT_EQ(s["prefs"]["Coin"], 5) << "power (70) refused, rate (50) bought, the next rate (110) refused";
     EXPECT_FALSE(s["prefs"].contains("PowerLevel"));
     EXPECT_EQ(s["prefs"]["RateLevel"], 1);
     EXPECT_EQ(s["shop"][0]["affordable"], false);
