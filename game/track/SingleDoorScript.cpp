@@ -1,6 +1,7 @@
 #include "game/track/SingleDoorScript.h"
 
 #include "game/flow/PlayEvents.h"
+#include "game/level/GameLayers.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
@@ -167,7 +168,7 @@ void SingleDoorScript::ThrowObjects(float hitPower) {
         body.settles = true;  // debris: out of the world once it lies behind the view
         body.AddForce(Vec3(0.0f, 0.0f, -80.0f * Random::Range(0.8f, 1.3f)));
         body.AddTorque(Vec3(200.0f));
-        piece->AddComponent<BoxCollider>();
+        GameLayers::MakeDebris(piece->AddComponent<BoxCollider>());
         piece->transform().SetParent(nullptr, true);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/level/GameLayers.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Tags.h"
 #include "game/weapon/BulletScript.h"
@@ -149,7 +150,9 @@ void BulletCase::MiniGameHit(float hitPower) {
             body->AddTorque(throwBackForce * Vec3(1.0f));
         }
         if (Collider* first = shown->GetComponent<Collider>()) shown->RemoveComponent(*first);
-        shown->AddComponent<BoxCollider>().isTrigger = false;
+        BoxCollider& box = shown->AddComponent<BoxCollider>();
+        box.isTrigger = false;
+        GameLayers::MakeDebris(box);
     }
 
     // Pop the source bullet.

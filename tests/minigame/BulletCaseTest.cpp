@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/GameLayers.h"
 #include "game/minigame/MiniGameCaseParent.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/GunFixture.h"
@@ -87,6 +88,10 @@ TEST_F(BulletCaseTest, AHitThrowsADisplayCopyOfTheLastBulletBeforeItsPowerChange
     const auto* box = last.GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isTrigger);
+    // It lands on the track and lies there: the runner does not push it along.
+    EXPECT_EQ(box->layer, GameLayers::Debris);
+    ASSERT_EQ(box->collidesWith.size(), 1u);
+    EXPECT_EQ(box->collidesWith[0], GameLayers::Track);
     EXPECT_EQ(last.GetComponent<SphereCollider>(), nullptr) << "its first collider was removed";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/GameLayers.h"
 #include "game/level/GameSounds.h"
 #include "support/TheLevel.h"
 #include "track/TrackFixture.h"
@@ -151,6 +152,31 @@ TEST_F(SingleDoorScriptTest, ANegativeDoorShotUpReadsEveryStepAndTurnsPositiveAt
         Shoot(1);
         EXPECT_EQ(d.amountText->text, s.text);
         EXPECT_EQ(ActiveLook(d), s.look) << s.text;
+    }
+}
+
+// The padlock's pieces fly back at the runner as it comes on: they land on the track and lie there
+// while it runs through them, never carried along on its body.
+TEST_F(SingleDoorScriptTest, ThePadlocksPiecesLandOnTheTrackAndTheRunnerRunsThroughThem) {
+    Object& deck = Make("Deck");
+    BoxCollider& floor = deck.AddComponent<BoxCollider>();
+    floor.size = {7, 1, 60};
+    floor.center = {0, -0.5f, 10};
+    floor.layer = GameLayers::Track;
+    SingleDoorScript& d = Door({0, 0, 6}, DoorType::FireRate, 2, 1, 4);
+    Begin();
+    Shoot(1.0f);
+    ASSERT_FALSE(d.locked);
+    ASSERT_EQ(LoosePieces(d), 4);
+    RunTo(0, 14);  // through the door and on, 0.1 m a frame
+    StepSeconds(1.0);
+    const float runnerZ = Runner().transform().Position().z;
+    for (const Object* piece : d.lockObjects) {
+        SCOPED_TRACE(piece->name());
+        const Vec3 p = piece->transform().Position();
+        EXPECT_LT(p.z, runnerZ - 4.0f) << "left behind, not riding on the runner";
+        EXPECT_GT(p.y, -0.3f) << "on the deck, not through it";
+        EXPECT_LT(p.y, 0.6f) << "fallen to the deck";
     }
 }
 
