@@ -1,11 +1,13 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace rs {
 namespace {
@@ -49,6 +51,16 @@ void Keep(const char* line, int level) {
     if (level <= Level().load(std::memory_order_relaxed)) std::fprintf(stderr, "%s\n", line);
 }
 
+// A line longer than the ring's: the ring keeps its start, stderr gets all of it.
+void KeepWhole(const char* text, int level) {
+    const std::lock_guard<std::mutex> lock(Lock());
+    char* slot = TheRing().Take();
+    const std::size_t kept = std::min(std::strlen(text), Log::kLineLength - 1);
+    std::memcpy(slot, text, kept);
+    slot[kept] = '\0';
+    if (level <= Level().load(std::memory_order_relaxed)) std::fprintf(stderr, "%s\n", text);
+}
+
 void KeepFormatted(int level, const char* format, va_list args) {
     std::array<char, Log::kLineLength> line{};  // formatted outside the lock, on the caller's stack
     std::vsnprintf(line.data(), line.size(), format, args);
@@ -74,10 +86,22 @@ void Log::Printf(const char* format, ...) {
 }
 
 void Log::Warn(const char* format, ...) {
-    va_list args;
+    // The player reads the whole line, however long: a long path must not hide the reason.
+    va_list args, again;
     va_start(args, format);
-    KeepFormatted(kWarning, format, args);
+    va_copy(again, args);
+    std::array<char, 1024> line{};
+    const int n = std::vsnprintf(line.data(), line.size(), format, args);
     va_end(args);
+    std::vector<char> longLine;
+    const char* text = line.data();
+    if (n >= static_cast<int>(line.size())) {
+        longLine.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(longLine.data(), longLine.size(), format, again);
+        text = longLine.data();
+    }
+    va_end(again);
+    KeepWhole(text, kWarning);
 }
 
 void Log::Debug(const char* format, ...) {

@@ -18,7 +18,8 @@ class Log {
     // printf-style; the line is formatted into the ring without allocating.
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // A line the player must see (progress that cannot be saved, a store moved aside, a level
-    // that does not load): kept like any line and always written to stderr.
+    // that does not load): kept like any line and always written to stderr, whole however long it
+    // is (the ring keeps its first kLineLength bytes).
     static void Warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // The play-by-play a programmer follows (a cylinder's turn, a ring's layout): kept like any
     // line, echoed only at the debug level (-vv).

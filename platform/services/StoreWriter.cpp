@@ -30,6 +30,14 @@ std::string Counted(std::size_t n, const char* things) {
     return text;
 }
 
+// "it is" or "they are", "it" or "them", for n things.
+const char* TheyAre(std::size_t n) {
+    return n == 1 ? "it is" : "they are";
+}
+const char* Them(std::size_t n) {
+    return n == 1 ? "it" : "them";
+}
+
 }  // namespace
 
 StoreWriter::Format::~Format() = default;
@@ -319,6 +327,8 @@ void StoreWriter::Cycle(std::unique_lock<std::mutex>& lock) {
         flushOwed_ = !flushed;
         if (flushed) storedSinceFlush_ = 0;
         if (!flushed) flushReason_ = reason;
+        // Everything so far is safe whatever became of the journal; the next append tells anew.
+        if (flushed && queue_.empty()) journalFailing_ = false;
     }
     UpdateProblem();
     if (upTo > flushFinished_) {
@@ -362,34 +372,39 @@ void StoreWriter::UpdateProblem() {
     if (!refused_.empty()) kinds |= kRefused;
     if (flushOwed_) kinds |= kUnflushed;
     if (kinds == problemKinds_) return;
-    const bool worse = (kinds & ~problemKinds_) != 0;
+    // Said again only for a kind of trouble not said yet in this spell of it.
+    const bool worse = (kinds & ~spellKinds_) != 0;
     problemKinds_ = kinds;
-    problem_.clear();
-    const auto add = [&](const std::string& part) {
-        if (!problem_.empty()) problem_ += "; ";
-        problem_ += part;
-    };
+    spellKinds_ = kinds == 0 ? 0 : spellKinds_ | kinds;
+    // The worst of what is wrong is said: refused records, then an unfinished flush, then the
+    // journal (the first two say what the journal's state means for them).
     if (kinds & kRefused) {
         const auto journaled = static_cast<std::size_t>(
             std::count_if(refused_.begin(), refused_.end(), [](const Record& r) { return r.journaled; }));
-        std::string part = Counted(refused_.size(), settings_.things) + " could not be stored (" +
-                           refuseReason_ + ") and " + (refused_.size() == 1 ? "is" : "are") +
-                           " kept in memory, tried again every " + std::to_string(kRetryEvery.count()) +
-                           " s; ";
-        if (journaled == refused_.size())
-            part += "should the game be killed first, the next start stores them from the journal";
+        const std::size_t n = refused_.size(), out = n - journaled;
+        problem_ = Counted(n, settings_.things) + " could not be stored (" + refuseReason_ + "); " +
+                   TheyAre(n) + " kept in memory and tried again every " +
+                   std::to_string(kRetryEvery.count()) + " s; ";
+        if (out == 0)
+            problem_ += std::string("should the game be killed first, the next start stores ") + Them(n) +
+                        " from the journal";
+        else if (out == n)
+            problem_ += std::string(n == 1 ? "it is not in the journal either and is"
+                                           : "none is in the journal either: all are") +
+                        " lost if the game is killed first";
         else
-            part += std::to_string(refused_.size() - journaled) +
-                    " of them cannot be put in the journal either and are lost if the game is killed before "
-                    "they are stored";
-        add(part);
+            problem_ += std::to_string(out) + " of them " + (out == 1 ? "is" : "are") +
+                        " not in the journal either and lost if the game is killed first";
+    } else if (kinds & kUnflushed) {
+        problem_ = std::string(settings_.things) + " are stored but could not be flushed to the disk (" +
+                   flushReason_ + "); a power cut may lose them until a later flush works";
+    } else if (kinds & (kNoJournal | kJournalFailing)) {
+        problem_ = "the journal cannot be written (" +
+                   (kinds & kNoJournal ? journalProblem_ : journalReason_) + "); " + settings_.things +
+                   " are safe from a killed game only once they are stored";
+    } else {
+        problem_.clear();
     }
-    if (kinds & (kNoJournal | kJournalFailing))
-        add("its journal cannot be written (" + (kinds & kNoJournal ? journalProblem_ : journalReason_) +
-            "); " + settings_.things + " are safe from a killed game only once they are stored");
-    if (kinds & kUnflushed)
-        add("what is stored could not be flushed to the disk (" + flushReason_ +
-            "); a power cut may lose it until a later flush works");
     // A problem that only got smaller is not said again; one that is over is said to be over.
     if (worse || kinds == 0) ++problemVersion_;
 }
@@ -406,7 +421,8 @@ void StoreWriter::ReportProblems() {
         saidSomething_ = !over;
         text = over ? std::string("everything is stored again") : problem_;
     }
-    Log::Warn("%s: '%s': %s", settings_.log, store_.c_str(), text.c_str());
+    // The file comes last, so that a long path never hides what is wrong.
+    Log::Warn("%s: %s ('%s')", settings_.log, text.c_str(), store_.c_str());
 }
 
 }  // namespace rs

@@ -150,7 +150,7 @@ class StoreWriter {
     // What is wrong now, worded by whichever thread saw it change and said by the caller's thread.
     bool journalFailing_ = false;
     std::string journalProblem_, journalReason_, refuseReason_, flushReason_;
-    unsigned problemKinds_ = 0;
+    unsigned problemKinds_ = 0, spellKinds_ = 0;
     std::string problem_;
     std::uint64_t problemVersion_ = 0, said_ = 0;
     bool saidSomething_ = false;
