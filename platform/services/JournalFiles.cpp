@@ -20,28 +20,31 @@ void JournalFiles::Close() {
     }
 }
 
+int JournalFiles::OpenRegular(const std::filesystem::path& file, int flags, std::string& problem) {
+    // Not blocking: a pipe in the file's place must not hold up the game.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+    struct stat st {};
+    const char* wrong = nullptr;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        wrong = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        wrong = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    if (!wrong) return fd;
+    if (fd >= 0) ::close(fd);
+    problem = "'" + file.filename().string() + "' cannot be used (" + wrong + ")";
+    return -1;
+}
+
 bool JournalFiles::Open(const std::filesystem::path& store, std::string_view suffix, std::string& problem) {
     Close();
     for (std::size_t i = 0; i < files_.size(); ++i)
         files_[i] = store.string() + std::string(suffix) + std::to_string(i);
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        // Not blocking: a pipe in the journal's place must not hold up the game.
-        const int fd = ::open(files_[i].c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-        struct stat st {};
-        const char* wrong = nullptr;
-        if (fd < 0)
-            wrong = std::strerror(errno);
-        else if (::fstat(fd, &st) != 0)
-            wrong = std::strerror(errno);
-        else if (!S_ISREG(st.st_mode))
-            wrong = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        if (wrong) {
-            if (fd >= 0) ::close(fd);
+        fds_[i] = OpenRegular(files_[i], O_APPEND, problem);
+        if (fds_[i] < 0) {
             Close();
-            problem = "'" + files_[i].filename().string() + "' cannot be used (" + wrong + ")";
             return false;
         }
-        fds_[i] = fd;
     }
     return true;
 }

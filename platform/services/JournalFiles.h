@@ -29,6 +29,9 @@ class JournalFiles {
     // appending. False, with what is wrong in `problem`, when either cannot be used; then neither is.
     bool Open(const std::filesystem::path& store, std::string_view suffix, std::string& problem);
     bool IsOpen() const { return fds_[0] >= 0; }
+    // Opens (making it when it is not there) a file beside the store for reading and writing, with
+    // `flags` more; -1, with what is wrong in `problem`, when it is not a regular file.
+    static int OpenRegular(const std::filesystem::path& file, int flags, std::string& problem);
     // The bytes of one open file from its start (at most kMaxReadBytes; `cut` is set when there
     // was more).
     std::string Read(int which, bool& cut) const;

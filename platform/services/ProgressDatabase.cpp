@@ -3,16 +3,20 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/services/JournalFiles.h"
 #include "platform/services/SqliteStatement.h"
 
 namespace rs {
@@ -48,14 +52,38 @@ constexpr const char* kEventsContext =
     "ALTER TABLE events ADD COLUMN data TEXT;"
     "COMMIT;";
 
-// Statements the stores will prepare; a file whose tables do not fit them is not ours to use.
+// Statements the stores will prepare, and the columns their writes fill; a file whose tables do
+// not fit them is not ours to use.
 struct ShapeCheck {
     const char* table;
     const char* sql;
+    std::initializer_list<std::string_view> written;  // every other column may be left empty
 };
-constexpr ShapeCheck kShapeChecks[] = {{"prefs", "SELECT key, kind, value FROM prefs LIMIT 0"},
-                                       {"events", "SELECT id, time, name, level FROM events LIMIT 0"},
-                                       {"journal", "SELECT name, seq FROM journal LIMIT 0"}};
+const ShapeCheck kShapeChecks[] = {
+    {"prefs", "SELECT key, kind, value FROM prefs LIMIT 0", {"key", "kind", "value"}},
+    {"events", "SELECT id, time, name, level FROM events LIMIT 0", {"id", "time", "name", "level", "uid"}},
+    {"journal", "SELECT name, seq FROM journal LIMIT 0", {"name", "seq"}}};
+
+// Why a table of ours in the file does not fit (empty when it does, or is not there yet).
+std::string Unfit(sqlite3* db, const ShapeCheck& check) {
+    SqliteStatement kind(db, "SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+    kind.Bind(1, std::string_view(check.table));
+    if (kind.Step() != SQLITE_ROW) return {};
+    if (kind.Text(0) != "table")
+        return "'" + std::string(check.table) + "' is a " + std::string(kind.Text(0));
+    if (!SqliteStatement(db, check.sql).Ready()) return sqlite3_errmsg(db);
+    // A column the writes leave out that may not be left empty would refuse (or silently drop) them.
+    SqliteStatement columns(
+        db, "SELECT name FROM pragma_table_info(?1) WHERE \"notnull\" AND dflt_value IS NULL");
+    columns.Bind(1, std::string_view(check.table));
+    while (columns.Step() == SQLITE_ROW) {
+        const std::string_view column = columns.Text(0);
+        if (std::find(check.written.begin(), check.written.end(), column) == check.written.end())
+            return "'" + std::string(check.table) + "' has a column '" + std::string(column) +
+                   "' that must be filled";
+    }
+    return {};
+}
 
 // SQLite tells of a rolled-back journal only through its log; opening listens for it on its thread.
 thread_local std::string* tOpenNotices = nullptr;
@@ -68,6 +96,21 @@ const bool kLogInstalled = [] {
     // Before SQLite's first use; when something used it earlier, there is simply no notice.
     return sqlite3_config(SQLITE_CONFIG_LOG, &SqliteLog, nullptr) == SQLITE_OK;
 }();
+
+// A path as SQLite's file: URIs take it: '%', '?' and '#' would end it or change it.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string Stamp() {
     const std::time_t now = std::time(nullptr);
@@ -95,21 +138,26 @@ void ProgressDatabase::Close() {
 std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem::path& folder) {
     (void)kLogInstalled;
     std::shared_ptr<ProgressDatabase> db(new ProgressDatabase(folder / kFileName));
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder)) {
-        Log::Warn("progress: cannot use the data folder '%s' (%s); progress is kept in memory for this run",
-                  folder.c_str(), ec ? ec.message().c_str() : "not a folder");
+    // A folder that cannot be made, read or reached (a loop of links, a path too long) leaves the
+    // game in memory; nothing here may throw.
+    std::error_code made, is;
+    std::filesystem::create_directories(folder, made);
+    if (!std::filesystem::is_directory(folder, is)) {
+        const std::error_code& ec = made ? made : is;
+        Log::Warn("progress: cannot use the data folder (%s); progress is kept in memory for this run ('%s')",
+                  ec ? ec.message().c_str() : "not a folder", folder.c_str());
         return db;
     }
+    db->MatchSideFiles();
     std::string reason;
     std::string notice;
     tOpenNotices = &notice;
+    // Every wait of the opening together (SQLite's, the tries again, the game's lock) is bounded.
+    db->deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMillis);
     OpenResult result = db->TryOpen(reason);
     // SQLite answers busy at once where waiting could not help it (another game is setting up a
-    // fresh file, say); try again for the same bounded time.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMillis);
-    while (result == OpenResult::Busy && std::chrono::steady_clock::now() < giveUp) {
+    // fresh file, say); try again within the same bound.
+    while (result == OpenResult::Busy && db->MillisLeft() > 0) {
         ::usleep(10 * 1000);
         result = db->TryOpen(reason);
     }
@@ -133,15 +181,16 @@ std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem
                   notice.c_str());
     switch (result) {
         case OpenResult::Ok:
-            if (db->LockForWriting()) {
+            if (db->LockForWriting(reason)) {
                 db->mode_ = Mode::Writable;
                 break;
             }
-            reason = "another game holds it";
-            result = OpenResult::Busy;
+            result = reason.empty() ? OpenResult::Busy : OpenResult::ReadOnly;
+            if (reason.empty()) reason = "another game holds it";
             [[fallthrough]];
         case OpenResult::Busy:
-        case OpenResult::ReadOnly: {
+        case OpenResult::ReadOnly:
+        case OpenResult::Unwritable: {
             const bool busy = result == OpenResult::Busy;
             // Read what can be read, and leave the file exactly as it is.
             const bool read = db->OpenForReading(/*immutable=*/false) || (!busy && db->OpenForReading(true));
@@ -152,7 +201,6 @@ std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem
             break;
         }
         case OpenResult::Damaged:
-        case OpenResult::Unwritable:
             Log::Warn("progress: cannot use '%s' (%s); progress is kept in memory for this run",
                       db->path_.c_str(), reason.c_str());
             break;
@@ -162,8 +210,11 @@ std::shared_ptr<ProgressDatabase> ProgressDatabase::OpenIn(const std::filesystem
 
 ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     Close();
-    auto fail = [&](int code) {
-        reason = db_ && sqlite3_errcode(db_) == code ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    auto fail = [&](int code, const std::string& message = {}) {
+        if (!message.empty())
+            reason = message;
+        else
+            reason = db_ && sqlite3_errcode(db_) == code ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         Close();
         switch (code & 0xff) {
             case SQLITE_CORRUPT:
@@ -184,7 +235,7 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kOpenBusyMillis);
+    sqlite3_busy_timeout(db_, MillisLeft());
     if (sqlite3_db_readonly(db_, "main") == 1) {  // SQLite fell back to reading a file it cannot write
         reason = "the file is read-only";
         Close();
@@ -206,13 +257,10 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     }
     // Tables of ours that already exist must fit the statements the stores prepare; a file with
     // other tables of those names is not ours to change.
-    for (const auto& [table, sql] : kShapeChecks) {
-        SqliteStatement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-        exists.Bind(1, std::string_view(table));
-        if (exists.Step() != SQLITE_ROW) continue;
-        SqliteStatement shape(db_, sql);
-        if (!shape.Ready()) {
-            reason = std::string("unexpected tables: ") + sqlite3_errmsg(db_);
+    for (const ShapeCheck& check : kShapeChecks) {
+        const std::string unfit = Unfit(db_, check);
+        if (!unfit.empty()) {
+            reason = "unexpected tables: " + unfit;
             Close();
             return OpenResult::Damaged;
         }
@@ -229,10 +277,29 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
     if (rc == SQLITE_OK &&
         !SqliteStatement(db_, "SELECT scene, session, version, platform, data FROM events LIMIT 0").Ready())
         rc = sqlite3_exec(db_, kEventsContext, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kEventsIndex, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_, kEventsIndex, nullptr, nullptr, nullptr);
+        // Events sharing an id (written by hand, or by another program) are kept as they are: the
+        // endpoint drops an id it has seen, and a replay skips what the store holds by its number.
+        if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE) {
+            Log::Printf("progress: '%s': some events share an id; they are kept as they are", path_.c_str());
+            rc = SQLITE_OK;
+        }
+    }
     if (rc != SQLITE_OK) {
-        if (db_ && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc);
+        const int code = sqlite3_extended_errcode(db_);
+        const std::string message = sqlite3_errmsg(db_);  // before the rollback, which has its own answer
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        switch (code & 0xff) {
+            case SQLITE_ERROR:
+            case SQLITE_CONSTRAINT:
+            case SQLITE_MISMATCH:
+                reason = "unexpected tables: " + message;
+                Close();
+                return OpenResult::Damaged;
+            default:
+                return fail(code, message);
+        }
     }
     return OpenResult::Ok;
 }
@@ -240,14 +307,15 @@ ProgressDatabase::OpenResult ProgressDatabase::TryOpen(std::string& reason) {
 bool ProgressDatabase::OpenForReading(bool immutable) {
     Close();
     // An immutable open reads the file as it lies (for read-only media, where no lock can be taken).
-    const std::string uri = "file:" + path_.string() + (immutable ? "?immutable=1" : "?mode=ro");
-    if (!std::filesystem::is_regular_file(path_) ||
+    const std::string uri = "file:" + UriPath(path_.string()) + (immutable ? "?immutable=1" : "?mode=ro");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec) ||
         sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         Close();
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kOpenBusyMillis / 10);
+    sqlite3_busy_timeout(db_, std::max(MillisLeft(), kReadGraceMillis));
     SqliteStatement probe(db_, "SELECT key, kind, value FROM prefs LIMIT 1");
     const int rc = probe.Ready() ? probe.Step() : SQLITE_ERROR;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -278,18 +346,37 @@ bool ProgressDatabase::MoveAside(std::string& reason) {
     return true;
 }
 
-bool ProgressDatabase::LockForWriting() {
-    const std::string file = path_.string() + kWritesSuffix;
-    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+bool ProgressDatabase::LockForWriting(std::string& unusable) {
+    unusable.clear();
+    lockFd_ = JournalFiles::OpenRegular(path_.string() + kWritesSuffix, 0, unusable);
     if (lockFd_ < 0) return false;
-    for (int waited = 0;; waited += 10) {
+    for (;;) {
         if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK || waited >= kOpenBusyMillis) break;
+        if (errno != EWOULDBLOCK || MillisLeft() <= 0) break;
         ::usleep(10 * 1000);
     }
     ::close(lockFd_);
     lockFd_ = -1;
     return false;
+}
+
+int ProgressDatabase::MillisLeft() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, kOpenBusyMillis));
+}
+
+void ProgressDatabase::MatchSideFiles() const {
+    // SQLite makes its -wal and -shm files with the store's modes: a run on a read-only store
+    // leaves them read-only, and they would keep the store read-only once it is writable again.
+    struct stat store {};
+    if (::stat(path_.c_str(), &store) != 0 || ::access(path_.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path_.string() + suffix;
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (::access(side.c_str(), W_OK) != 0) ::chmod(side.c_str(), store.st_mode & 0777);
+    }
 }
 
 sqlite3* ProgressDatabase::OpenConnection() const {

@@ -10,6 +10,7 @@
 //
 // One game at a time writes the file: the first to open it holds a lock on it for its run; another
 // that opens it meanwhile waits a bounded time and then reads it without writing.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ class ProgressDatabase {
     static constexpr const char* kFileName = "progress.db";
     // How long opening waits for another program's lock before the file is used read-only.
     static constexpr int kOpenBusyMillis = 1000;
+    // How long reading waits for a lock at the end of that second (another game checkpointing).
+    static constexpr int kReadGraceMillis = 50;
     // The journal file that holds acknowledged writes not yet in the store (see PrefsWriter); the
     // writing game holds a lock on it.
     static constexpr const char* kWritesSuffix = "-writes";
@@ -60,7 +63,11 @@ class ProgressDatabase {
     OpenResult TryOpen(std::string& reason);
     bool OpenForReading(bool immutable);
     bool MoveAside(std::string& reason);
-    bool LockForWriting();
+    // False when another game holds the lock (`unusable` empty) or the lock file cannot be used.
+    bool LockForWriting(std::string& unusable);
+    // Milliseconds left of the opening's bounded wait.
+    int MillisLeft() const;
+    void MatchSideFiles() const;
     void Close();
 
     std::filesystem::path path_;
@@ -68,6 +75,7 @@ class ProgressDatabase {
     Mode mode_ = Mode::Memory;
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;  // held while this game writes the file
+    std::chrono::steady_clock::time_point deadline_{};
 };
 
 }  // namespace rs

@@ -28,7 +28,8 @@ TEST(FullDiskPlayTest, TheGamePlaysOnAFullDiskAndSaysWhatItCouldNotStoreAtQuit) 
         << r.output;
     const auto count = [&](const std::string& what) {
         std::size_t n = 0;
-        for (std::size_t at = r.output.find(what); at != std::string::npos; at = r.output.find(what, at + 1)) ++n;
+        for (std::size_t at = r.output.find(what); at != std::string::npos; at = r.output.find(what, at + 1))
+            ++n;
         return n;
     };
     // Said once for each step for the worse (the journal, the flush, the store), and at quit.

@@ -116,5 +116,17 @@ TEST_F(FullDiskTest, AKillFollowedByAFullDiskKeepsTheJournalsValuesUntilTheyAreS
     EXPECT_EQ(last->GetInt("LevelPref"), 4);
 }
 
+TEST_F(FullDiskTest, AStartOnAFullDiskStillReadsTheStoredProgress) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 5);
+    }
+    disk.Fill();
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Level"), 5);
+    store->SetInt("Level", 6);  // in memory for the run
+    EXPECT_EQ(store->GetInt("Level"), 6);
+}
+
 }  // namespace
 }  // namespace rs

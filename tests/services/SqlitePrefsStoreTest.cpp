@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -164,11 +165,11 @@ std::string RandomBytes(std::size_t n) {
     return s;
 }
 
-std::string ForeignDatabase(const std::filesystem::path& scratch) {
+// The bytes of a database made by `sql` at `scratch`.
+std::string DatabaseOf(const std::filesystem::path& scratch, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y');", nullptr,
-                 nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
     return test::TempFolder::Read(scratch);
 }
@@ -194,7 +195,17 @@ TEST_F(SqlitePrefsStoreTest, AnUnreadableFileIsMovedAsideOnceAndAFreshStoreWorks
     } cases[] = {
         {"random bytes", RandomBytes(8192)},
         {"a short header", "SQLite format 3"},
-        {"another program's tables", ForeignDatabase(scratch / "foreign.db")},
+        {"another program's tables",
+         DatabaseOf(scratch / "foreign.db",
+                    "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 'y')")},
+        {"stored values that are a view",
+         DatabaseOf(scratch / "view.db",
+                    "CREATE VIEW prefs AS SELECT 'Level' AS key, 0 AS kind, 5 AS value")},
+        {"events with a column more that must be filled",
+         DatabaseOf(scratch / "column.db",
+                    "CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER NOT NULL, name "
+                    "TEXT NOT NULL, "
+                    "level INTEGER NOT NULL, uid TEXT, delivered INTEGER, player TEXT NOT NULL)")},
         {"a damaged page", StoreWithDamagedPage(scratch / "store")},
     };
     for (const auto& c : cases) {
@@ -218,6 +229,55 @@ TEST_F(SqlitePrefsStoreTest, AnUnreadableFileIsMovedAsideOnceAndAFreshStoreWorks
         EXPECT_EQ(Open()->GetInt("Level"), 9);  // the fresh store keeps what it was told
         EXPECT_EQ(Log::CountContaining("moved aside"), 1u);
     }
+}
+
+TEST_F(SqlitePrefsStoreTest, EventsSharingAnIdAreKeptAndTheStoreIsUsedAsItIs) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 6);
+    }
+    {
+        test::OtherConnection other(DbFile());
+        other.Exec(
+            "DROP INDEX events_uid;"
+            "INSERT INTO events(time, name, level, uid) VALUES(1, 'level_started', 1, 'aa'), "
+            "(1, 'level_started', 1, 'aa')");
+    }
+    auto store = Open();
+    EXPECT_TRUE(store->Durable());
+    EXPECT_EQ(store->GetInt("Level"), 6);
+    store->SetInt("Level", 7);
+    EXPECT_TRUE(store->SyncNow());
+    EXPECT_TRUE(MovedAsideFiles().empty());
+    EXPECT_FALSE(Log::Contains("not an error"));
+}
+
+TEST_F(SqlitePrefsStoreTest, AStoreAnotherProgramHoldsIsWaitedOnForASecondInAll) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 6);
+    }
+    test::OtherConnection other(DbFile());
+    other.Exec("BEGIN IMMEDIATE");
+    const auto start = std::chrono::steady_clock::now();
+    auto store = Open();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(store->Durable());
+    EXPECT_EQ(store->GetInt("Level"), 6);
+    // The bound is the store's own promise to the player, not a speed: one second, and a little
+    // for the reading that follows.
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+}
+
+TEST_F(SqlitePrefsStoreTest, AFolderWhoseNameHoldsUriSignsIsReadLikeAnyOther) {
+    const std::filesystem::path folder = dir / "runs?#%41";
+    auto game = SqlitePrefsStore::OpenIn(folder);
+    game->SetInt("Level", 4);
+    ASSERT_TRUE(game->SyncNow());
+    auto second = SqlitePrefsStore::OpenIn(folder);  // busy: read through a file: URI
+    EXPECT_FALSE(second->Durable());
+    EXPECT_EQ(second->GetInt("Level"), 4);
 }
 
 TEST_F(SqlitePrefsStoreTest, AnEmptyFileIsAFreshStoreNotDamage) {
@@ -374,6 +434,39 @@ TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsReadAndLeftAlone) {
                                          "13: not kept in memory; 14: not said once";
     EXPECT_TRUE(MovedAsideFiles().empty());
     EXPECT_TRUE(test::TempFolder::Read(DbFile()) == before);
+}
+
+TEST_F(SqlitePrefsStoreTest, AStoreMadeWritableAgainIsWrittenAgain) {
+    {
+        auto store = Open();
+        store->SetInt("Level", 7);
+    }
+    // As its user: root writes through file modes.
+    const bool root = geteuid() == 0;
+    if (root) {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            chown(e.path().c_str(), 65534, 65534);
+        chown(dir.path().c_str(), 65534, 65534);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        std::filesystem::permissions(DbFile(), std::filesystem::perms(0444));
+        if (Open()->Durable()) _exit(11);  // read-only, as it should be
+        std::filesystem::permissions(DbFile(), std::filesystem::perms(0644));
+        auto store = Open();
+        if (!store->Durable()) _exit(12);
+        store->SetInt("Level", 8);
+        _exit(store->SyncNow() ? 0 : 13);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: could not give up root; 11: writable while read-only; 12: still "
+           "read-only once writable; 13: not stored";
+    EXPECT_EQ(Open()->GetInt("Level"), 8);
 }
 
 TEST_F(SqlitePrefsStoreTest, TwoGamesStartingTogetherOnAFreshFolderNeverMoveItAside) {
