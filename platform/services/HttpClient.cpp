@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/services/Gzip.h"
+#include "platform/services/SocketBytes.h"
 
 namespace rs {
 namespace {
@@ -21,6 +22,8 @@ constexpr std::chrono::milliseconds kStopGrace{250};
 // The library's own timeouts stand behind the deadline, so the deadline is what ends a slow
 // exchange (and says so).
 constexpr std::chrono::seconds kLibraryMargin{1};
+// How often the headers' length is looked at while they arrive.
+constexpr std::chrono::milliseconds kHeaderWatch{5};
 
 std::string Words(httplib::Error error) {
     switch (error) {
@@ -43,9 +46,15 @@ std::string Words(httplib::Error error) {
     }
 }
 
+std::string HeadersTooLong(const HttpClient::Options& options) {
+    return "an answer whose headers are longer than " + std::to_string(options.maxHeaderBytes) +
+           " bytes or " + std::to_string(options.maxHeaderLines) + " lines";
+}
+
 std::string StoppedWords(HttpAnswer::Outcome why, const HttpClient::Options& options) {
     if (why == HttpAnswer::Outcome::TimedOut)
         return "no complete answer within " + std::to_string(options.timeout.count()) + " ms";
+    if (why == HttpAnswer::Outcome::TooLarge) return HeadersTooLong(options);
     return "cancelled";
 }
 
@@ -66,6 +75,7 @@ struct HttpClient::Exchange {
     bool stopping = false;
     HttpAnswer::Outcome stopReason = HttpAnswer::Outcome::Cancelled;
     int socketCopy = -1;  // the socket in use, through a descriptor of our own (closed by us only)
+    bool headersDone = false;
     HttpAnswer answer;
 
     // Any thread.
@@ -80,6 +90,12 @@ struct HttpClient::Exchange {
     bool Stopping() {
         std::lock_guard lock(mutex);
         return stopping;
+    }
+    // Under the lock: the headers are still coming and are already longer than `cap`.
+    bool HeadersPast(std::size_t cap) const {
+        if (headersDone || socketCopy < 0) return false;
+        const std::int64_t received = SocketBytesReceived(socketCopy);
+        return received > static_cast<std::int64_t>(cap);
     }
 
     // The exchange's own thread.
@@ -136,8 +152,18 @@ void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const
     if (!sent.contentType.empty()) request.set_header("Content-Type", sent.contentType);
     for (const auto& [name, value] : sent.headers) request.set_header(name, value);
     std::string received;
-    bool tooLarge = false;
+    bool tooLarge = false, tooManyLines = false;  // the body, the headers
     request.response_handler = [&](const httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            headersDone = true;
+        }
+        std::size_t headerBytes = 0;
+        for (const auto& [name, value] : response.headers) headerBytes += name.size() + value.size() + 4;
+        if (response.headers.size() > options.maxHeaderLines || headerBytes > options.maxHeaderBytes) {
+            tooManyLines = true;
+            return false;
+        }
         if (response.has_header("Content-Length")) {
             const std::string length = response.get_header_value("Content-Length");
             if (std::strtoull(length.c_str(), nullptr, 10) > options.maxAnswerBytes) tooLarge = true;
@@ -160,6 +186,9 @@ void HttpClient::Exchange::Run(const HttpUrl& url, const Options& options, const
         out.outcome = HttpAnswer::Outcome::Answered;
         out.status = response.status;
         out.body = std::move(received);
+    } else if (tooManyLines) {
+        out.outcome = HttpAnswer::Outcome::TooLarge;
+        out.error = HeadersTooLong(options);
     } else if (tooLarge) {
         out.outcome = HttpAnswer::Outcome::TooLarge;
         out.error = "an answer longer than " + std::to_string(options.maxAnswerBytes) + " bytes";
@@ -240,9 +269,20 @@ HttpAnswer HttpClient::Send(std::string method, HttpRequest request) {
     {
         std::unique_lock lock(exchange->mutex);
         const auto endedOrStopped = [&] { return exchange->finished || exchange->stopping; };
-        if (!exchange->changed.wait_until(lock, deadline, endedOrStopped)) {
+        // Until the deadline, looking now and then at how long the headers have grown.
+        while (!endedOrStopped()) {
+            const auto now = std::chrono::steady_clock::now();
+            HttpAnswer::Outcome stop = HttpAnswer::Outcome::TimedOut;
+            if (now < deadline) {
+                if (!exchange->changed.wait_until(lock, std::min(deadline, now + kHeaderWatch),
+                                                  endedOrStopped) &&
+                    !exchange->HeadersPast(options_.maxHeaderBytes))
+                    continue;
+                if (endedOrStopped()) break;
+                stop = HttpAnswer::Outcome::TooLarge;
+            }
             lock.unlock();
-            exchange->Stop(HttpAnswer::Outcome::TimedOut);
+            exchange->Stop(stop);
             lock.lock();
         }
         finished = exchange->changed.wait_for(lock, kStopGrace, [&] { return exchange->finished; });

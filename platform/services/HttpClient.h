@@ -1,10 +1,10 @@
 #pragma once
 // One HTTP exchange at a time with one endpoint, for the services' own threads (never the frame
 // thread). Each exchange has a deadline for the whole of it (connecting, sending, answering), a cap
-// on the answer's size, and no redirects; Cancel() ends it at once from any thread. The exchange
-// runs on a short-lived thread of its own, so the caller returns at the deadline or on Cancel()
-// even when the network does not (a name lookup that hangs, say): such a thread is left to finish
-// on its own and touches nothing of the caller's.
+// on the answer's size (its headers and its body), and no redirects; Cancel() ends it at once from
+// any thread. The exchange runs on a short-lived thread of its own, so the caller returns at the
+// deadline or on Cancel() even when the network does not (a name lookup that hangs, say): such a
+// thread is left to finish on its own and touches nothing of the caller's.
 //
 // In a browser page there are no threads to block: the exchange goes through the browser's
 // fetch, started by Start(), and its answer comes later from the page's event loop (Get and Post
@@ -56,6 +56,10 @@ class HttpClient {
         std::size_t maxAnswerBytes = 1u << 20;
         // https: trust only the certificates in this file (tests); empty: the system's store.
         std::string caCertFile;
+        // The status line and headers together, and the number of header lines: a server that
+        // floods headers is cut off as it sends them.
+        std::size_t maxHeaderBytes = 64u << 10;
+        std::size_t maxHeaderLines = 256;
     };
 
     HttpClient(HttpUrl url, Options options);

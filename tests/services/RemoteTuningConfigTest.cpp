@@ -1,7 +1,12 @@
 // Remote tuning against a real HTTP server on 127.0.0.1: when an answer takes effect, what is kept
 // between runs, what a bad answer leaves alone, and that a silent server holds nothing up.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/core/Behaviour.h"
@@ -36,6 +41,63 @@ class SpeedReader : public Behaviour {
         lowest = std::min(lowest, now);
         highest = std::max(highest, now);
     }
+};
+
+// A server on 127.0.0.1 that answers every connection with a status line and then headers without
+// end, until the client goes.
+class HeaderFlood {
+  public:
+    HeaderFlood() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int peer = ::accept(listener_, nullptr, nullptr);
+                if (peer < 0) break;
+                std::lock_guard lock(mutex_);
+                peers_.emplace_back([this, peer] { Flood(peer); });
+            }
+        });
+    }
+    ~HeaderFlood() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (thread_.joinable()) thread_.join();
+        for (std::thread& t : peers_) t.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tuning"; }
+    std::size_t Sent() const { return sent_; }
+
+  private:
+    // Until the client goes, or far more than any cap.
+    void Flood(int peer) {
+        const std::string line = "X-Flood: " + std::string(1000, 'x') + "\r\n";
+        const timeval patience{0, 200 * 1000};  // a client that stopped reading is given up on
+        ::setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        char request[4096];
+        if (::recv(peer, request, sizeof request, 0) > 0 &&
+            ::send(peer, "HTTP/1.1 200 OK\r\n", 17, MSG_NOSIGNAL) == 17)
+            for (std::size_t mine = 0; mine < (std::size_t{64} << 20); mine += line.size()) {
+                if (::send(peer, line.data(), line.size(), MSG_NOSIGNAL) <= 0) break;
+                sent_ += line.size();
+            }
+        ::close(peer);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<std::size_t> sent_{0};
+    std::mutex mutex_;
+    std::vector<std::thread> peers_;
+    std::thread thread_;
 };
 
 class RemoteTuningConfigTest : public ::testing::Test {
@@ -140,8 +202,9 @@ TEST_F(RemoteTuningConfigTest, EachBadAnswerIsSaidOnceAndLeavesTheValuesAndTheCa
     for (int i = 0; i < 300; ++i) deep += "]";
     struct Case {
         const char* name;
-        std::function<void(httplib::Response&)> answer;  // null: no server at all
+        std::function<void(httplib::Response&)> answer;  // null: no server at all (or the flood)
         const char* said;
+        bool flood = false;
     };
     const Case cases[] = {
         {"not JSON", [](auto& r) { r.set_content("Speed = 6", "text/plain"); }, "malformed JSON"},
@@ -169,15 +232,31 @@ TEST_F(RemoteTuningConfigTest, EachBadAnswerIsSaidOnceAndLeavesTheValuesAndTheCa
          },
          "no complete answer within 150 ms"},
         {"no server", nullptr, "could not connect"},
+        {"too many header lines",
+         [](auto& r) {
+             for (int i = 0; i < 300; ++i) r.set_header("X-Line-" + std::to_string(i), "1");
+             r.set_content(R"({"Speed": 6})", "application/json");
+         },
+         "headers are longer than 65536 bytes or 256 lines"},
+        {"headers too long",
+         [](auto& r) {
+             for (int i = 0; i < 20; ++i) r.set_header("X-Pad-" + std::to_string(i), std::string(7000, 'x'));
+             r.set_content(R"({"Speed": 6})", "application/json");
+         },
+         "headers are longer than 65536 bytes or 256 lines"},
+        {"headers without end", nullptr, "headers are longer than 65536 bytes or 256 lines", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log::Clear();
         std::optional<test::TestHttpServer> server;
+        std::optional<HeaderFlood> flood;
         if (c.answer) server.emplace([&](const httplib::Request&, httplib::Response& res) { c.answer(res); });
+        if (c.flood) flood.emplace();
         const std::string address =
-            server ? server->Url("/tuning")
-                   : "http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort()) + "/tuning";
+            server  ? server->Url("/tuning")
+            : flood ? flood->Url()
+                    : "http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort()) + "/tuning";
         std::string error;
         const HttpUrl url = *HttpUrl::Parse(address, error);
         ASSERT_TRUE(TuningCache::Write(CacheFile(), url, {{"Speed", 5.5}}, 1798009262, error)) << error;
@@ -200,6 +279,10 @@ TEST_F(RemoteTuningConfigTest, EachBadAnswerIsSaidOnceAndLeavesTheValuesAndTheCa
         EXPECT_EQ(Log::CountContaining(address), 1u) << testing::PrintToString(Log::Lines());
         EXPECT_TRUE(Log::Contains(c.said)) << testing::PrintToString(Log::Lines());
         Services::InstallInMemory();
+        // Cut off as they came: a few times the cap, not what the server could send in the time.
+        if (flood) {
+            EXPECT_LT(flood->Sent(), std::size_t{3 * 16} << 20);
+        }
     }
     EXPECT_EQ(elsewhere.Requests(), 0);
 }
