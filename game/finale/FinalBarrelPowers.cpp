@@ -5,7 +5,7 @@
 namespace rs {
 
 RS_REGISTER_RECORD_AS(FinalBarrelPowers, "FinalVarilPowers") {
-    type.Field("varilPowers", &FinalBarrelPowers::barrelPowers);
+    type.Field("varilPowers", &FinalBarrelPowers::barrelPowers, FieldRange{0, 1e9});
 }
 
 }  // namespace rs

@@ -161,7 +161,7 @@ RS_REGISTER_COMPONENT(FinalObject) {
         .Field("varilInside", &FinalObject::barrelBody)
         .Field("moneyObject", &FinalObject::prizeObject)
         .Field("moneyFallPosition", &FinalObject::prizeLanding)
-        .Field("zNum", &FinalObject::row)
+        .Field("zNum", &FinalObject::row, FieldRange{0, 1000})
         .Field("inGameVaril", &FinalObject::onTrack)
         .Rule([](const FinalObject& f, SetupReport& r) {
             r.Require(f.barrelBody != nullptr, "varilInside", "the barrel needs its body, which shakes");

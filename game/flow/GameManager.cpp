@@ -339,7 +339,8 @@ RS_REGISTER_COMPONENT(GameManager) {
         .Field("coinCounter", &GameManager::coinCounter)
         .Field("conveyorSpeed", &GameManager::conveyorSpeed)
         .Field("coveyorPosition", &GameManager::conveyorLine)
-        .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials)
+        .Field("bulletPowerNeededForNewMaterials", &GameManager::bulletPowerNeededForNewMaterials,
+               FieldRange{0, 1e9})
         .Field("bulletTipColors", &GameManager::bulletTipColors)
         .Field("_defaultGameSpecs", &GameManager::shippedSpecs)
         .Field("startTextDistance", &GameManager::startTextDistance)

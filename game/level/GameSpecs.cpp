@@ -14,10 +14,10 @@ bool GameSpecs::ReadShipped(const Scene& scene, GameSpecs& out) {
 }
 
 RS_REGISTER_RECORD(GameSpecs) {
-    type.Field("miniGamePowers", &GameSpecs::miniGamePowers)
-        .Field("_collectableCountPowerNeeded", &GameSpecs::collectableCountPowerNeeded)
-        .Field("_collectablePowerPowerNeeded", &GameSpecs::collectablePowerPowerNeeded)
-        .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers)
+    type.Field("miniGamePowers", &GameSpecs::miniGamePowers, FieldRange{0, 1e9})
+        .Field("_collectableCountPowerNeeded", &GameSpecs::collectableCountPowerNeeded, FieldRange{0, 1e9})
+        .Field("_collectablePowerPowerNeeded", &GameSpecs::collectablePowerPowerNeeded, FieldRange{0, 1e9})
+        .Field("collectableLayerPowers", &GameSpecs::collectableLayerPowers, FieldRange{0, 1e9})
         .Field("collectableMiniGameAddAmoount", &GameSpecs::collectableMiniGameAddAmounts);
 }
 

@@ -82,7 +82,7 @@ RS_LEVEL_ROLE(ObjectPooler, "an object pool", ToPlay);
 RS_REGISTER_RECORD(Pool) {
     type.Field("tag", &Pool::tag, PoolTagNames())
         .Field("template", &Pool::templateObject)
-        .Field("poolSize", &Pool::poolSize);
+        .Field("poolSize", &Pool::poolSize, FieldRange{0, 1000});
 }
 
 RS_REGISTER_COMPONENT(ObjectPooler) {

@@ -153,7 +153,7 @@ RS_REGISTER_COMPONENT(MiniGameMain) {
         .Field("caseParents", &MiniGameMain::caseParents)
         .Field("_basesInside", &MiniGameMain::bulletCases)
         .Field("closeObjects", &MiniGameMain::closeObjects)
-        .Field("powerNeededForMiniGame", &MiniGameMain::powerNeededForMiniGame)
+        .Field("powerNeededForMiniGame", &MiniGameMain::powerNeededForMiniGame, FieldRange{0, 1e9})
         .Field("_addAmountText", &MiniGameMain::addAmountText);
 }
 

@@ -52,7 +52,7 @@ RS_REGISTER_COMPONENT(PropRow) {
         .Field("sideOffset", &PropRow::sideOffset)
         .Field("spread", &PropRow::spread)
         .Field("scaleRange", &PropRow::scaleRange)
-        .Field("seed", &PropRow::seed)
+        .Field("seed", &PropRow::seed, FieldRange{0, 1e9})
         .Rule([](const PropRow& p, SetupReport& r) {
             r.RequireCount(p.props.size(), 1, "props");
             r.Require(p.spacing > 0.0f, "spacing", "props need a spacing above 0");

@@ -29,10 +29,10 @@ const char* UpgradePrices::NameForSlot(int slot) {
 }
 
 RS_REGISTER_RECORD(UpgradePrices) {
-    type.Field("ratePrices", &UpgradePrices::ratePrices)
-        .Field("rangePrices", &UpgradePrices::rangePrices)
-        .Field("powerPrices", &UpgradePrices::powerPrices)
-        .Field("incomePrices", &UpgradePrices::incomePrices);
+    type.Field("ratePrices", &UpgradePrices::ratePrices, FieldRange{0, 1e9})
+        .Field("rangePrices", &UpgradePrices::rangePrices, FieldRange{0, 1e9})
+        .Field("powerPrices", &UpgradePrices::powerPrices, FieldRange{0, 1e9})
+        .Field("incomePrices", &UpgradePrices::incomePrices, FieldRange{0, 1e9});
 }
 
 }  // namespace rs

@@ -295,9 +295,9 @@ RS_REGISTER_COMPONENT(CollectablePosition) {
     });
     type.Field("singleCollectableTemplate", &CollectablePosition::singleCollectableTemplate)
         .Field("collectableMaterials", &CollectablePosition::collectableMaterials)
-        .Field("collectableLength", &CollectablePosition::collectableLength)
+        .Field("collectableLength", &CollectablePosition::collectableLength, FieldRange{0, 32})
         .Field("collectableReferences", &CollectablePosition::collectableReferences)
-        .Field("layerPowers", &CollectablePosition::layerPowers)
+        .Field("layerPowers", &CollectablePosition::layerPowers, FieldRange{0, 1e9})
         .Field("miniGameAddAmoount", &CollectablePosition::miniGameAddAmounts)
         .Field("explosionForce", &CollectablePosition::explosionForce)
         .Field("noinkAmount", &CollectablePosition::pulseAmount)

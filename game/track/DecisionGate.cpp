@@ -312,8 +312,8 @@ RS_REGISTER_COMPONENT_AS(DecisionGate, "DesicionGate") {
         .Field("_bulletTemplate", &DecisionGate::bulletTemplate)
         .Field("_scaleCurve", &DecisionGate::scaleCurve)
         .Field("_bulletPositions", &DecisionGate::bulletPositions)
-        .Field("startCountLevel", &DecisionGate::startCountLevel)
-        .Field("startPowerLevel", &DecisionGate::startPowerLevel)
+        .Field("startCountLevel", &DecisionGate::startCountLevel, FieldRange{0, 1000})
+        .Field("startPowerLevel", &DecisionGate::startPowerLevel, FieldRange{0, 1000})
         .Field("_countHealthBar", &DecisionGate::countHealthBar)
         .Field("_powerHealthBar", &DecisionGate::powerHealthBar)
         .Field("bulletScalePunchAmount", &DecisionGate::bulletScalePunchAmount);

@@ -255,7 +255,7 @@ RS_REGISTER_COMPONENT(SingleDoorScript) {
     });
     type.Field("_doorType", &SingleDoorScript::doorType)
         .Field("amount", &SingleDoorScript::amount)
-        .Field("lockPower", &SingleDoorScript::lockPower)
+        .Field("lockPower", &SingleDoorScript::lockPower, FieldRange{0, 1e9})
         .Field("lockTriangle", &SingleDoorScript::lockTriangle)
         .Field("lockCanvas", &SingleDoorScript::lockCanvas)
         .Field("trianglePositions", &SingleDoorScript::trianglePositions)

@@ -189,7 +189,7 @@ RS_REGISTER_COMPONENT(BulletCase) {
                       "a case with bullets needs a reference transform");
         }
     });
-    type.Field("bulletAmount", &BulletCase::bulletAmount)
+    type.Field("bulletAmount", &BulletCase::bulletAmount, FieldRange{0, 100})
         .Field("radius", &BulletCase::radius)
         .Field("_bulletTemplate", &BulletCase::bulletTemplate)
         .Field("_bulletTransformReference", &BulletCase::bulletReference)

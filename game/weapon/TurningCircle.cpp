@@ -32,7 +32,7 @@ Routine TurningCircle::RotateMainCircle() {
 }
 
 RS_REGISTER_COMPONENT_AS(TurningCircle, "TrivaneMain") {
-    type.Field("layerCount", &TurningCircle::layerCount)
+    type.Field("layerCount", &TurningCircle::layerCount, FieldRange{0, 100})
         .Field("bulletAmount", &TurningCircle::bulletAmount)
         .Field("mainCircle", &TurningCircle::mainCircle);
 }

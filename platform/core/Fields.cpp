@@ -142,6 +142,12 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     return ref;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : R().byName) out.push_back(Taken(info.get()));
+    return out;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& r = R();
     auto it = r.byName.find(name);

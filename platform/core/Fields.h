@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,8 +52,19 @@ class RemapTable {
 
 struct TypeInfo;
 
+// The values a number field (or each number of a list) may take; a value outside is refused when a
+// scene or template is read, like any other fault of the file.
+struct FieldRange {
+    double lowest = 0;
+    double highest = 0;
+};
+
 struct FieldInfo {
     std::string name;
+    // Whole numbers (an int or a list of them): counts, levels, indices. Each has a range, so no
+    // count in a file can ask for more than the game can hold.
+    bool wholeNumber = false;
+    std::optional<FieldRange> range;
     std::function<void*(void* owner)> address;  // the member inside its owner
     std::function<void(const void* from, void* to)> copy;
     std::function<void(void* member, const RemapTable&)> remap;  // empty when it holds no reference
@@ -90,6 +102,8 @@ class TypeRegistry {
     static TypeInfo& Add(std::string name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Of(std::type_index type);
+    // Every registered type, by name.
+    static std::vector<const TypeInfo*> All();
     template <class T>
     static const TypeInfo* Of() {
         return Of(std::type_index(typeid(T)));

@@ -100,7 +100,20 @@ Object* Scene::CopyObjects(const Object& src, Transform* parent, bool asTemplate
     return &dst;
 }
 
+namespace {
+std::size_t TreeSize(const Object& root) {
+    std::size_t n = 1;
+    for (const Transform* child : root.transform().Children()) n += TreeSize(child->object());
+    return n;
+}
+}  // namespace
+
 Object* Scene::CopyTree(const Object& source, Transform* parent, bool asTemplate) {
+    if (const std::size_t size = TreeSize(source); !CanHold(size)) {
+        Log::Printf("'%s' (%zu objects) is not copied: the scene would hold more than its %zu objects",
+                    source.name().c_str(), size, kObjectBudget);
+        return nullptr;
+    }
     // The scene's own list of pairs, kept between copies (a copy made inside a copy has its own).
     std::vector<std::pair<const Object*, Object*>> nested;
     auto& map = copying_ ? nested : copyPairs_;
@@ -119,6 +132,7 @@ Object* Scene::CopyTree(const Object& source, Transform* parent, bool asTemplate
 
 Object* Scene::Instantiate(const Object& source, Transform* parent) {
     Object* root = CopyTree(source, parent, /*asTemplate=*/false);
+    if (!root) return nullptr;
     if (CanWake()) root->WakeTree();
     return root;
 }
@@ -139,6 +153,7 @@ Object* Scene::Instantiate(const ObjectTemplate& source, const Vec3& position, c
         return nullptr;
     }
     Object* root = CopyTree(*source.root, parent, /*asTemplate=*/false);
+    if (!root) return nullptr;
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     if (CanWake()) root->WakeTree();

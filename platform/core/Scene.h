@@ -44,7 +44,15 @@ class Scene {
     // fields and a behaviour's enabled flag; references inside the tree point to the copies, those
     // outside stay. Nothing wakes here. `asTemplate` makes template objects (a template placing
     // another), which never get lifecycle calls.
+    // nullptr (with a log line) when the copy would take the scene past its object budget.
     Object* CopyTree(const Object& source, Transform* parent, bool asTemplate);
+    // The most objects one scene holds, its templates' own included: templates placed inside
+    // templates multiply, and a copy that would go past it is not made.
+    static constexpr std::size_t kObjectBudget = 100'000;
+    // Whether `more` objects fit in the budget.
+    bool CanHold(std::size_t more) const {
+        return objects_.size() + templateObjects_.size() + more <= kObjectBudget;
+    }
     // Marks the object and its children destroyed; they get no more calls and go at frame end.
     void Destroy(Object& object);
     const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }

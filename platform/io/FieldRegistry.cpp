@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "platform/io/SetupReport.h"
@@ -71,6 +72,25 @@ bool ReadFloatValue(const nlohmann::json& j, float& out) {
         return false;
     out = static_cast<float>(d);
     return true;
+}
+
+namespace {
+// A whole number in full, any other the shortest way.
+std::string NumberText(double v) {
+    char text[40];
+    if (std::floor(v) == v && std::fabs(v) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", v);
+    else
+        std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+}  // namespace
+
+bool InFieldRange(double value, const FieldRange& range, ReadContext& ctx) {
+    if (value >= range.lowest && value <= range.highest) return true;
+    ctx.Error(NumberText(value) + " is outside the field's range, " + NumberText(range.lowest) + " to " +
+              NumberText(range.highest));
+    return false;
 }
 
 bool FieldCodec<float>::Read(float& v, const nlohmann::json& j, ReadContext& ctx) {

@@ -32,6 +32,8 @@ bool ReadRecordInto(const TypeInfo* type, void* record, const nlohmann::json& j,
 std::string JsonTypeName(const nlohmann::json& j);
 // A number that fits a float (1e300 does not: it would become infinity); false otherwise.
 bool ReadFloatValue(const nlohmann::json& j, float& out);
+// False, with the fault said at the field, when `value` lies outside `range`.
+bool InFieldRange(double value, const FieldRange& range, ReadContext& ctx);
 // Reads `n` floats (a vector or colour, as a list or an object of x y z w / r g b a).
 bool ReadFloats(float* out, int n, const nlohmann::json& j, ReadContext& ctx, const char* what);
 
@@ -317,6 +319,22 @@ class TypeBuilder {
         return AddField(name, member, &names);
     }
 
+    // A number field (int or float, or a list of them) whose values must lie in `range`.
+    template <class M, class C>
+    TypeBuilder& Field(const std::string& name, M C::*member, FieldRange range) {
+        static_assert(kRangedNumber<M>, "a range belongs to an int or float field, or a list of them");
+        AddField(name, member, nullptr);
+        FieldInfo& f = Named(name);
+        f.range = range;
+        f.read = [range](void* m, const nlohmann::json& j, ReadContext& ctx) {
+            M value{};  // a value out of range leaves the field as it was
+            if (!FieldCodec<M>::Read(value, j, ctx) || !InRange(value, range, ctx)) return false;
+            *static_cast<M*>(m) = std::move(value);
+            return true;
+        };
+        return *this;
+    }
+
     // A designer field kept behind a getter and a setter (a component that must act when it
     // changes, like a collider switched on or off). Loading and copying go through the setter.
     template <class V, class C>
@@ -359,6 +377,33 @@ class TypeBuilder {
     TypeInfo& info() { return info_; }
 
   private:
+    template <class M>
+    static constexpr bool kWholeNumber = std::is_same_v<M, int> || std::is_same_v<M, std::vector<int>> ||
+                                         std::is_same_v<M, RecycledVector<int>>;
+    template <class M>
+    static constexpr bool kRangedNumber =
+        kWholeNumber<M> || std::is_same_v<M, float> || std::is_same_v<M, std::vector<float>>;
+
+    template <class M>
+    static bool InRange(const M& value, const FieldRange& range, ReadContext& ctx) {
+        if constexpr (std::is_arithmetic_v<M>) {
+            return InFieldRange(static_cast<double>(value), range, ctx);
+        } else {
+            bool ok = true;
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                PathScope scope(ctx, "[" + std::to_string(i) + "]");
+                ok = InFieldRange(static_cast<double>(value[i]), range, ctx) && ok;
+            }
+            return ok;
+        }
+    }
+
+    FieldInfo& Named(const std::string& name) {
+        for (FieldInfo& f : info_.fields)
+            if (f.name == name) return f;
+        return info_.fields.back();  // not reached: the field was just put
+    }
+
     template <class M, class C>
     TypeBuilder& AddField(const std::string& name, M C::*member, const NameSet* names) {
         static_assert(std::is_base_of_v<C, Owner>, "the member belongs to the registered type or a base");
@@ -371,6 +416,7 @@ class TypeBuilder {
     TypeBuilder& AddFieldAt(const std::string& name, Locate locate, const NameSet* names) {
         FieldInfo f;
         f.name = name;
+        f.wholeNumber = kWholeNumber<M>;
         f.address = [locate](void* owner) -> void* { return &locate(*static_cast<Owner*>(owner)); };
         f.copy = [locate](const void* from, void* to) {
             locate(*static_cast<Owner*>(to)) = locate(*static_cast<const Owner*>(from));

@@ -116,6 +116,11 @@ void SceneFileReader::Discard() {
     scene.Sweep();
 }
 
+std::string SceneFileReader::BudgetFault() {
+    return "the scene would hold more than " + std::to_string(Scene::kObjectBudget) +
+           " objects (templates placed inside templates multiply)";
+}
+
 Object& SceneFileReader::NewObject(const std::string& name, Transform* parent) {
     Scene& scene = library_.scene();
     return templateFile_ ? scene.CreateTemplateObject(name, parent) : scene.CreateObject(name, parent);
@@ -146,6 +151,11 @@ Object* SceneFileReader::ReadObject(const nlohmann::json& j, Transform* parent, 
     }
     const std::string path = Join(parentPath, name);
     if (j.contains("template")) return PlaceTemplate(j, parent, path, depth);
+    if (!library_.scene().CanHold(1)) {
+        PathScope where(*this, path);
+        Error(BudgetFault());
+        return nullptr;
+    }
 
     Object& o = NewObject(name, parent);
     {
@@ -175,6 +185,10 @@ Object* SceneFileReader::PlaceTemplate(const nlohmann::json& j, Transform* paren
     ObjectTemplate* t = ResolveTemplate(name.get<std::string>());
     if (!t) return nullptr;
     Object* root = library_.scene().CopyTree(*t->root, parent, /*asTemplate=*/templateFile_);
+    if (!root) {
+        Error(BudgetFault());
+        return nullptr;
+    }
     if (j.contains("name") && j["name"].is_string()) root->SetName(j["name"].get<std::string>());
     ReadCommon(j, *root);
     if (auto c = j.find("components"); c != j.end()) ReadComponents(*c, *root, path);

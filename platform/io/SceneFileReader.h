@@ -58,6 +58,7 @@ class SceneFileReader : public ReadContext {
     void ReadFields(const PendingFields& p);
 
     Object& NewObject(const std::string& name, Transform* parent);
+    static std::string BudgetFault();
 
     TemplateLibrary& library_;
     bool templateFile_;

@@ -17,7 +17,7 @@ RS_REGISTER_COMPONENT(CapsuleCollider) {
     type.Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("direction", &CapsuleCollider::direction, FieldRange{0, 2});
 }
 
 // What the constructors of Bullet's capsules along x, y and z leave.

@@ -15,7 +15,7 @@ void Canvas::OnAttached() {
 }
 
 RS_REGISTER_COMPONENT(Canvas) {
-    type.Field("sortOrder", &Canvas::sortOrder);
+    type.Field("sortOrder", &Canvas::sortOrder, FieldRange{-1000, 1000});
 }
 
 }  // namespace rs

@@ -103,7 +103,7 @@ void ParticleSystem::PlayAll(Object& o) {
 }
 
 RS_REGISTER_COMPONENT(ParticleSystem) {
-    type.Field("burstCount", &ParticleSystem::burstCount)
+    type.Field("burstCount", &ParticleSystem::burstCount, FieldRange{0, 1000})
         .Field("startColor", &ParticleSystem::startColor)
         .Field("endColor", &ParticleSystem::endColor)
         .Field("startSpeed", &ParticleSystem::startSpeed)

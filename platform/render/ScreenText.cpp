@@ -19,7 +19,7 @@ RS_REGISTER_COMPONENT(ScreenText) {
         .Field("color", &ScreenText::color)
         .Field("fontSize", &ScreenText::fontSize)
         .Field("size", &ScreenText::size)
-        .Field("align", &ScreenText::align)
+        .Field("align", &ScreenText::align, FieldRange{0, 2})
         .Field("outline", &ScreenText::outline)
         .Field("outlineColor", &ScreenText::outlineColor)
         .Field("enabled", &ScreenText::enabled)

@@ -35,7 +35,7 @@ Quat VirtualCamera::DesiredRotation() const {
 }
 
 RS_REGISTER_COMPONENT(VirtualCamera) {
-    type.Field("priority", &VirtualCamera::priority)
+    type.Field("priority", &VirtualCamera::priority, FieldRange{-1000, 1000})
         .Field("follow", &VirtualCamera::follow)
         .Field("lookAt", &VirtualCamera::lookAt)
         .Field("followOffset", &VirtualCamera::followOffset)

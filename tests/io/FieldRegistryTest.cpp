@@ -97,6 +97,16 @@ TEST(FieldRegistryTest, AKindTakesItsBasesFieldsAndRulesBaseFirst) {
               "t.json: A: Shape: 'Shape' is a base type that only lends its fields; name one of its kinds");
 }
 
+TEST(FieldRegistryTest, EveryWholeNumberOfAFileHasARange) {
+    // Counts, levels and indices size what the game makes (pools, rings, bursts): none may ask for
+    // more than the game can hold, so each is bounded where it is read.
+    std::vector<std::string> unbounded;
+    for (const TypeInfo* type : TypeRegistry::All())
+        for (const FieldInfo& f : type->fields)
+            if (f.wholeNumber && !f.range) unbounded.push_back(type->name + "." + f.name);
+    EXPECT_TRUE(unbounded.empty()) << testing::PrintToString(unbounded);
+}
+
 // A part's field is read, copied and, when it refers to an object of a copied tree, pointed at the
 // copy, as a field of the component itself is.
 TEST(FieldRegistryTest, APartsFieldsAreTheComponentsOwnInFilesAndCopies) {

@@ -14,10 +14,12 @@ namespace rs::fixture {
 namespace {
 
 const bool kRegistered = [] {
-    RegisterRecordType<Wave>("TestWave").Field("count", &Wave::count).Field("delay", &Wave::delay);
+    RegisterRecordType<Wave>("TestWave")
+        .Field("count", &Wave::count, FieldRange{0, 1000})
+        .Field("delay", &Wave::delay);
     RegisterComponentType<Health>("TestHealth")
         .Field("amount", &Health::amount)
-        .Field("lives", &Health::lives)
+        .Field("lives", &Health::lives, FieldRange{0, 1000})
         .Field("armoured", &Health::armoured)
         .Field("label", &Health::label)
         .Field("offset", &Health::offset)

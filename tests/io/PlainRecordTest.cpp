@@ -13,10 +13,10 @@ struct Specs {
     std::string label = "start";
 };
 RS_REGISTER_RECORD(Specs) {
-    type.Field("counts", &Specs::counts)
+    type.Field("counts", &Specs::counts, FieldRange{0, 100})
         .Field("amounts", &Specs::amounts)
         .Field("rate", &Specs::rate)
-        .Field("level", &Specs::level)
+        .Field("level", &Specs::level, FieldRange{1, 10})
         .Field("label", &Specs::label);
 }
 
@@ -42,6 +42,8 @@ TEST(PlainRecordTest, WrongTypesAndMalformedTextAreErrorsThatNameTheMember) {
         {R"({"rate": "fast"})", "rate"},
         {R"({"level": 2.5})", "level"},
         {R"({"counts": 4})", "counts"},
+        {R"({"counts": [1, 2147483647]})", "counts[1]: 2147483647 is outside the field's range, 0 to 100"},
+        {R"({"level": 0})", "level: 0 is outside the field's range, 1 to 10"},
         {R"({"rate": 1.0)", "malformed"},
         {R"([1, 2])", "expected an object"},
         {"", "malformed"},

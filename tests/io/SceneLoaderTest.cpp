@@ -163,6 +163,15 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         {"whole number beyond int in a list",
          R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "waves": [{"count": 4294967297}]}]}]})",
          "t.json: A: TestSpawner: waves[0]: count: whole number out of range: 4294967297"},
+        {"a count past its range",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "lives": 2147483647}]}]})",
+         "t.json: A: TestHealth: lives: 2147483647 is outside the field's range, 0 to 1000"},
+        {"a count past its range in a list",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestSpawner", "waves": [{"count": -1}]}]}]})",
+         "t.json: A: TestSpawner: waves[0]: count: -1 is outside the field's range, 0 to 1000"},
+        {"a count past its range in an override",
+         R"({"objects": [{"template": "Turret", "overrides": [{"path": "Barrel/Tip", "type": "TestHealth", "fields": {"lives": 1000000}}]}]})",
+         "t.json: Turret/Barrel/Tip: TestHealth: lives: 1000000 is outside the field's range, 0 to 1000"},
         {"number beyond float",
          R"({"objects": [{"name": "A", "components": [{"type": "TestHealth", "amount": 1e300}]}]})",
          "t.json: A: TestHealth: amount: number out of range: 1e+300"},
@@ -239,6 +248,26 @@ TEST_F(SceneLoaderTest, FaultsNameTheirPlaceAndLoadNothing) {
         ASSERT_EQ(s.Objects().size(), 1u) << c.what << ": nothing of a bad file stays";
         EXPECT_EQ(s.Objects()[0]->name(), "Existing");
     }
+}
+
+TEST_F(SceneLoaderTest, TemplatesThatMultiplyStopAtTheScenesObjectBudget) {
+    // Each template places the one before it ten times: a million objects from a few lines.
+    test::TempFolder assets;
+    std::filesystem::create_directories(assets / "templates");
+    assets.Write("templates/Fan0.json", R"({"name": "Leaf"})");
+    for (int k = 1; k <= 6; ++k) {
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += std::string(i ? ", " : "") + R"({"template": "Fan)" + std::to_string(k - 1) + "\"}";
+        assets.Write("templates/Fan" + std::to_string(k) + ".json",
+                     R"({"name": "Fan)" + std::to_string(k) + R"(", "children": [)" + children + "]}");
+    }
+    const LoadResult r = LoadSceneText(R"({"objects": [{"template": "Fan6"}]})", "t.json", scene,
+                                       AssetPaths::At(assets.path()));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(Joined(r.errors).find("the scene would hold more than 100000 objects"), std::string::npos)
+        << Joined(r.errors);
+    EXPECT_TRUE(scene.Objects().empty());
 }
 
 // Template files are parsed once for the process, yet an edit on disk shows in the next load,

@@ -121,6 +121,12 @@ TEST(SceneValidatorTest, TheCommandPrintsOneLinePerFaultAndExitsNonZeroOnAny) {
          R"("fault": "Boot: TestHealth: unknown component type",
       "file": "scenes/boot.json")"},
         {"--json " + kFixtures + "/plain/empty.json", 0, R"("clean": true)"},
+        // Counts that would make the game run out of memory or time: refused before anyone plays.
+        {kFixtures + "/plain/hostile-counts.json", 1,
+         "plain/hostile-counts.json: Pools: ObjectPooler: pools[0]: poolSize: 2147483647 is outside the "
+         "field's "
+         "range, 0 to 1000"},
+        {kFixtures + "/plain/hostile-counts.json", 1, "validate: 3 fault(s) in 1 file(s)"},
     };
     for (const auto& c : cases) {
         const std::string command =
