@@ -8,19 +8,22 @@ if(RUNSHOT_CLANGXX)
            COMMAND ${CMAKE_COMMAND} -DFUZZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/fuzz -DFUZZ_BINARY_DIR=${RUNSHOT_FUZZ_DIR}
                    -DFUZZ_GENERATOR=${CMAKE_GENERATOR} -P ${CMAKE_SOURCE_DIR}/tests/fuzz/build.cmake)
   set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP runshot_fuzzers TIMEOUT 1800 LABELS fuzz)
-  # target:corpus:seeds (the seeds in the source tree are only read; new inputs go to the build folder)
-  foreach(kind scene_loader:scene:tests/fuzz/corpus/scene game_scene:game_scene:assets/scenes
-               plain_record:record:tests/fuzz/corpus/record tuning:tuning:tests/fuzz/corpus/tuning)
+  # target:corpus:seeds:longest input (the seeds in the source tree are only read; new inputs go to
+  # the build folder). The shipped levels run past 8 KiB: their fuzzers take them whole.
+  foreach(kind scene_loader:scene:tests/fuzz/corpus/scene:8192 game_scene:game_scene:assets/scenes:32768
+               woken_scene:woken_scene:assets/scenes:32768 plain_record:record:tests/fuzz/corpus/record:8192
+               tuning:tuning:tests/fuzz/corpus/tuning:8192)
     string(REPLACE ":" ";" parts ${kind})
     list(GET parts 0 target)
     list(GET parts 1 corpus)
     list(GET parts 2 seeds)
+    list(GET parts 3 longest)
     set(dict)
     if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/${corpus}.dict)
       set(dict -dict=${CMAKE_SOURCE_DIR}/tests/fuzz/${corpus}.dict)
     endif()
     # -timeout is per input: far above any input's time on a busy machine, so only a real hang trips it.
-    set(run ${RUNSHOT_FUZZ_DIR}/${target}_fuzzer -timeout=60 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1
+    set(run ${RUNSHOT_FUZZ_DIR}/${target}_fuzzer -timeout=60 -rss_limit_mb=2048 -max_len=${longest} -print_final_stats=1
             ${dict} -artifact_prefix=${RUNSHOT_FUZZ_DIR}/ ${RUNSHOT_FUZZ_DIR}/corpus/${corpus} ${CMAKE_SOURCE_DIR}/${seeds})
     add_test(NAME fuzz_${target} COMMAND ${run} -max_total_time=20)
     set_tests_properties(fuzz_${target} PROPERTIES FIXTURES_REQUIRED runshot_fuzzers TIMEOUT 600 LABELS fuzz)

@@ -13,5 +13,5 @@ foreach(step configure build)
     message(FATAL_ERROR "fuzzer ${step} failed (${rc})")
   endif()
 endforeach()
-file(MAKE_DIRECTORY ${FUZZ_BINARY_DIR}/corpus/scene ${FUZZ_BINARY_DIR}/corpus/game_scene ${FUZZ_BINARY_DIR}/corpus/record
+file(MAKE_DIRECTORY ${FUZZ_BINARY_DIR}/corpus/scene ${FUZZ_BINARY_DIR}/corpus/game_scene ${FUZZ_BINARY_DIR}/corpus/woken_scene ${FUZZ_BINARY_DIR}/corpus/record
      ${FUZZ_BINARY_DIR}/corpus/tuning)
