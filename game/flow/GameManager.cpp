@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -208,7 +209,7 @@ void GameManager::RefreshCoinText() {
 void GameManager::NextLevel() {
     const int next = ChooseNextScene(kProgress.levelScene.Get());
     kProgress.levelScene.Set(next);
-    kProgress.level.Set(kProgress.level.Get() + 1);
+    kProgress.level.Set(SaturatingAdd(kProgress.level.Get(), 1));
     Services::Sync();  // the level's end is safe from a power cut
     SceneManager::LoadScene(kProgress.levelScene.Get());
 }

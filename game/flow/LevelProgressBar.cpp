@@ -22,7 +22,7 @@ void LevelProgressBar::Start() {
     }
     const int level = kProgress.level.Get();
     if (levelText) levelText->SetText(std::to_string(level));
-    if (nextText) nextText->SetText(std::to_string(level + 1));
+    if (nextText) nextText->SetText(std::to_string(SaturatingAdd(level, 1)));
     const PlayerMovement* runner = LevelContext::Of(*this).runner.get();
     runner_ = runner ? &runner->transform() : nullptr;
     const Object* finish = nullptr;

@@ -9,6 +9,7 @@
 #include "game/shop/UpgradePrices.h"
 #include "game/weapon/ShootingScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/io/FieldRegistry.h"
 #include "platform/io/PlainRecord.h"
 #include "platform/io/SetupReport.h"
@@ -116,7 +117,7 @@ void UpgradeManager::RefreshUpgrade(int upgradeNumber) {
     }
     if (u.upgradeLevelText) {
         text_ = "lvl ";
-        text_ += std::to_string(PurchasesOf(upgradeNumber) + 1);
+        text_ += std::to_string(SaturatingAdd(PurchasesOf(upgradeNumber), 1));
         u.upgradeLevelText->SetText(text_);
     }
     if (u.upgradePriceText) {
@@ -164,7 +165,8 @@ void UpgradeManager::PurchaseUpgrade(int upgradeNum) {
             return;
     }
     kProgress.coins.Set(kProgress.coins.Get() - static_cast<float>(price));
-    Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName, level + 1);
+    Progress::SetPurchases(upgrades[static_cast<std::size_t>(upgradeNum)].upgradeName,
+                           SaturatingAdd(level, 1));
     PlayEvents::Purchase(upgradeNum, price, level);
     Services::Prefs().Sync();  // a flush point: the purchase is safe from a power cut
     context.sounds.Play(GameSound::Purchase);

@@ -5,6 +5,7 @@
 #include "game/level/Progress.h"
 #include "game/level/TuningKeys.h"
 #include "game/weapon/ShootingScript.h"
+#include "platform/core/Math.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace rs {
@@ -54,14 +55,14 @@ void GunStats::BulletPowerUpgradeFromUI() {
 void GunStats::FireRateUpgradeFromUI() {
     PlayUpgradeParticle();
     fireRate += Tuning::Float(TuningKeys::RateUpgradeIncAmount);
-    kProgress.rateUpgrades.Set(kProgress.rateUpgrades.Get() + 1);
+    kProgress.rateUpgrades.Set(SaturatingAdd(kProgress.rateUpgrades.Get(), 1));
     RateIntervalChanged();
 }
 
 void GunStats::FireRangeUpgradeFromUI() {
     PlayUpgradeParticle();
     currentRange += Tuning::Float(TuningKeys::RangeUpgradeIncAmount);
-    kProgress.rangeUpgrades.Set(kProgress.rangeUpgrades.Get() + 1);
+    kProgress.rangeUpgrades.Set(SaturatingAdd(kProgress.rangeUpgrades.Get(), 1));
     if (currentRange < 2.0f) currentRange = 2.0f;
 }
 

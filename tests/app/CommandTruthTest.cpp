@@ -124,6 +124,24 @@ TEST(CommandTruthTest, PipesGivenAsInputAreRefusedNotWaitedOn) {
     EXPECT_NE(tuning.exitCode, 124);
 }
 
+TEST(CommandTruthTest, StoredCountsAtTheEndOfAnIntStayThere) {
+    // Every count the game adds one to, stored at the largest int: a level played and won, a
+    // purchase of each kind and the next level chosen never wrap round to a negative count.
+    const auto data = test::FreshDataDir("int-max");
+    std::string set;
+    for (const char* key : {"Level", "RateUpgradedAmount", "RangeUpgradedAmount", "PowerLevel", "RateLevel",
+                            "RangeLevel", "IncomeLevel"})
+        set += std::string(" --set-int ") + key + "=2147483647";
+    const auto r =
+        RunShot("--data-dir " + data.string() + " simulate --autoplay --levels 1 --set-float Coin=1e30" + set,
+                "", false);
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+    const json prefs = json::parse(r.output, nullptr, false)["prefs"];
+    for (const char* key : {"Level", "RateUpgradedAmount", "RangeUpgradedAmount", "PowerLevel", "RateLevel",
+                            "RangeLevel", "IncomeLevel"})
+        EXPECT_EQ(prefs[key], 2147483647) << key;
+}
+
 TEST(CommandTruthTest, ValidateChecksTheShippedTuningDocuments) {
     const auto assets = test::FreshDataDir("assets");
     std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(),
