@@ -79,7 +79,20 @@ bool GameSetup::StartFirstScene() {
         std::fprintf(stderr, "the scene list is empty\n");
         return false;
     }
-    return engine_.LoadSceneNow(0);
+    return StartScene(0);
+}
+
+bool GameSetup::StartScene(int index) {
+    if (index < 0 || index >= engine_.SceneCount()) {
+        std::fprintf(stderr, "runshot: scene %d is not in the scene list (0 to %d)\n", index,
+                     engine_.SceneCount() - 1);
+        return false;
+    }
+    if (engine_.LoadSceneNow(index)) return true;
+    // The loader has said why, line by line; this says that nothing could start.
+    std::fprintf(stderr, "runshot: scene %d ('%s') could not be loaded\n", index,
+                 engine_.SceneAt(index) ? engine_.SceneAt(index)->name.c_str() : "");
+    return false;
 }
 
 }  // namespace rs

@@ -18,6 +18,9 @@ class GameSetup {
     bool PlaysDemo() const { return demo_; }
     // Loads scene 0 (the boot scene), whose game manager moves on to the stored level.
     bool StartFirstScene();
+    // Loads the scene of that index to start on. False, with what went wrong said on stderr (-v or
+    // not), when it is not in the list or does not load.
+    bool StartScene(int index);
 
   private:
     Engine& engine_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/OutputFile.h"
 #include "platform/core/Input.h"
 #include "platform/services/Services.h"
 
@@ -70,11 +71,9 @@ void InputRecorder::AfterFrame(long frame) {
 
 bool InputRecorder::Write(const std::string& file, long frames) {
     script_.frames = frames;
-    std::ofstream out(file);
-    out << ScriptText(script_);
-    out.close();
-    if (out) return true;
-    std::fprintf(stderr, "runshot: could not write the recording to %s\n", file.c_str());
+    std::string why;
+    if (WriteOutputFile(file, ScriptText(script_), why)) return true;
+    std::fprintf(stderr, "runshot: could not write the recording to %s (%s)\n", file.c_str(), why.c_str());
     return false;
 }
 

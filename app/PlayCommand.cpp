@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "app/DevOverlay.h"
 #include "app/GameSetup.h"
 #include "app/InputRecorder.h"
+#include "app/NumberText.h"
+#include "app/OutputFile.h"
 #include "app/PlaySession.h"
 #include "app/ServiceSetup.h"
 #include "app/Simulation.h"
@@ -51,7 +54,7 @@ struct PlayOptions {
     StoredValues stored;
     std::string record;    // the run's inputs go to this file, as a script `simulate --replay` reads
     std::string stateOut;  // where the game stands at the end goes to this file
-    long long seed = -1;   // < 0: the random numbers as they come (a fresh seed when recording)
+    std::string seed;      // empty: the random numbers as they come (a fresh seed when recording)
     bool watch = false;    // the level reloads when a file it was made from is saved
 };
 
@@ -270,8 +273,9 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     if (o.scene > 0 && !setup.PlaysDemo()) kProgress.levelScene.Set(o.scene);
     const int first = o.scene >= 0 ? o.scene : 0;
     const bool recording = !o.record.empty();
-    const std::uint64_t seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed) : std::random_device{}();
-    if (recording || o.seed >= 0) Random::InitState(seed);
+    const std::optional<std::uint64_t> given = ParseSeed(o.seed);
+    const std::uint64_t seed = given ? *given : std::random_device{}();
+    if (recording || given) Random::InitState(seed);
     // The development overlay, with --dev: F1 shows it.
     std::unique_ptr<DevOverlay> overlay;
 #ifdef RUNSHOT_HAS_IMGUI
@@ -286,10 +290,7 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
         watch = std::make_unique<LevelWatch>(engine, AssetPaths::FromEnvironment(), TuningFilePath(shared));
     WindowRun run(engine, window, renderer, o, shared.verbose > 0, watch.get(), overlay.get());
     if (recording) run.Recorder().Begin(seed, first, TuningInForce(shared), Input::DevelopmentKeys());
-    if (!engine.LoadSceneNow(first)) {
-        std::fprintf(stderr, "runshot: scene %d could not be loaded\n", first);
-        return 1;
-    }
+    if (!setup.StartScene(first)) return 1;
     while (run.Step() && !setup.LoadFailed()) {
     }
     if (recording) {
@@ -300,11 +301,10 @@ int Play(const PlayOptions& o, const AppOptions& shared) {
     if (!o.stateOut.empty()) {
         nlohmann::json state = run.FixedStep().State();
         if (!recording) state["seconds"] = std::round(run.Played() * 1000.0) / 1000.0;
-        std::ofstream out(o.stateOut);
-        out << state.dump(2) << "\n";
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "runshot: could not write the state to %s\n", o.stateOut.c_str());
+        std::string why;
+        if (!WriteOutputFile(o.stateOut, state.dump(2) + "\n", why)) {
+            std::fprintf(stderr, "runshot: could not write the state to %s (%s)\n", o.stateOut.c_str(),
+                         why.c_str());
             return 1;
         }
     }
@@ -342,8 +342,9 @@ const AppCommandRegistration kPlay{AppCommand{
         sub.add_option("--state-out", opts->stateOut,
                        "At the end, write where the game stands (as `simulate` prints it) to this file");
         sub.add_option("--seed", opts->seed,
-                       "Seed of the random numbers (recording: a fresh one unless given)")
-            ->check(CLI::NonNegativeNumber);
+                       "Seed of the random numbers, 0 to 18446744073709551615 (recording: a fresh one "
+                       "unless given)")
+            ->check(SeedText());
         AddStoredValueOptions(sub, opts->stored);
         return [opts, &shared]() -> int { return Play(*opts, shared); };
     }}};

@@ -76,10 +76,7 @@ int TakeScreenshot(const ScreenshotOptions& o, const AppOptions& given) {
     insets.top = o.safeTop;
     insets.bottom = o.safeBottom;
     SetSafeAreaInsets(insets);
-    if (!engine.LoadSceneNow(scene < 0 ? 0 : scene)) {
-        std::fprintf(stderr, "runshot: scene %d could not be loaded\n", scene);
-        return 1;
-    }
+    if (!setup.StartScene(scene < 0 ? 0 : scene)) return 1;
     // The frames are played like a headless run: a script's inputs or the player bot.
     Script script;
     if (!o.script.empty() && !LoadScriptFile(o.script, script)) return 2;

@@ -22,14 +22,12 @@ bool FiniteNumber(const json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
-// A whole number of zero or more that fits a long: a frame number.
+// A frame number: a whole number from 0 to a simulated day's frames, the cap of --seconds too (a
+// recording's "frames" of 100,000,000 would keep a replay busy for hours).
 bool FrameNumber(const json& v, long& out) {
     if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
         const unsigned long long n = v.get<unsigned long long>();
-        // 2^40 frames, or what a long holds where it is 32 bits (the browser's).
-        constexpr unsigned long long kLargest = std::min<unsigned long long>(
-            1ULL << 40, static_cast<unsigned long long>(std::numeric_limits<long>::max()));
-        if (n > kLargest) return false;
+        if (n > static_cast<unsigned long long>(kMaxScriptFrames)) return false;
         out = static_cast<long>(n);
         return true;
     }
@@ -74,7 +72,7 @@ bool ReadEvent(const json& e, ScriptEvent& ev, std::string& error) {
     }
     if (e.contains("frame")) {
         if (!FrameNumber(e["frame"], ev.frame)) {
-            error = "\"frame\" is a frame number, 0 or more";
+            error = "\"frame\" is a frame number, 0 to " + std::to_string(kMaxScriptFrames);
             return false;
         }
     } else if (!e.contains("t") || !FiniteNumber(e["t"]) || e["t"].get<double>() < 0) {
@@ -162,11 +160,15 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
             return false;
         }
         for (const auto& [key, value] : p.items()) {
+            // Checked as it will be stored: a whole number as an int, any other as a float (1e308
+            // is a finite double and an infinite float).
             const bool whole = value.is_number_integer() || value.is_number_unsigned();
-            if (key.empty() || !FiniteNumber(value) ||
-                (whole && (value.get<double>() < INT32_MIN || value.get<double>() > INT32_MAX))) {
-                error = "\"prefs\": the stored value '" + key +
-                        "' must be a finite number (a whole one fits an int)";
+            const double v = FiniteNumber(value) ? value.get<double>() : 0;
+            if (key.empty() || !FiniteNumber(value) || (whole && (v < INT32_MIN || v > INT32_MAX)) ||
+                (!whole && std::fabs(v) > std::numeric_limits<float>::max())) {
+                error =
+                    "\"prefs\": the stored value '" + key +
+                    "' must be a finite number that fits its kind (a whole one an int, any other a float)";
                 return false;
             }
         }
@@ -192,7 +194,8 @@ bool ReadWrapper(const json& j, Script& out, std::string& error) {
         return false;
     }
     if (j.contains("frames") && !FrameNumber(j["frames"], out.frames)) {
-        error = "\"frames\" is a number of frames, 0 or more";
+        error = "\"frames\" is a number of frames, 0 to " + std::to_string(kMaxScriptFrames) +
+                " (a simulated day)";
         return false;
     }
     if (j.contains("dev")) {

@@ -54,6 +54,8 @@ struct Script {
 
 // Large enough for hours of recorded play.
 inline constexpr std::uintmax_t kMaxScriptBytes = 32u << 20;
+// The most frames a script or recording may name: a simulated day at 60 frames a second.
+inline constexpr long kMaxScriptFrames = 24L * 60 * 60 * 60;
 
 // Reads a script (either form). Answers false with the reason.
 bool ReadScript(const std::string& text, Script& out, std::string& error);

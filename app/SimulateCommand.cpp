@@ -15,6 +15,8 @@
 #include "app/AppCommand.h"
 #include "app/GameSetup.h"
 #include "app/LevelTable.h"
+#include "app/NumberText.h"
+#include "app/OutputFile.h"
 #include "app/Simulation.h"
 #include "app/StoredValues.h"
 #include "app/ThrowawayFolder.h"
@@ -33,7 +35,7 @@ constexpr int kMaxLevels = 10000;
 struct SimulateArgs {
     SimulationOptions options;
     StoredValues stored;
-    long long seed = -1;
+    std::string seed;  // empty: a script's own, or the random numbers as they come
     std::string replayFile;
     std::string tableOut;  // the per-level table, as CSV (JSON for a .json name)
     std::string player = "bot";
@@ -50,11 +52,9 @@ std::optional<double> ParseFinite(const std::string& text, double largest) {
 }
 
 bool WriteState(const std::string& file, const nlohmann::json& state) {
-    std::ofstream out(file);
-    out << state.dump(2) << "\n";
-    out.close();
-    if (out) return true;
-    std::fprintf(stderr, "simulate: could not write the state to %s\n", file.c_str());
+    std::string why;
+    if (WriteOutputFile(file, state.dump(2) + "\n", why)) return true;
+    std::fprintf(stderr, "simulate: could not write the state to %s (%s)\n", file.c_str(), why.c_str());
     return false;
 }
 
@@ -124,15 +124,21 @@ int RunSimulate(SimulateArgs& args, const AppOptions& given) {
     WriteScriptPrefs(script.prefs);
     if (!WriteStoredValues(args.stored, "simulate")) return 2;
     if (script.screen.x > 0) Input::SetScreenSize(script.screen);
-    if (args.seed >= 0)
-        Random::InitState(static_cast<std::uint64_t>(args.seed));
+    const std::optional<std::uint64_t> givenSeed = ParseSeed(args.seed);
+    if (givenSeed)
+        Random::InitState(*givenSeed);
     else if (script.seed)
         Random::InitState(*script.seed);
-    if (script.scene >= 0 ? !engine.LoadSceneNow(script.scene) : !setup.StartFirstScene()) return 1;
+    if (script.scene >= engine.SceneCount()) {
+        std::fprintf(stderr, "simulate: %s: \"scene\" %d is not in the scene list (0 to %d)\n",
+                     scriptFile.c_str(), script.scene, engine.SceneCount() - 1);
+        return 2;
+    }
+    if (script.scene >= 0 ? !setup.StartScene(script.scene) : !setup.StartFirstScene()) return 1;
     if (replay) o.frames = script.frames;
     o.stop = [&setup] { return setup.LoadFailed(); };
     BotSteeringNamed(args.player, o.steering);
-    if (args.seed >= 0) o.botSeed = static_cast<std::uint64_t>(args.seed);
+    if (givenSeed) o.botSeed = *givenSeed;
     Simulation sim(engine, o, std::move(script.events));
     const nlohmann::json state = sim.Run();
     std::cout << state.dump(2) << std::endl;
@@ -179,7 +185,9 @@ const AppCommandRegistration kSimulate{AppCommand{
                "Simulated seconds to run, above 0 and at most 86400 (default: until the level is won, "
                "and a second; a run that wins nothing in 900 s per level asked stops with exit code 3)")
             ->check(CLI::Validator(CheckSeconds, "SECONDS"));
-        sub.add_option("--seed", args->seed, "Seed of the random numbers (instead of a script's own)");
+        sub.add_option("--seed", args->seed,
+                       "Seed of the random numbers, 0 to 18446744073709551615 (instead of a script's own)")
+            ->check(SeedText());
         AddStoredValueOptions(sub, args->stored);
         CLI::Option* script =
             sub.add_option("--script", o.scriptFile,
@@ -206,7 +214,7 @@ const AppCommandRegistration kSimulate{AppCommand{
                            "With --autoplay: levels to play in a row, 1 to 10000, going on to the next after "
                            "the last (the run ends on its start screen; without --levels it ends on the one "
                            "level's win screen); a table of the levels goes to stderr")
-                ->check(CLI::Range(1, kMaxLevels));
+                ->check(DigitsOnly() & CLI::Range(1, kMaxLevels));
         sub.add_flag("--progress", o.progress,
                      "Print a JSON line to stderr as each level starts and is won: the scene, the stored "
                      "Coin, Level and LevelPref, and the resident memory (residentKiB)");

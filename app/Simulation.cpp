@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/GameState.h"
+#include "app/OutputFile.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelContext.h"
 #include "game/level/Progress.h"
@@ -166,9 +167,9 @@ nlohmann::json Simulation::Run() {
     while (!Done()) Frame();
     nlohmann::json state = State();
     if (!options_.stateOut.empty()) {
-        std::ofstream out(options_.stateOut);
-        out << state.dump(2) << "\n";
-        if (!out) Log::Printf("simulate: could not write %s", options_.stateOut.c_str());
+        std::string why;
+        if (!WriteOutputFile(options_.stateOut, state.dump(2) + "\n", why))
+            Log::Warn("simulate: could not write %s (%s)", options_.stateOut.c_str(), why.c_str());
     }
     return state;
 }

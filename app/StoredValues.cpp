@@ -1,9 +1,9 @@
 #include "app/StoredValues.h"
 
-#include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "app/NumberText.h"
 #include "platform/services/Services.h"
 
 namespace rs {
@@ -23,21 +23,12 @@ bool Read(const std::string& arg, const char* option, bool isInt, const char* co
         std::fprintf(stderr, "%s: %s takes KEY=VALUE, not '%s'\n", command, option, arg.c_str());
         return false;
     }
-    try {
-        std::size_t used = 0;
-        out = {key, isInt, 0, 0.0f};
-        if (isInt)
-            out.intValue = std::stoi(value, &used);
-        else
-            out.floatValue = std::stof(value, &used);
-        if (used != value.size()) throw std::invalid_argument(value);
-        if (!isInt && !std::isfinite(out.floatValue)) throw std::invalid_argument(value);  // inf, nan
-    } catch (const std::exception&) {
-        std::fprintf(stderr, "%s: %s %s: '%s' is not %s\n", command, option, key.c_str(), value.c_str(),
-                     isInt ? "a whole number" : "a finite number");
-        return false;
-    }
-    return true;
+    out = {key, isInt, 0, 0.0f};
+    std::string why;
+    if (isInt ? ParseStoredInt(value, out.intValue, why) : ParseStoredFloat(value, out.floatValue, why))
+        return true;
+    std::fprintf(stderr, "%s: %s %s: '%s' %s\n", command, option, key.c_str(), value.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace
@@ -54,7 +45,8 @@ void AddStoredValueOptions(CLI::App& sub, StoredValues& values) {
     sub.add_option("--set-int", values.ints,
                    "KEY=V: a stored int (a whole number) written before the first scene loads");
     sub.add_option("--set-float", values.floats,
-                   "KEY=V: a stored float (a finite number) written before the first scene loads");
+                   "KEY=V: a stored float (a finite number a float holds) written before the first scene "
+                   "loads");
 }
 
 bool WriteStoredValues(const StoredValues& values, const char* command) {

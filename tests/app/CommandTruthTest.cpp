@@ -44,10 +44,15 @@ TEST(CommandTruthTest, SimulateRefusesOptionsItCannotHonour) {
         {"--seconds 0", "--seconds takes"},
         {"--seconds -3", "--seconds takes"},
         {"--seconds 1 --set-int Level=5x", "--set-int Level: '5x' is not a whole number"},
-        {"--seconds 1 --set-int Level=4294967301", "is not a whole number"},
+        {"--seconds 1 --set-int Level=4294967301", "'4294967301' is outside what a stored int holds"},
+        {"--seconds 1 --set-int 'Coin= 5'", "--set-int Coin: ' 5' is not a whole number"},
         {"--seconds 1 --set-float Coin=inf", "--set-float Coin: 'inf' is not a finite number"},
         {"--seconds 1 --set-float Coin=nan", "is not a finite number"},
-        {"--seconds 1 --set-float Coin=1e39", "is not a finite number"},
+        {"--seconds 1 --set-float Coin=1e39", "'1e39' is outside what a stored float holds"},
+        {"--seconds 1 --seed ''", "a seed is a whole number from 0 to 18446744073709551615"},
+        {"--seconds 1 --seed -1", "a seed is a whole number"},
+        {"--seconds 1 --seed 18446744073709551616", "a seed is a whole number"},
+        {"--autoplay --levels ' 3'", "' 3' is not a whole number of digits"},
         {"--seconds 1 --state-out " + missing, "does not exist"},
         {"--autoplay --levels 0", "--levels"},
         {"--autoplay --levels 10001", "--levels"},
@@ -61,9 +66,14 @@ TEST(CommandTruthTest, SimulateRefusesOptionsItCannotHonour) {
     }
     EXPECT_FALSE(std::filesystem::exists(data / "missing"));
     // The stored values were not written half-parsed.
-    const auto ok = RunShot("--data-dir " + data.string() + " simulate --seconds 0.5 --set-int Level=5");
+    const auto ok = RunShot(
+        "--data-dir " + data.string() +
+            " simulate --seconds 0.5 --set-int Level=5 --set-float Coin=1e-50 --seed 18446744073709551615",
+        "", false);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
-    EXPECT_EQ(json::parse(ok.output, nullptr, false)["prefs"]["Level"], 5);
+    const json state = json::parse(ok.output, nullptr, false);
+    EXPECT_EQ(state["prefs"]["Level"], 5);
+    EXPECT_EQ(state["prefs"]["Coin"], 0.0) << "a number too small for a float is its zero";
 }
 
 TEST(CommandTruthTest, AutoplayPlaysEveryLevelAskedAndAStuckRunFailsAtItsStatedCap) {
@@ -122,6 +132,49 @@ TEST(CommandTruthTest, PipesGivenAsInputAreRefusedNotWaitedOn) {
     const auto tuning =
         RunShot("--data-dir " + data.string() + " --tuning " + pipe.string() + " simulate --seconds 1");
     EXPECT_NE(tuning.exitCode, 124);
+}
+
+TEST(CommandTruthTest, RecordingsThatAskTooMuchAreRefusedAndAFailedStartSaysWhy) {
+    const auto data = test::FreshDataDir("recordings");
+    const struct {
+        const char* recording;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {R"({"seed": 1, "scene": 0, "frames": 100000000, "events": []})", 2,
+         "\"frames\" is a number of frames, 0 to 5184000"},
+        {R"({"seed": 1, "scene": 0, "frames": 10, "prefs": {"Coin": 1e308}, "events": []})", 2,
+         "the stored value 'Coin' must be a finite number that fits its kind"},
+        {R"({"seed": 1, "scene": 99999, "frames": 10, "events": []})", 2,
+         "\"scene\" 99999 is not in the scene list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recording);
+        const std::string file = test::WriteFile(data, "recording.json", c.recording);
+        const auto r = RunShot("--data-dir " + data.string() + " simulate --replay " + file);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+    // A boot scene that does not load: the player is told which and why, without -v.
+    const auto assets = test::FreshDataDir("broken-boot");
+    std::filesystem::copy(RUNSHOT_SOURCE_DIR "/assets", assets.path(),
+                          std::filesystem::copy_options::recursive);
+    test::WriteFile(assets / "scenes", "boot.json", R"({"objects": [{"name": "Boot", "colour": 1}]})");
+    const auto broken =
+        RunShot("--data-dir " + data.string() + " simulate --seconds 1", "RUNSHOT_ASSETS=" + assets.string());
+    EXPECT_EQ(broken.exitCode, 1) << broken.output;
+    EXPECT_NE(broken.output.find("scene 0 ('boot') could not be loaded"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("Boot: unknown key 'colour'"), std::string::npos) << broken.output;
+}
+
+TEST(CommandTruthTest, APipeNoProgramReadsIsAFailedWriteNotAHang) {
+    const auto data = test::FreshDataDir("outputs");
+    const auto pipe = data / "state.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto r =
+        RunShot("--data-dir " + data.string() + " simulate --seconds 0.2 --state-out " + pipe.string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("it is a pipe that no program reads"), std::string::npos) << r.output;
 }
 
 TEST(CommandTruthTest, StoredCountsAtTheEndOfAnIntStayThere) {
