@@ -5,7 +5,7 @@ file(GLOB RUNSHOT_SOAK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/soak/
 add_executable(runshot_soak_tests ${RUNSHOT_SOAK_SOURCES})
 target_compile_options(runshot_soak_tests PRIVATE ${RUNSHOT_WARNINGS})
 target_include_directories(runshot_soak_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(runshot_soak_tests PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
+target_link_libraries(runshot_soak_tests PRIVATE nlohmann_json::nlohmann_json SQLite::SQLite3 GTest::gtest GTest::gtest_main)
 target_compile_definitions(runshot_soak_tests PRIVATE RUNSHOT_BINARY="$<TARGET_FILE:runshot>")
 add_dependencies(runshot_soak_tests runshot)
 # The longest tests of a run: COST starts them first, so they overlap the rest instead of ending it.

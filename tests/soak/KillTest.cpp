@@ -1,13 +1,18 @@
-// The game killed (SIGKILL) at random moments while it autoplays, twenty times, each time started
-// again on the same stored progress: no acknowledged coin is lost and progress never goes back.
+// The game killed (SIGKILL) while it autoplays, twenty times, each time started again on the same
+// stored progress: no acknowledged coin is lost and progress never goes back.
 //
 // Acknowledged: what a `--progress` line printed before the kill says was stored. The game prints
 // such a line as each level starts and is won, after the store's write calls returned; the store
-// promises that a write survives a killed process once the call returns. The shop's prices are
-// out of reach in this run, so coins only ever grow and any fall is a loss.
+// promises that a write survives a killed process once the call returns. To make every kill count,
+// another program holds the store's write lock (BEGIN IMMEDIATE) before the line the kill follows:
+// the values that line acknowledges are then only in the journal, never in the store, and only
+// the journal's replay at the next start can keep them. Each kill is followed by a start that is
+// itself killed a moment in (a crash while it replays), before the one that is checked. The shop's
+// prices are out of reach in this run, so coins only ever grow and any fall is a loss.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +30,7 @@ using nlohmann::json;
 
 constexpr int kKills = 20;
 
-// `runshot --data-dir D ARGS...` with stderr to `errors` and stdout dropped; answers its pid.
+// `runshot ARGS...` with stderr to `errors` and stdout dropped; answers its pid.
 pid_t Start(const std::vector<std::string>& args, const std::string& errors) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -40,16 +45,46 @@ pid_t Start(const std::vector<std::string>& args, const std::string& errors) {
     _exit(127);
 }
 
-// Returns as soon as the file has a line more than it had (or after a few seconds).
-void KillAfterNextLine(pid_t pid, const std::string& file) {
+// Returns as soon as the file has a line more than it had, or after `patience`; false when the
+// game ended or no line came.
+bool WaitForNextLine(pid_t pid, const std::string& file, std::chrono::seconds patience) {
     const std::size_t had = test::TempFolder::Read(file).size();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < until && waitpid(pid, nullptr, WNOHANG) == 0) {
         const std::string now = test::TempFolder::Read(file);
-        if (now.size() > had && now.back() == '\n') return;
+        if (now.size() > had && now.back() == '\n') return true;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    return false;
 }
+
+void Kill(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Another program's hold on the store's write lock.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::filesystem::path& store) {
+        if (sqlite3_open(store.c_str(), &db_) == SQLITE_OK) sqlite3_busy_timeout(db_, 5000);
+    }
+    ~WriteLock() {
+        Release();
+        sqlite3_close(db_);
+    }
+    bool Take() {
+        return held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void Release() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
 
 struct Progress {
     double coin = 0;
@@ -60,44 +95,54 @@ Progress Of(const json& j) {
     return {j["Coin"].get<double>(), j["Level"].get<int>(), j["LevelPref"].get<int>()};
 }
 
-TEST(KillTest, TwentyKillsDuringAutoplayLoseNoAcknowledgedCoinAndNeverMoveProgressBack) {
+TEST(KillTest, KillsWhileTheStoreIsHeldLoseNoAcknowledgedCoinAndNeverMoveProgressBack) {
     const auto data = test::FreshDataDir("kills");
     const std::string tuning = test::WriteFile(data, "tuning.json", R"({"UpgradePrices": {
         "ratePrices": [1000000000], "rangePrices": [1000000000], "powerPrices": [1000000000],
         "incomePrices": [1000000000]}})");
     const std::string errors = (data / "stderr.txt").string();
+    const std::string crashErrors = (data / "crash-stderr.txt").string();
+    const auto store = data / "progress.db";
     std::random_device device;
     const unsigned seed = device();
     std::mt19937 random(seed);
-    // Release plays a level in about a tenth of a second, the sanitizer build far slower: kills
-    // fall from the start-up to several levels in.
-    std::uniform_int_distribution<int> waitMs(test::kSanitized ? 300 : 20, test::kSanitized ? 6000 : 1500);
+    // Release plays a level in a fraction of a second, the sanitizer build far slower.
+    const std::chrono::seconds patience(test::kSanitized ? 60 : 10);
+    std::uniform_int_distribution<int> playMs(0, test::kSanitized ? 3000 : 600);
+    std::uniform_int_distribution<int> crashMs(0, test::kSanitized ? 1500 : 60);
 
     Progress stored;  // read after the last restart
-    int acknowledgedLines = 0;
+    int lockedLines = 0;
     for (int k = 0; k < kKills; ++k) {
-        const int ms = waitMs(random);
+        const int ms = playMs(random);
         SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(ms) + " ms (random seed " +
                      std::to_string(seed) + ")");
         const pid_t pid = Start({"--data-dir", data.string(), "--tuning", tuning, "simulate", "--autoplay",
                                  "--levels", "10000", "--progress"},
                                 errors);
         ASSERT_GT(pid, 0);
+        // The store is open and written once the first line is out; play goes on a while.
+        ASSERT_TRUE(WaitForNextLine(pid, errors, patience)) << test::TempFolder::Read(errors);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        // Every other kill waits for the next line and falls right after it, while the values it
-        // acknowledges were only just stored.
-        if (k % 2 == 1) KillAfterNextLine(pid, errors);
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "the run ended before the kill: " << test::TempFolder::Read(errors);
-
-        // The last line printed before the kill, or what the last restart read.
-        Progress acknowledged = stored;
+        {
+            WriteLock lock(store);
+            ASSERT_TRUE(lock.Take());
+            const bool acknowledged = WaitForNextLine(pid, errors, patience);
+            Kill(pid);
+            ASSERT_TRUE(acknowledged)
+                << "no progress line while the store was held: " << test::TempFolder::Read(errors);
+            ++lockedLines;
+        }
         const auto lines = test::ProgressLines(test::TempFolder::Read(errors));
-        acknowledgedLines += static_cast<int>(lines.size());
-        if (!lines.empty()) acknowledged = Of(lines.back());
+        ASSERT_FALSE(lines.empty());
+        const Progress acknowledged = Of(lines.back());
+
+        // A start killed while it puts the journal in the store, before it flushes.
+        const pid_t crash = Start(
+            {"--data-dir", data.string(), "--tuning", tuning, "simulate", "--seconds", "60"}, crashErrors);
+        ASSERT_GT(crash, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(crashMs(random)));
+        Kill(crash);
 
         // Started again on the same store: what it holds now.
         const auto r = test::RunRunshot("--data-dir " + data.string() + " --tuning " + tuning +
@@ -115,12 +160,10 @@ TEST(KillTest, TwentyKillsDuringAutoplayLoseNoAcknowledgedCoinAndNeverMoveProgre
         EXPECT_GE(now.level, stored.level) << "the level fell from one restart to the next";
         stored = now;
     }
-    // The kills fell while the game played and stored progress, not only at its start.
-    EXPECT_GT(acknowledgedLines, kKills);
+    EXPECT_EQ(lockedLines, kKills);
     EXPECT_GT(stored.level, 2);
     EXPECT_GT(stored.coin, 0);
-    std::printf("after %d kills: level %d, %g coins, %d progress lines acknowledged\n", kKills, stored.level,
-                stored.coin, acknowledgedLines);
+    std::printf("after %d kills: level %d, %g coins\n", kKills, stored.level, stored.coin);
 }
 
 }  // namespace
