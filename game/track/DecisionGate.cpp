@@ -191,6 +191,7 @@ void DecisionGate::AddBullet(int /*addAmount*/) {
                     object().name().c_str());
         return;
     }
+    if (bulletsInside.size() >= kMostBullets) return;
     Object* bullet = scene().Instantiate(bulletTemplate);
     if (!bullet) return;
     bulletsInside.push_back(bullet);

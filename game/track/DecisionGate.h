@@ -48,6 +48,9 @@ class DecisionGate : public Behaviour {
 
     // How many thresholds a lengthening appends.
     static constexpr int kLengthening = 10;
+    // The most bullets one gate holds: past them the count still rises, but no more bullets are
+    // made (a gun fast enough filled a gate with thousands, each one a loose body once handed on).
+    static constexpr std::size_t kMostBullets = 64;
     // How many lengthenings the lists have room for from the first frame.
     static constexpr std::size_t kReservedLengthenings = 8;
 

@@ -103,6 +103,14 @@ TEST_F(DesicionGateTest, BulletsBeyondTheSlotsStackAboveTheLastOne) {
     }
 }
 
+TEST_F(DesicionGateTest, AGateHoldsAtMostItsStackOfBulletsAsTheCountRisesOn) {
+    // A gun fast enough to climb a thousand count levels: the count goes on, the bullets stop.
+    DecisionGate& g = StillGate({0, 1, 2, 3}, {0, 1}, 1, 0);
+    for (int hit = 0; hit < 1000; ++hit) g.AddCountPower(1);
+    EXPECT_EQ(g.currentCountLevel, 1001);
+    EXPECT_EQ(g.bulletsInside.size(), DecisionGate::kMostBullets);
+}
+
 TEST_F(DesicionGateTest, TheBarsDrainBackToTheLevelReachedAndKeepIt) {
     Thresholds({0, 10, 20, 30}, {0, 10});
     DecisionGate& g = Gate({0, 0, 8}, 3, 1, 0);
