@@ -216,8 +216,9 @@ const AppCommandRegistration kSimulate{AppCommand{
                            "level's win screen); a table of the levels goes to stderr")
                 ->check(DigitsOnly() & CLI::Range(1, kMaxLevels));
         sub.add_flag("--progress", o.progress,
-                     "Print a JSON line to stderr as each level starts and is won: the scene, the stored "
-                     "Coin, Level and LevelPref, and the resident memory (residentKiB)");
+                     "Print a JSON line to stderr as each level starts, is won or fails: the scene, the "
+                     "stored Coin, Level and LevelPref, the levels won and failed so far, and the resident "
+                     "memory (residentKiB)");
         sub.add_option("--state-out", o.stateOut,
                        "Also write the final state to this file (its folder must exist)");
         sub.add_option("--table-out", args->tableOut,

@@ -82,11 +82,12 @@ void Simulation::Autoplay() {
     if (a.tap) Tap(a.tap);
 }
 
-void Simulation::RecordLevelEnd() {
+void Simulation::RecordLevelEnd(bool won) {
     nlohmann::json level = LevelSummary(engine_, coinsAtStart_);
+    if (!won) level["failed"] = true;
     level["seconds"] = std::round((time_ - levelStart_) * 100.0) / 100.0;
     level["bought"] = boughtAtStart_;
-    levels_.push_back(std::move(level));
+    levels_.push_back(level.dump());
 }
 
 void Simulation::Frame() {
@@ -110,12 +111,16 @@ void Simulation::Frame() {
             coinsAtStart_ = kProgress.coins.Get();
             boughtAtStart_ = UpgradesBought(engine_) - upgradesAtLoad_;
         }
-        if (phase == GamePhase::Won || phase == GamePhase::Failed) {
+        if (phase == GamePhase::Won) {
             loadedAfterWin_ = false;
             ++levelsWon_;
             wonAt_ = time_;
-            RecordLevelEnd();
+            RecordLevelEnd(true);
             ReportProgress("won");
+        } else if (phase == GamePhase::Failed) {  // not a win: the level is played again
+            ++levelsFailed_;
+            RecordLevelEnd(false);
+            ReportProgress("failed");
         }
         lastPhase_ = phase;
         hadPhase_ = true;
@@ -139,6 +144,7 @@ void Simulation::ReportProgress(const char* event) const {
     nlohmann::json line = StoredProgress(engine_);
     line["event"] = event;
     line["won"] = levelsWon_;
+    line["failed"] = levelsFailed_;
     line["seconds"] = std::round(time_ * 100.0) / 100.0;
     line["residentKiB"] = ResidentKiB();
     // Written at once: what a line says was stored before it was printed.
@@ -177,7 +183,11 @@ nlohmann::json Simulation::Run() {
 nlohmann::json Simulation::State() const {
     nlohmann::json s = GameStateSummary(engine_);
     s["seconds"] = std::round(time_ * 1000.0) / 1000.0;
-    if (options_.autoplay || !levels_.empty()) s["levels"] = levels_;
+    if (options_.autoplay || !levels_.empty()) {
+        nlohmann::json levels = nlohmann::json::array();
+        for (const std::string& level : levels_) levels.push_back(nlohmann::json::parse(level));
+        s["levels"] = std::move(levels);
+    }
     return s;
 }
 

@@ -56,13 +56,15 @@ class Simulation {
     static constexpr double kStartScreenSeconds = 0.25;
     bool Stuck() const;
     int LevelsWon() const { return levelsWon_; }
+    // Levels that ended on the fail screen: never counted as won.
+    int LevelsFailed() const { return levelsFailed_; }
     int LevelsWanted() const { return options_.autoplay ? std::max(1, options_.levels) : 1; }
 
   private:
     void PlayScript();
     void Autoplay();
     bool Tap(const std::string& action);
-    void RecordLevelEnd();
+    void RecordLevelEnd(bool won);
     void ReportProgress(const char* event) const;
     bool Done() const;
 
@@ -84,13 +86,16 @@ class Simulation {
     std::int64_t lastLoad_ = -1;
     double levelStart_ = 0;
     int levelsWon_ = 0;
+    int levelsFailed_ = 0;
     double wonAt_ = -1;
     bool loadedAfterWin_ = false;
     float coinsAtStart_ = 0;
     // Shop purchases when the scene loaded, and those made on its start screen.
     int upgradesAtLoad_ = 0;
     int boughtAtStart_ = 0;
-    nlohmann::json levels_ = nlohmann::json::array();
+    // One line of JSON per level played: a thousand levels in a row hold a little text, not a
+    // thousand documents.
+    std::vector<std::string> levels_;
 };
 
 }  // namespace rs
