@@ -15,6 +15,7 @@
 #include "game/weapon/BulletCase.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/ShootingScript.h"
+#include "platform/core/Math.h"
 #include "platform/render/ScreenText.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/services/Services.h"
@@ -55,7 +56,7 @@ nlohmann::json ShopSummary(const UpgradeManager& shop) {
     for (int i = 0; i < static_cast<int>(shop.upgrades.size()); ++i) {
         const int price = shop.PriceOf(i);
         slots.push_back({{"name", shop.upgrades[static_cast<std::size_t>(i)].upgradeName},
-                         {"level", shop.PurchasesOf(i) + 1},
+                         {"level", SaturatingAdd(shop.PurchasesOf(i), 1)},
                          {"price", price >= 0 ? nlohmann::json(price) : nlohmann::json(nullptr)},
                          {"affordable", shop.CanAfford(i)}});
     }
@@ -145,10 +146,10 @@ nlohmann::json GameStateSummary(const Engine& engine) {
     return s;
 }
 
-int UpgradesBought(const Engine& engine) {
+std::int64_t UpgradesBought(const Engine& engine) {
     const Scene* scene = engine.ActiveScene();
     const UpgradeManager* shop = scene ? scene->FindObjectOfType<UpgradeManager>(true) : nullptr;
-    int bought = 0;
+    std::int64_t bought = 0;  // stored counts, each up to the largest int
     if (shop)
         for (int i = 0; i < static_cast<int>(shop->upgrades.size()); ++i) bought += shop->PurchasesOf(i);
     return bought;

@@ -1,6 +1,7 @@
 #pragma once
 // What the headless runs report of the game: the phase of the level, stored progress, texts,
 // the runner, the cameras and the gun.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,7 +17,7 @@ nlohmann::json GameStateSummary(const Engine& engine);
 // taken (open ones passed), the gun's cylinders, the finale row reached and the high score.
 nlohmann::json LevelSummary(const Engine& engine, float coinsAtStart);
 // Shop purchases made so far, all slots together (0 in a scene without a shop).
-int UpgradesBought(const Engine& engine);
+std::int64_t UpgradesBought(const Engine& engine);
 // The stored progress ("Coin", "Level", "LevelPref") as the summary's prefs give it, and the scene.
 nlohmann::json StoredProgress(const Engine& engine);
 

@@ -91,8 +91,8 @@ class Simulation {
     bool loadedAfterWin_ = false;
     float coinsAtStart_ = 0;
     // Shop purchases when the scene loaded, and those made on its start screen.
-    int upgradesAtLoad_ = 0;
-    int boughtAtStart_ = 0;
+    std::int64_t upgradesAtLoad_ = 0;
+    std::int64_t boughtAtStart_ = 0;
     // One line of JSON per level played: a thousand levels in a row hold a little text, not a
     // thousand documents.
     std::vector<std::string> levels_;
