@@ -1,6 +1,7 @@
-# Long runs of the whole game through the runshot command (label "soak"): a hundred autoplayed
-# levels and the memory they hold, and kills at random moments during autoplay. A program of their
-# own, so that CTest can label them; the release and the sanitizer runs both take them.
+# Long runs of the whole game through the runshot command (label "soak"): a thousand autoplayed
+# levels (a hundred under the sanitizers) and the memory they hold, and kills at random moments
+# during autoplay. A program of their own, so that CTest can label them; the release and the
+# sanitizer runs both take them.
 file(GLOB RUNSHOT_SOAK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/soak/*.cpp)
 add_executable(runshot_soak_tests ${RUNSHOT_SOAK_SOURCES})
 target_compile_options(runshot_soak_tests PRIVATE ${RUNSHOT_WARNINGS})
