@@ -385,7 +385,12 @@ void StoreWriter::UpdateProblem() {
         problem_ = Counted(n, settings_.things) + " could not be stored (" + refuseReason_ + "); " +
                    TheyAre(n) + " kept in memory and tried again every " +
                    std::to_string(kRetryEvery.count()) + " s; ";
-        if (out == 0)
+        // The journal stopping after the refusal changes what a kill would cost: that is said too.
+        if (out == 0 && (kinds & (kNoJournal | kJournalFailing)))
+            problem_ += std::string("the journal holds ") + Them(n) + " but then stopped (" +
+                        (kinds & kNoJournal ? journalProblem_ : journalReason_) + "): later " +
+                        settings_.things + " are lost if the game is killed first";
+        else if (out == 0)
             problem_ += std::string("should the game be killed first, the next start stores ") + Them(n) +
                         " from the journal";
         else if (out == n)

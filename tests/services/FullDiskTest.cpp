@@ -66,6 +66,38 @@ TEST_F(FullDiskTest, TheDiskFillingDuringPlayLosesNoValueAndSaysWhatIsAtRiskOnce
     EXPECT_EQ(reopened->GetFloat("Coin"), static_cast<float>(written - 1));
 }
 
+// The store refuses first (another program holds it) while the journal still takes every value;
+// then the disk fills and the journal stops too. The first line was true when said ("the next start
+// stores it from the journal"); from then on values are at risk, and that must be said.
+TEST_F(FullDiskTest, AJournalThatStopsAfterTheStoreRefusedSaysWhatIsNowAtRisk) {
+    auto store = Open();
+    store->SetFloat("Coin", 1.0f);
+    ASSERT_TRUE(store->SyncNow());
+    test::OtherConnection other(Data() / ProgressDatabase::kFileName);
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetInt(Key(0), 0);
+    EXPECT_FALSE(store->SyncNow());
+    ASSERT_EQ(Log::CountContaining("the next start stores it from the journal"), 1u)
+        << testing::PrintToString(Log::Lines());
+    disk.Fill();
+    int written = 1;
+    for (; written < 400; ++written) store->SetInt(Key(written), written);
+    EXPECT_FALSE(store->SyncNow());
+    store->SetFloat("Coin", 2.0f);  // a write after the flush point says what the flush found
+    EXPECT_EQ(Log::CountContaining("lost if the game is killed first"), 1u)
+        << "the journal stopped taking values: " << testing::PrintToString(Log::Lines());
+
+    other.Exec("ROLLBACK");
+    disk.Free();
+    EXPECT_TRUE(store->SyncNow());
+    store.reset();
+    auto reopened = Open();
+    int lost = 0;
+    for (int i = 0; i < written; ++i) lost += reopened->GetInt(Key(i)) != i;
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(reopened->GetFloat("Coin"), 2.0f);
+}
+
 TEST_F(FullDiskTest, AfterTheDiskHasRoomAgainTheJournalTakesValuesAgain) {
     std::unique_ptr<SqlitePrefsStore> store;
     std::unique_ptr<test::OtherConnection> other;
