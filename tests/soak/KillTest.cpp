@@ -30,11 +30,16 @@ using nlohmann::json;
 
 constexpr int kKills = 20;
 
-// `runshot ARGS...` with stderr to `errors` and stdout dropped; answers its pid.
+// `runshot ARGS...` with stderr to `errors` and stdout dropped; answers its pid. The file is emptied
+// before the game starts, so that no line of the run before is taken for one of this run.
 pid_t Start(const std::vector<std::string>& args, const std::string& errors) {
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (err < 0) return -1;
     const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (pid != 0) {
+        close(err);
+        return pid;
+    }
     const int null = open("/dev/null", O_WRONLY);
     dup2(err, 2);
     dup2(null, 1);
