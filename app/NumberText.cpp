@@ -1,7 +1,10 @@
 #include "app/NumberText.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace rs {
@@ -17,15 +20,6 @@ bool AllDigits(std::string_view text) {
 // from_chars takes no '+': one in front of a number is let through.
 std::string_view WithoutPlus(std::string_view text) {
     return !text.empty() && text.front() == '+' && text.size() > 1 && text[1] != '-' ? text.substr(1) : text;
-}
-
-// Whether a number out of a double's range lies below it (1e-400, 0.000...1) rather than above.
-bool TooSmall(std::string_view number) {
-    const std::size_t e = number.find_first_of("eE");
-    if (e != std::string_view::npos) return e + 1 < number.size() && number[e + 1] == '-';
-    for (const char c : number.substr(0, number.find('.')))
-        if (c >= '1' && c <= '9') return false;
-    return true;
 }
 
 }  // namespace
@@ -57,17 +51,24 @@ bool ParseStoredInt(std::string_view text, int& out, std::string& why) {
 }
 
 bool ParseStoredFloat(std::string_view text, float& out, std::string& why) {
-    const std::string_view number = WithoutPlus(text);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || end != number.data() + number.size() ||
-        (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    // strtod, not from_chars: the browser's C++ library reads no floats with from_chars. What
+    // strtod takes beyond it (spaces in front, a second '+', hexadecimal) is refused first.
+    const std::string number(WithoutPlus(text));
+    if (number.empty() || std::isspace(static_cast<unsigned char>(number.front())) || number.front() == '+' ||
+        number.find_first_of("xX") != std::string::npos) {
         why = "is not a number";
         return false;
     }
-    if (ec == std::errc::result_out_of_range) {
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size()) {
+        why = "is not a number";
+        return false;
+    }
+    if (errno == ERANGE) {
         // Too small even for a double is zero to a float; too large is too large.
-        if (!TooSmall(number)) {
+        if (std::fabs(value) > 1.0) {
             why = "is outside what a stored float holds";
             return false;
         }

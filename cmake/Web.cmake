@@ -30,10 +30,10 @@ set(RUNSHOT_WEB_COMMON -fexceptions)
 # --- sources: the engine, the game and the app's shared parts ----------------------------------
 file(GLOB_RECURSE RUNSHOT_WEB_SOURCES CONFIGURE_DEPENDS platform/*.cpp game/*.cpp)
 # Desktop only: HTTP through cpp-httplib on threads, and the services' threads that drive it.
-list(FILTER RUNSHOT_WEB_SOURCES EXCLUDE REGEX "platform/services/(HttpClient|Gzip).cpp")
+list(FILTER RUNSHOT_WEB_SOURCES EXCLUDE REGEX "platform/services/(HttpClient|Gzip|SocketBytes).cpp")
 # The app: what every way of running shares, without the command line's own commands.
 foreach(name GameSetup ServiceSetup Simulation SceneFiles DemoScene GameState TrackState FinaleState
-             LevelTable ScriptFile StoredValues)
+             LevelTable ScriptFile StoredValues NumberText OutputFile)
   list(APPEND RUNSHOT_WEB_SOURCES ${CMAKE_SOURCE_DIR}/app/${name}.cpp)
 endforeach()
 file(GLOB RUNSHOT_WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
