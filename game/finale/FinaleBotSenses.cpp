@@ -72,19 +72,22 @@ class FinaleSense : public BotSense {
         bool looking = false;
         for (int c = 0; c < FinalBarrelRows::kColumns; ++c) {
             // Walk the column's unbroken barrels ahead: the runner stops at the first whose power
-            // outlasts what the gun delivers before the runner gets there.
+            // outlasts what the gun delivers before the runner gets there. A column with none left
+            // ahead is cleared to its end.
             float needed = 0.0f, firstAhead = -1.0f, x = 0.0f;
-            int stopRow = -1;
+            int stopRow = -1, lastRow = -1;
             float left = 0.0f;
             for (std::size_t i = static_cast<std::size_t>(c); i < finish->barrels.size();
                  i += FinalBarrelRows::kColumns) {
                 const Object* o = finish->barrels[i];
                 const FinalObject* barrel = o ? o->GetComponent<FinalObject>() : nullptr;
-                if (!barrel || barrel->Broken()) continue;
+                if (!barrel) continue;
                 const Vec3 p = o->transform().Position();
+                x = p.x;
+                lastRow = std::max(lastRow, barrel->row);
+                if (barrel->Broken()) continue;
                 const float ahead = p.z - kRunnerReach - view.runner.z;
                 if (ahead < 0.0f) continue;
-                x = p.x;
                 if (firstAhead < 0.0f) firstAhead = ahead;
                 // Bullets reach the column once its first barrel is in range.
                 const float shooting = ahead - std::max(0.0f, firstAhead - gun->stats.currentRange);
@@ -94,12 +97,21 @@ class FinaleSense : public BotSense {
                 if (left > 0.0f) break;
                 stopRow = barrel->row + 1;
             }
-            if (firstAhead < 0.0f) continue;
+            if (lastRow < 0) continue;
+            if (firstAhead < 0.0f) {
+                stopRow = lastRow + 1;
+                firstAhead = 0.0f;
+            }
             looking = looking || firstAhead < gun->stats.currentRange + view.lookAhead;
-            const bool better = bestColumn < 0 || stopRow > bestRow ||
-                                (stopRow == bestRow && left < bestLeft - 1e-3f) ||
-                                (stopRow == bestRow && std::abs(left - bestLeft) <= 1e-3f &&
-                                 std::abs(x - view.runner.x) < std::abs(bestX - view.runner.x));
+            // Of two columns that stop at the same row, the one with less power left to break
+            // there; when both are cleared to their end, what would be spared says nothing, and the
+            // nearer one wins: crossing to the other gains no row, and the body meets a barrel on
+            // the way.
+            const bool cleared = left <= 0.0f && bestLeft <= 0.0f;
+            const bool tie = cleared || std::abs(left - bestLeft) <= 1e-3f;
+            const bool better =
+                bestColumn < 0 || stopRow > bestRow || (stopRow == bestRow && !tie && left < bestLeft) ||
+                (stopRow == bestRow && tie && std::abs(x - view.runner.x) < std::abs(bestX - view.runner.x));
             if (better) {
                 bestColumn = c;
                 bestRow = stopRow;

@@ -15,8 +15,8 @@ struct ColumnCase {
 };
 class FinaleBotTest : public test::FinaleFixture, public testing::WithParamInterface<ColumnCase> {};
 
-// Three rows of 10, 20, 30 in columns at x -2, 0 and 2; the runner at x 0.3, 20 m before them,
-// with a fresh gun (about 0.9 power a second).
+// Three rows of 10, 20, 30 in columns at x -2, 0 and 2; the runner at x 0.3 (in the middle
+// column), 20 m before them, with a fresh gun (about 0.9 power a second).
 TEST_P(FinaleBotTest, RunsInTheColumnItCanTakeFurthest) {
     const ColumnCase& c = GetParam();
     Rows(3);
@@ -35,7 +35,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ColumnCase{"all alike: the nearest column", {}, 0.0f},
                     ColumnCase{"a first barrel nearly broken", {{2, 0.5f}}, 2.0f},
                     ColumnCase{"a column broken into its second row", {{0, 0}, {3, 15}}, -2.0f},
-                    ColumnCase{"the least power left when none can be broken", {{1, 9}, {2, 8}}, 2.0f}));
+                    ColumnCase{"the least power left when none can be broken", {{1, 9}, {2, 8}}, 2.0f},
+                    // A strong gun clears any column: crossing to another gains no row, and the
+                    // body meets a barrel on the way, so the runner keeps its own, whatever the
+                    // others would spare.
+                    ColumnCase{"every column cleared: its own, though the others spare more",
+                               {{0, 0.1f},
+                                {1, 0.3f},
+                                {2, 0.1f},
+                                {3, 0.1f},
+                                {4, 0.3f},
+                                {5, 0.1f},
+                                {6, 0.1f},
+                                {7, 0.3f},
+                                {8, 0.1f}},
+                               0.0f},
+                    ColumnCase{"its own column broken to the end", {{1, 0}, {4, 0}, {7, 0}}, 0.0f}));
 
 TEST_F(FinaleBotTest, KeepsClearOfAnUnbrokenTrackBarrelAndNotOfABrokenOne) {
     FinaleLevel(false);

@@ -14,6 +14,7 @@
 #include "platform/io/AssetPaths.h"
 #include "platform/io/SceneList.h"
 #include "support/FinaleRun.h"
+#include "support/RunCommand.h"
 
 namespace rs {
 namespace {
@@ -37,6 +38,30 @@ TEST_P(FinaleFairnessTest, NoPlaceAcrossTheTrackEndsMoreThanOneRowBelowTheBest) 
     EXPECT_GE(best, 2) << "a gun that goes some way, so that a row lost shows";
     for (const auto& [x, row] : rows)
         EXPECT_GE(row, best - 1) << "held at x " << x << " (best row " << best << ")";
+}
+
+// The bot, on every shipped level, with a gun that only grows stronger from run to run (more fire
+// rate bought): it stops at the same row or a higher one each time, never lower. (With a strong gun
+// the bot used to leave a column it cleared for another that would spare more, or that it thought
+// was all that stood ahead, and its body met a barrel on the way across.)
+class StrongerGunTest : public testing::TestWithParam<int> {};
+
+TEST_P(StrongerGunTest, AStrongerGunNeverStopsTheBotLower) {
+    const int scene = GetParam();
+    int before = -1, beforeRate = 0;
+    for (const int rate : {0, 10, 20, 40, 80}) {
+        const auto data = test::FreshDataDir("stronger");
+        const nlohmann::json s = test::RunForState(
+            data,
+            "simulate --autoplay --seed 1 --set-float Coin=0 --set-float StartPower=5 --set-int "
+            "RangeUpgradedAmount=20 --set-int Level=12 --set-int LevelPref=" +
+                std::to_string(scene) + " --set-int RateUpgradedAmount=" + std::to_string(rate));
+        ASSERT_EQ(s["phase"], "won") << "rate bought " << rate;
+        const int row = s["finale"]["stoppedRow"].get<int>();
+        EXPECT_GE(row, before) << rate << " rate purchases against " << beforeRate;
+        before = std::max(before, row);
+        beforeRate = rate;
+    }
 }
 
 // Level 6's collectables, shot down, pay more than the same run through collectables that no
@@ -64,6 +89,10 @@ std::vector<int> ShippedLevelScenes() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, FinaleFairnessTest, testing::ValuesIn(ShippedLevelScenes()),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return "level" + std::to_string(param.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, StrongerGunTest, testing::ValuesIn(ShippedLevelScenes()),
                          [](const testing::TestParamInfo<int>& param) {
                              return "level" + std::to_string(param.param);
                          });
