@@ -175,8 +175,12 @@ void DecisionGate::AddCountPower(float countPowerAddAmount) {
     std::vector<int>& thresholds = *countPowerNeeded;
     const int n = LevelFor(thresholds, currentCountPower);
     if (n > currentCountLevel) {
+        // The bullets gained in one hit slide to their slots together: arranging them after each
+        // one started a tween per bullet inside per bullet gained, thousands for a strong gun's
+        // hit of hundreds of levels.
         const int gained = n - currentCountLevel;
-        for (int i = 0; i < gained; ++i) AddBullet(1);
+        for (int i = 0; i < gained; ++i) PutBulletInside();
+        ArrangeBulletsInside();
     }
     currentCountLevel = n;
     Lengthen(thresholds, currentCountLevel);
@@ -185,6 +189,11 @@ void DecisionGate::AddCountPower(float countPowerAddAmount) {
 
 void DecisionGate::AddBullet(int /*addAmount*/) {
     if (taken) return;
+    PutBulletInside();
+    ArrangeBulletsInside();
+}
+
+void DecisionGate::PutBulletInside() {
     currentCountLevel += 1;
     if (!bulletTemplate || !startBulletPosition) {
         Log::Printf("gate '%s': no bullet template or start position; the bullet is not added",
@@ -211,7 +220,6 @@ void DecisionGate::AddBullet(int /*addAmount*/) {
     } else {
         Log::Printf("gate '%s': its bullet template has no bullet behaviour", object().name().c_str());
     }
-    ArrangeBulletsInside();
 }
 
 void DecisionGate::ArrangeBulletsInside() {

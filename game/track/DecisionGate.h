@@ -73,6 +73,8 @@ class DecisionGate : public Behaviour {
     static int LevelFor(const std::vector<int>& thresholds, float power);
 
   private:
+    // One more count level and one more bullet, not yet slid to its slot.
+    void PutBulletInside();
     Routine Pulse();
     void Drain(float& power, const std::vector<int>& thresholds, int level, bool filling, float rate,
                MeshRenderer* bar);

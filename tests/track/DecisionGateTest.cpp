@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/render/CameraRig.h"
+#include "platform/tween/TweenModule.h"
 #include "support/TheLevel.h"
 #include "track/TrackFixture.h"
 
@@ -55,6 +56,25 @@ TEST_F(DesicionGateTest, CountHitsRaiseTheLevelAddBulletsAndFillTheBar) {
         EXPECT_EQ(g.countPowerNeeded->size(), c.thresholds);
         EXPECT_EQ(g.currentPowerLevel, 0);
     }
+}
+
+// A strong gun's hit can climb hundreds of count levels at once: the bullets it makes slide to
+// their slots together, not with a slide for every bullet inside for every bullet made (thousands
+// of tween records for one hit).
+TEST_F(DesicionGateTest, AHitOfHundredsOfLevelsStartsTweensInProportionToTheBulletsGained) {
+    std::vector<int> count;
+    for (int i = 0; i <= 400; ++i) count.push_back(i);
+    DecisionGate& g = StillGate(count, {0, 1}, 1, 0);
+    const std::size_t before = scene().Module<TweenModule>().Capacity();
+    g.AddCountPower(400);
+    EXPECT_EQ(g.currentCountLevel, 400);
+    ASSERT_EQ(g.bulletsInside.size(), DecisionGate::kMostBullets);
+    // A scale-in and a slide for each bullet made: well within a page more.
+    EXPECT_LE(scene().Module<TweenModule>().Capacity(), before + TweenModule::kPageSize);
+    StepSeconds(0.25);
+    const Transform& newest = g.bulletsInside.back()->transform();
+    EXPECT_NEAR(glm::distance(newest.LocalPosition(), g.bulletPositions[0]->LocalPosition()), 0.0f, 1e-5f)
+        << "the newest in slot 0";
 }
 
 TEST_F(DesicionGateTest, TheLengthenedListIsEveryGatesList) {
