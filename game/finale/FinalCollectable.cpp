@@ -136,11 +136,12 @@ void FinalCollectable::ReleasePrizes(bool toRunner) {
             const Vec3 r = runner->transform().Position();
             const float ahead = runner->forwardMovementSpeed * kPrizeHopTime;
             const Vec3 landing(r.x + 0.25f * side, t.Position().y, r.z + ahead);
-            Pickup* pickup = money->GetComponent<Pickup>();
-            Collider* collider = money->GetComponent<Collider>();
+            // Two words held, so that the callback fits in place and a prize's hop allocates nothing.
             Tweens::Jump(t, landing, kPrizeHopPower, 1, kPrizeHopTime)
                 .SetEase(Ease::Linear)
-                .OnComplete([pickup, collider, runner] {
+                .OnComplete([money, runner] {
+                    Pickup* pickup = money->GetComponent<Pickup>();
+                    Collider* collider = money->GetComponent<Collider>();
                     if (pickup && collider) pickup->TakenBy(*runner, *collider);
                 });
         } else {
