@@ -51,8 +51,9 @@ class DecisionGate : public Behaviour {
     // The most bullets one gate holds: past them the count still rises, but no more bullets are
     // made (a gun fast enough filled a gate with thousands, each one a loose body once handed on).
     static constexpr std::size_t kMostBullets = 64;
-    // How many lengthenings the lists have room for from the first frame.
-    static constexpr std::size_t kReservedLengthenings = 8;
+    // How many lengthenings the lists have room for from the first frame: the strongest gun tried
+    // on the shipped levels lengthens them 23 times, and each is ten ints.
+    static constexpr std::size_t kReservedLengthenings = 100;
 
     void Awake() override;
     void Start() override;
