@@ -48,6 +48,8 @@ constexpr std::size_t kSmallest = kClasses * kStep * 2;
 constexpr std::size_t kLargeClasses = 8;
 
 std::array<SizeClass, kClasses + kLargeClasses> gClasses;
+static_assert(kClasses + kLargeClasses == RecycledBlocks::kSizes);
+std::array<std::size_t, kClasses + kLargeClasses> gExpected{};  // room asked for the next top-up
 std::size_t gInUse = 0;
 std::size_t gHeapRequests = 0;
 
@@ -207,6 +209,8 @@ void RecycledBlocks::TopUp(bool touchPages) {
         } else {
             wanted = std::max(wanted, i - kClasses == above ? std::size_t{3} : std::size_t{0});
         }
+        wanted += gExpected[i];
+        gExpected[i] = 0;
         if (i < kClasses && c.freeCount < wanted) Carve(i, wanted - c.freeCount);
         while (i >= kClasses && c.freeCount < wanted) {
             const std::size_t before = c.freeCount;
@@ -224,6 +228,17 @@ void RecycledBlocks::TopUp(bool touchPages) {
                            reinterpret_cast<char*>(f) + (kSmallest << (i - kClasses)));
         }
     }
+}
+
+RecycledBlocks::BlockCount RecycledBlocks::Count() {
+    BlockCount count;
+    for (std::size_t i = 0; i < kSizes; ++i) count.inUse[i] = gClasses[i].inUse;
+    return count;
+}
+
+void RecycledBlocks::ExpectMore(const BlockCount& before, const BlockCount& after, std::size_t times) {
+    for (std::size_t i = 0; i < kSizes; ++i)
+        if (after.inUse[i] > before.inUse[i]) gExpected[i] += (after.inUse[i] - before.inUse[i]) * times;
 }
 
 std::size_t RecycledBlocks::InUse() {

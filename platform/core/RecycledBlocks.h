@@ -29,6 +29,17 @@ std::size_t HeapRequests();  // times the recycled blocks have taken memory from
 // block's pages now (for a load, which may take the time the system needs to give them, so that
 // the first frame after it takes no page fault on them).
 void TopUp(bool touchPages = false);
+// The blocks handed out, size by size: two counts around the making of something tell what one
+// more of it takes.
+inline constexpr std::size_t kSizes = 72;
+struct BlockCount {
+    std::size_t inUse[kSizes] = {};
+};
+BlockCount Count();
+// Room for `times` more of what was taken between `before` and `after`, kept spare by the next
+// top-up beyond what it keeps anyway: for what a scene knows, on its first frame, that play may
+// make.
+void ExpectMore(const BlockCount& before, const BlockCount& after, std::size_t times);
 }  // namespace RecycledBlocks
 
 // A standard allocator over recycled blocks, for the engine's small containers that grow in play

@@ -146,6 +146,25 @@ Object* Scene::Instantiate(const ObjectTemplate& source, Transform* parent) {
     return copy;
 }
 
+Object* Scene::InstantiateWithRoom(const ObjectTemplate& source, std::size_t more, Transform* parent) {
+    const RecycledBlocks::BlockCount before = RecycledBlocks::Count();
+    Object* copy = Instantiate(source, parent);
+    if (!copy || more == 0) return copy;
+    RecycledBlocks::ExpectMore(before, RecycledBlocks::Count(), more);
+    std::vector<const Object*> tree{copy};
+    while (!tree.empty()) {
+        const Object& o = *tree.back();
+        tree.pop_back();
+        moreObjects_ += more;
+        for (const auto& c : o.Components()) {
+            if (c->takesUpdate_) moreUpdaters_ += more;
+            if (c->takesLateUpdate_) moreLateUpdaters_ += more;
+        }
+        for (const Transform* child : o.transform().Children()) tree.push_back(&child->object());
+    }
+    return copy;
+}
+
 Object* Scene::Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
                            Transform* parent) {
     if (!source.root) {
@@ -304,16 +323,26 @@ void Scene::LateUpdateAll(float dt) {
 namespace {
 // Room for half as much again as a list holds after the first frame, and some.
 template <class V>
-void MakeRoom(V& list) {
-    list.reserve(list.size() + list.size() / 2 + 64);
+void MakeRoom(V& list, std::size_t more = 0) {
+    list.reserve(list.size() + list.size() / 2 + 64 + more);
 }
 }  // namespace
 
 void Scene::MakeRoomForPlay() {
-    MakeRoom(objects_);
+    // Behaviours that have not run yet (a pool's inactive copies) join the per-frame calls when
+    // they first run, in play: their places are kept too.
+    std::size_t waitingUpdaters = 0, waitingLateUpdaters = 0;
+    for (const auto& o : objects_)
+        for (const auto& c : o->Components()) {
+            if (!c->isBehaviour_ || c->removed_ || static_cast<const Behaviour&>(*c).started_) continue;
+            waitingUpdaters += c->takesUpdate_ ? 1 : 0;
+            waitingLateUpdaters += c->takesLateUpdate_ ? 1 : 0;
+        }
+    MakeRoom(objects_, moreObjects_);
     MakeRoom(pendingStart_);
-    MakeRoom(updaters_);
-    MakeRoom(lateUpdaters_);
+    MakeRoom(updaters_, moreUpdaters_ + waitingUpdaters);
+    MakeRoom(lateUpdaters_, moreLateUpdaters_ + waitingLateUpdaters);
+    moreObjects_ = moreUpdaters_ = moreLateUpdaters_ = 0;
     for (auto& m : modules_) m->MakeRoomForPlay();
 }
 

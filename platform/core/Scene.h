@@ -35,6 +35,10 @@ class Scene {
     // copied tree point to the copies. The copy wakes inside this call if it is active.
     Object* Instantiate(const Object& source, Transform* parent = nullptr);
     Object* Instantiate(const ObjectTemplate& source, Transform* parent = nullptr);
+    // A copy, and room for `more` copies like it that play may make (its objects, the per-frame
+    // calls of its behaviours, the recycled blocks it took), kept when the first frame ends: for
+    // a scene's first frame, that knows how many copies play makes at most.
+    Object* InstantiateWithRoom(const ObjectTemplate& source, std::size_t more, Transform* parent = nullptr);
     // The copy is put at a world position and rotation before it wakes, so what it reads of its
     // place when waking is where it stands.
     Object* Instantiate(const ObjectTemplate& source, const Vec3& position, const Quat& rotation,
@@ -192,6 +196,8 @@ class Scene {
     std::vector<Caller> updaters_;
     std::vector<Caller> lateUpdaters_;
     std::vector<std::pair<std::vector<Caller>*, Behaviour*>> lateCallers_;  // started during a pass
+    // Room asked for by InstantiateWithRoom, beyond what MakeRoomForPlay gives anyway.
+    std::size_t moreObjects_ = 0, moreUpdaters_ = 0, moreLateUpdaters_ = 0;
     std::uint64_t nextAttachOrder_ = 1;
     bool inPass_ = false;
     std::vector<std::unique_ptr<SceneModule>> modules_;  // in the order made
