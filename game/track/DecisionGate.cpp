@@ -201,7 +201,12 @@ void DecisionGate::PutBulletInside() {
         return;
     }
     if (bulletsInside.size() >= kMostBullets) return;
-    Object* bullet = scene().Instantiate(bulletTemplate);
+    // With its first copy, room for the rest of the column and for the bullets its taking throws
+    // out of the gun (one a cylinder at most): the copies made in play take nothing from the heap.
+    const std::size_t more =
+        roomMade_ ? 0 : kMostBullets - 1 + static_cast<std::size_t>(ShootingScript::kMaxCylinders);
+    roomMade_ = true;
+    Object* bullet = scene().InstantiateWithRoom(bulletTemplate, more);
     if (!bullet) return;
     bulletsInside.push_back(bullet);
     Transform& t = bullet->transform();

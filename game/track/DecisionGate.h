@@ -87,6 +87,7 @@ class DecisionGate : public Behaviour {
     std::vector<int> ownCountPowerNeeded_;
     std::vector<int> ownPowerPowerNeeded_;
     bool warnedLevel_ = false;
+    bool roomMade_ = false;  // room kept for the column's copies, from what the first one took
 };
 
 }  // namespace rs
