@@ -26,6 +26,7 @@ constexpr float kColumnWeight = 30.0f;  // well above a coin, well below an obst
 constexpr float kAimReach = -0.3f;      // aim at the column's middle, not its edge
 constexpr float kBarrelRoom = 0.15f;
 constexpr float kRunnerReach = 1.1f;  // a barrel's half depth plus the runner's: where they touch
+constexpr float kSideSpeed = 3.0f;    // metres a second the bot steers the runner sideways, about
 
 // Power per second the gun delivers along its line: each firing cycle fires every cylinder's
 // bullet standing at the muzzle; over a turn of the ring that is the ring's mean power.
@@ -67,6 +68,7 @@ class FinaleSense : public BotSense {
         if (nearest - kRunnerReach - view.runner.z >= gun->stats.currentRange + view.lookAhead) return;
         const float speed = std::max(0.1f, runner->forwardMovementSpeed);
         const float rate = GunDamagePerSecond(*gun);
+        const float ownX = level_->finaleColumns.Nearest(view.runner.x);
         int bestColumn = -1, bestRow = -1;
         float bestLeft = 0.0f, bestX = 0.0f, bestAhead = 0.0f;
         bool looking = false;
@@ -91,6 +93,15 @@ class FinaleSense : public BotSense {
                 if (firstAhead < 0.0f) firstAhead = ahead;
                 // Bullets reach the column once its first barrel is in range.
                 const float shooting = ahead - std::max(0.0f, firstAhead - gun->stats.currentRange);
+                // Bullets go where the runner is: a column it would cross to stands unshot on the
+                // way, and a barrel the body meets before it is in line stops it there.
+                const bool own = std::abs(p.x - ownX) < 0.01f;
+                const float crossing = std::abs(p.x - view.runner.x) / kSideSpeed * speed;
+                if (!own && ahead < crossing) {
+                    left = std::max(0.0f, barrel->power);
+                    stopRow = barrel->row;
+                    break;
+                }
                 needed += std::max(0.0f, barrel->power);
                 left = needed - rate * shooting / speed;
                 stopRow = barrel->row;

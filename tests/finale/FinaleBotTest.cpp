@@ -52,6 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                                0.0f},
                     ColumnCase{"its own column broken to the end", {{1, 0}, {4, 0}, {7, 0}}, 0.0f}));
 
+// Bullets go where the runner is: a column beside it is shot only once the runner is in line with
+// it. Crossing to one whose next barrel is nearer than the way across stops the runner there,
+// lower than keeping its own column.
+TEST_F(FinaleBotTest, DoesNotCrossToAColumnWhoseNextBarrelItWouldMeetUnshot) {
+    Rows(3);
+    FinaleLevel(false);
+    Runner().transform().SetPosition({0.3f, 0, 19.9f});  // 2 m before where it meets row 1
+    for (std::size_t i : {0u, 1u, 2u, 8u}) {
+        RowBarrel(i).power = 0;
+        Hit(RowBarrel(i), 0);
+    }
+    RowBarrel(4).power = 0.3f;  // its own column: row 1 nearly broken, row 2 whole
+    RowBarrel(5).power = 0.4f;  // the right column: row 1 nearly broken too, row 2 broken
+    PlayerBot bot(engine);
+    EXPECT_FLOAT_EQ(bot.ChooseLane(Runner()), 0.0f);
+}
+
 TEST_F(FinaleBotTest, KeepsClearOfAnUnbrokenTrackBarrelAndNotOfABrokenOne) {
     FinaleLevel(false);
     FinalObject& barrel = TrackBarrel({0, 0, 4}, 5);
