@@ -23,6 +23,7 @@ best-sign) level=2 frames="3200" crop=300x260+120+170 scale=200% extra=(--set-in
 spread-label) level=7 frames="2900" crop=240x220+170+440 scale=200% ;;
 coin-burst) level=2 frames="3190" crop=300x280+120+540 scale=150% ;;
 padlock-debris) level=3 frames="600 660" crop=540x580+0+380 scale=100% ;;
+minigame-copy) level=5 frames="2950 3050" crop=540x500+0+380 scale=100% ;;
 *)
     echo "look_pair: no pair called '$name'" >&2
     exit 2
