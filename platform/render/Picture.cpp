@@ -19,6 +19,19 @@ float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
+// How far the pen moves past character i of the text: its advance and its kerning with the next.
+float PenAdvance(const stbtt_fontinfo& info, std::string_view text, std::size_t i, float scale) {
+    const int c = static_cast<unsigned char>(text[i]);
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
+    float step = static_cast<float>(advance) * scale;
+    if (i + 1 < text.size())
+        step += static_cast<float>(
+                    stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
+                scale;
+    return step;
+}
+
 }  // namespace
 
 struct PictureFont::Face {
@@ -150,16 +163,7 @@ float Picture::TextWidth(const PictureFont& font, std::string_view text, float p
     const stbtt_fontinfo& info = font.face_->info;
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
     float width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int advance = 0, lsb = 0;
-        const int c = static_cast<unsigned char>(text[i]);
-        stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
-        width += static_cast<float>(advance) * scale;
-        if (i + 1 < text.size())
-            width += static_cast<float>(
-                         stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
-                     scale;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i) width += PenAdvance(info, text, i, scale);
     return width;
 }
 
@@ -174,8 +178,6 @@ float Picture::Text(const PictureFont& font, float x, float baseline, std::strin
     std::vector<unsigned char> glyph;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int c = static_cast<unsigned char>(text[i]);
-        int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
         const float shiftX = x - std::floor(x);
         int x0, y0, x1, y1;
         stbtt_GetCodepointBitmapBoxSubpixel(&info, c, scale, scale, shiftX, 0, &x0, &y0, &x1, &y1);
@@ -190,11 +192,7 @@ float Picture::Text(const PictureFont& font, float x, float baseline, std::strin
                     Blend(left + gx, top + gy, colour,
                           static_cast<float>(glyph[static_cast<std::size_t>(gy * w + gx)]) / 255.0f);
         }
-        x += static_cast<float>(advance) * scale;
-        if (i + 1 < text.size())
-            x += static_cast<float>(
-                     stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1]))) *
-                 scale;
+        x += PenAdvance(info, text, i, scale);
     }
     return width;
 }
